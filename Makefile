@@ -1,0 +1,48 @@
+# Folio: the few commands a developer needs. See README.md.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+export CCACHE_DIR ?= $(HOME)/.cache/ccache
+
+.PHONY: all deps run test check bench sanitize format format-check clean
+
+all: deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	@scripts/install-deps
+
+run: all
+	$(BUILD)/bin/folio $(ARGS)
+
+test: all check
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300 $(CTEST_ARGS)
+
+# Static checks: format and the include layering.
+check:
+	@scripts/check-format
+	@python3 scripts/check-layers.py
+
+bench: all
+	$(BUILD)/bin/folio-bench --benchmark_min_time=0.2 $(BENCH_ARGS)
+
+# Address and undefined-behaviour sanitizers over every test, then the thread
+# sanitizer over the tests whose names mark them as threaded.
+sanitize: deps
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFOLIO_SANITIZE=address >/dev/null
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 600
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFOLIO_SANITIZE=thread >/dev/null
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --timeout 600 -R 'Thread'
+
+format:
+	@(git ls-files '*.cpp' '*.h'; git ls-files --others --exclude-standard '*.cpp' '*.h') | sort -u | xargs -r clang-format -i
+
+format-check:
+	@scripts/check-format
+
+clean:
+	rm -rf build build-asan build-tsan

@@ -1,0 +1,16 @@
+#include "app/Registration.h"
+
+#include "engine/Engine.h"
+
+namespace Folio {
+
+void RegisterAllTypes() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    Engine::RegisterEngineTypes();
+}
+
+}  // namespace Folio

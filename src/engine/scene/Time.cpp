@@ -1,0 +1,101 @@
+#include "engine/scene/Time.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace Engine {
+namespace {
+
+struct Clocks {
+    std::function<double()> clock;
+    double startReal = 0;
+    double lastReal = -1;
+    double unscaledDelta = 0;
+    double scaledDelta = 0;
+    double gameTime = 0;
+    double unscaledTime = 0;
+    double fixedTime = 0;
+    float scale = 1;
+    long frames = 0;
+    bool inFixed = false;
+};
+
+double SystemSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+Clocks& GetClocks() {
+    static Clocks clocks{SystemSeconds, SystemSeconds()};
+    return clocks;
+}
+
+}  // namespace
+
+float Time::DeltaTime() {
+    const Clocks& c = GetClocks();
+    return static_cast<float>(c.inFixed ? kFixedStep : c.scaledDelta);
+}
+float Time::UnscaledDeltaTime() {
+    return static_cast<float>(GetClocks().unscaledDelta);
+}
+double Time::GameTime() {
+    const Clocks& c = GetClocks();
+    return c.inFixed ? c.fixedTime : c.gameTime;
+}
+double Time::UnscaledTime() {
+    return GetClocks().unscaledTime;
+}
+double Time::FixedTime() {
+    return GetClocks().fixedTime;
+}
+double Time::RealtimeSinceStartup() {
+    const Clocks& c = GetClocks();
+    return c.clock() - c.startReal;
+}
+float Time::TimeScale() {
+    return GetClocks().scale;
+}
+void Time::SetTimeScale(float scale) {
+    GetClocks().scale = std::max(0.0f, scale);
+}
+long Time::FrameCount() {
+    return GetClocks().frames;
+}
+bool Time::InFixedStep() {
+    return GetClocks().inFixed;
+}
+
+void Time::SetClock(std::function<double()> clock) {
+    Clocks& c = GetClocks();
+    c.clock = clock ? std::move(clock) : std::function<double()>(SystemSeconds);
+    c.startReal = c.clock() - c.unscaledTime;
+    c.lastReal = -1;
+}
+
+void Time::BeginFrame() {
+    Clocks& c = GetClocks();
+    double now = c.clock();
+    double delta = c.lastReal < 0 ? 0.0 : std::clamp(now - c.lastReal, 0.0, kMaximumDelta);
+    c.lastReal = now;
+    c.unscaledDelta = delta;
+    c.scaledDelta = delta * c.scale;
+    c.unscaledTime += delta;
+    c.gameTime += c.scaledDelta;
+    ++c.frames;
+}
+
+void Time::SetInFixedStep(bool fixed) {
+    GetClocks().inFixed = fixed;
+}
+
+void Time::AdvanceFixed() {
+    GetClocks().fixedTime += kFixedStep;
+}
+
+bool Time::FixedStepDue() {
+    const Clocks& c = GetClocks();
+    return c.fixedTime + kFixedStep <= c.gameTime + 1e-9;
+}
+
+}  // namespace Engine

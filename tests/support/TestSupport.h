@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+/// Faults a test provokes on purpose: seen here, and not held against the test.
+class ExpectFaults {
+public:
+    ExpectFaults();
+    ~ExpectFaults();
+    ExpectFaults(const ExpectFaults&) = delete;
+    ExpectFaults& operator=(const ExpectFaults&) = delete;
+
+    int Count() const { return static_cast<int>(lines.size()); }
+    bool Contains(const std::string& text) const;
+
+    std::vector<std::string> lines;
+
+private:
+    int m_before;
+    int m_sink;
+};
+
+/// True inside an ExpectFaults scope.
+bool ExpectingFaults();
+
+/// Destroys every scene and runs the end of a frame, so that each test starts
+/// from an empty world.
+void ResetWorld();
+
+}  // namespace TestSupport
