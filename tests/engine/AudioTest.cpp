@@ -238,6 +238,13 @@ TEST_F(AudioTest, ThreadMixesTheClipIntoTheOutputAndPauseSilencesIt) {
     EXPECT_GT(Peak(NextMixedFrames(tenth)), 0);
     source->Stop();
     EXPECT_EQ(Peak(NextMixedFrames(tenth)), 0);
+
+    source->Play();
+    Audio::Close();  // the source plays on silently
+    source->Pause();
+    source->UnPause();
+    Step();
+    EXPECT_TRUE(source->IsPlaying());
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ bool Audio::IsOpen() {
 void Audio::Close() {
     Device& device = GetDevice();
     if (device.state == DeviceState::Open) {
+        AudioSource::SilenceAll();
         Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

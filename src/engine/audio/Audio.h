@@ -20,7 +20,8 @@ public:
     /// Opens the device on first use; false when there is none.
     static bool Open();
     static bool IsOpen();
-    /// Stops every sound and lets the device go; runs by itself at exit.
+    /// Silences every sound and lets the device go; runs by itself at exit.
+    /// Sources keep time, and the next sound started opens the device again.
     static void Close();
 
     /// The overall volume, 0 to 1.

@@ -31,10 +31,11 @@ struct AudioSource::Voice {
 
 namespace {
 
-// Sources playing or paused, which keep time each frame.
+// Sources playing or paused, which keep time each frame. Never destroyed: the
+// device closes at exit and silences them after other statics are gone.
 std::vector<Ref<AudioSource>>& Board() {
-    static std::vector<Ref<AudioSource>> board;
-    return board;
+    static auto* board = new std::vector<Ref<AudioSource>>();
+    return *board;
 }
 
 }  // namespace
@@ -111,6 +112,14 @@ void AudioSource::AdvanceAll() {
         }
         return true;
     });
+}
+
+void AudioSource::SilenceAll() {
+    for (const Ref<AudioSource>& ref : Board()) {
+        if (AudioSource* source = ref.Get()) {
+            source->StopVoice();
+        }
+    }
 }
 
 void AudioSource::Advance(double seconds) {

@@ -40,6 +40,8 @@ public:
 
     /// Moves every playing source on by the frame's time; the engine's frame runs it.
     static void AdvanceAll();
+    /// Lets go of every voice, which keep time silently on; the device is closing.
+    static void SilenceAll();
 
     static void Describe(TypeBuilder<AudioSource>& type);
 

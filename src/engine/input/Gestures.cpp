@@ -3,10 +3,12 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/base/Fault.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Frame.h"
 
 namespace Engine {
@@ -42,13 +44,19 @@ Tracker& GetTracker() {
     return tracker;
 }
 
+// Where a listener's fault is reported: its component, when it has one.
+std::string PlaceOfListener(const Gestures::Listener& listener) {
+    auto* component = dynamic_cast<Component*>(listener.Target());
+    return component ? component->DebugName() : "gesture listener";
+}
+
 void Raise(GestureKind kind, Vector2 position, float pinchDelta = 0, float twistAngle = 0) {
     GestureRecord record{kind, position, pinchDelta, twistAngle};
-    auto& listeners = GetTracker().listeners[kind];
-    std::vector<Gestures::Listener> calling = listeners;  // listeners may add or remove listeners
+    // A copy: listeners may add or remove listeners.
+    std::vector<Gestures::Listener> calling = GetTracker().listeners[kind];
     for (const Gestures::Listener& listener : calling) {
         if (listener) {
-            Fault::Guard("gesture listener", [&] { listener(record); });
+            Fault::Guard(PlaceOfListener(listener), [&] { listener(record); });
         }
     }
     std::erase_if(GetTracker().listeners[kind], [](const Gestures::Listener& l) { return !l.IsAlive(); });
