@@ -67,6 +67,18 @@ void ApplyVolume() {
     Mix_MasterVolume(static_cast<int>(std::lround(GetDevice().volume * MIX_MAX_VOLUME)));
 }
 
+// At exit the sources may be gone already; their voices free their chunks
+// later, which the mixer allows once closed.
+void CloseDevice() {
+    Device& device = GetDevice();
+    if (device.state == DeviceState::Open) {
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    device.state = DeviceState::Untried;
+}
+
 }  // namespace
 
 bool Audio::Open() {
@@ -93,7 +105,7 @@ bool Audio::Open() {
     static bool closesAtExit = false;
     if (!closesAtExit) {
         closesAtExit = true;
-        std::atexit(Close);
+        std::atexit(CloseDevice);
     }
     return true;
 }
@@ -103,14 +115,10 @@ bool Audio::IsOpen() {
 }
 
 void Audio::Close() {
-    Device& device = GetDevice();
-    if (device.state == DeviceState::Open) {
+    if (IsOpen()) {
         AudioSource::SilenceAll();
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    device.state = DeviceState::Untried;
+    CloseDevice();
 }
 
 void Audio::SetVolume(float volume) {

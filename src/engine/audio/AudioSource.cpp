@@ -31,11 +31,10 @@ struct AudioSource::Voice {
 
 namespace {
 
-// Sources playing or paused, which keep time each frame. Never destroyed: the
-// device closes at exit and silences them after other statics are gone.
+// Sources playing or paused, which keep time each frame.
 std::vector<Ref<AudioSource>>& Board() {
-    static auto* board = new std::vector<Ref<AudioSource>>();
-    return *board;
+    static std::vector<Ref<AudioSource>> board;
+    return board;
 }
 
 }  // namespace
