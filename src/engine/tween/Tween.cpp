@@ -1,0 +1,221 @@
+#include "engine/tween/Tween.h"
+
+#include "engine/math/Curve.h"
+#include "engine/tween/TweenSystem.h"
+
+namespace Engine {
+namespace {
+
+TweenSystem& System() {
+    return TweenSystem::Get();
+}
+
+}  // namespace
+
+Tween& Tween::SetEase(Ease ease) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        slot->ease = ease;
+        if (slot->extras) {
+            slot->extras->curve.reset();
+        }
+    }
+    return *this;
+}
+
+Tween& Tween::SetEase(const Curve& curve) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        TweenSystem::Extras(*slot).curve = std::make_shared<Curve>(curve);
+    }
+    return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        slot->delay = std::max(0.0f, seconds);
+    }
+    return *this;
+}
+
+Tween& Tween::SetLoops(int count, LoopMode mode) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        slot->loops = count < 0 ? -1 : std::max(count, 1);
+        slot->loopMode = mode;
+    }
+    return *this;
+}
+
+Tween& Tween::SetUpdate(UpdateMode mode) {
+    if (System().Find(*this)) {
+        System().SetUpdate(m_index, mode);
+    }
+    return *this;
+}
+
+Tween& Tween::SetRelative(bool relative) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        slot->relative = relative;
+    }
+    return *this;
+}
+
+Tween& Tween::SetSpeedBased(bool speedBased) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        slot->speedBased = speedBased;
+    }
+    return *this;
+}
+
+Tween& Tween::SetAutoKill(bool autoKill) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        slot->autoKill = autoKill;
+    }
+    return *this;
+}
+
+Tween& Tween::SetOwner(Object* owner) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        slot->owner = owner ? owner->GetHandle() : Handle{};
+    }
+    return *this;
+}
+
+Tween& Tween::OnUpdate(Action callback) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        TweenSystem::Extras(*slot).onUpdate = std::move(callback);
+    }
+    return *this;
+}
+
+Tween& Tween::OnStepComplete(Action callback) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        TweenSystem::Extras(*slot).onStepComplete = std::move(callback);
+    }
+    return *this;
+}
+
+Tween& Tween::OnComplete(Action callback) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        TweenSystem::Extras(*slot).onComplete = std::move(callback);
+    }
+    return *this;
+}
+
+void Tween::Pause() {
+    if (TweenSlot* slot = System().Find(*this)) {
+        slot->paused = true;
+    }
+}
+
+void Tween::Play() {
+    if (TweenSlot* slot = System().Find(*this)) {
+        slot->paused = false;
+    }
+}
+
+void Tween::Restart(bool includeDelay) {
+    if (System().Find(*this)) {
+        System().Restart(m_index, includeDelay);
+    }
+}
+
+void Tween::Rewind() {
+    if (System().Find(*this)) {
+        System().Rewind(m_index);
+    }
+}
+
+void Tween::Complete() {
+    if (TweenSlot* slot = System().Find(*this)) {
+        if (slot->nested) {
+            TweenSystem::Misuse("a tween inside a sequence completes with its sequence");
+            return;
+        }
+        System().Complete(m_index);
+    }
+}
+
+void Tween::Kill(bool complete) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        System().Kill(m_index, complete && !slot->nested);
+    }
+}
+
+bool Tween::IsActive() const {
+    return System().Find(*this) != nullptr;
+}
+
+bool Tween::IsPlaying() const {
+    const TweenSlot* slot = System().Find(*this);
+    return slot && !slot->paused && !slot->complete;
+}
+
+bool Tween::IsComplete() const {
+    const TweenSlot* slot = System().Find(*this);
+    return slot && slot->complete;
+}
+
+float Tween::Duration() const {
+    const TweenSlot* slot = System().Find(*this);
+    return slot ? slot->duration : 0;
+}
+
+float Tween::Elapsed() const {
+    const TweenSlot* slot = System().Find(*this);
+    return slot ? static_cast<float>(std::max(0.0, slot->position - slot->delay)) : 0;
+}
+
+int Tween::CompletedLoops() const {
+    const TweenSlot* slot = System().Find(*this);
+    return slot ? slot->completedLoops : 0;
+}
+
+Sequence& Sequence::Append(Tween tween) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        System().Place(m_index, tween, slot->duration);
+    }
+    return *this;
+}
+
+Sequence& Sequence::Join(Tween tween) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        System().Place(m_index, tween, TweenSystem::Extras(*slot).lastAt);
+    }
+    return *this;
+}
+
+Sequence& Sequence::Insert(float seconds, Tween tween) {
+    if (System().Find(*this)) {
+        System().Place(m_index, tween, std::max(0.0f, seconds));
+    }
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+    if (System().Find(*this)) {
+        System().Stretch(m_index, std::max(0.0f, seconds), false);
+    }
+    return *this;
+}
+
+Sequence& Sequence::PrependInterval(float seconds) {
+    if (System().Find(*this)) {
+        System().Stretch(m_index, std::max(0.0f, seconds), true);
+    }
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(Action callback) {
+    if (TweenSlot* slot = System().Find(*this)) {
+        System().PlaceCallback(m_index, std::move(callback), slot->duration);
+    }
+    return *this;
+}
+
+Sequence& Sequence::InsertCallback(float seconds, Action callback) {
+    if (System().Find(*this)) {
+        System().PlaceCallback(m_index, std::move(callback), std::max(0.0f, seconds));
+    }
+    return *this;
+}
+
+}  // namespace Engine
