@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "engine/Engine.h"
+#include "engine/anim/Animator.h"
 #include "engine/tween/Tweens.h"
 
 namespace Folio {
@@ -13,6 +14,7 @@ void RegisterAllTypes() {
     done = true;
     Engine::RegisterEngineTypes();
     Engine::Tweens::Register();
+    Engine::RegisterAnimationTypes();
 }
 
 }  // namespace Folio
