@@ -358,3 +358,18 @@ TEST_F(TweenTest, FaultInACallbackIsReportedWithTheOwnerAndTheTweenGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, ScriptsControlTweensThroughTheirDescription) {
+    Tween tween = Tweens::LocalMoveX(*node, 10, 1);
+    auto held = std::make_shared<Tween>(tween);
+    const TypeInfo& type = Types::Of<Tween>();
+    EXPECT_TRUE(type.FindMethod("IsPlaying")->invoke(held.get(), {}).AsBool());
+    Value complete(true);
+    type.FindMethod("Kill")->invoke(held.get(), std::span<const Value>(&complete, 1));
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_EQ(X(), 10);
+}
+
+}  // namespace

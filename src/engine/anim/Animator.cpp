@@ -278,7 +278,7 @@ void Animator::CollectEvents(const std::vector<ClipEvent>& events, float from, f
 }
 
 void Animator::Step(Playing& playing, float delta, std::vector<Fired>& fired) {
-    if (playing.state < 0) {
+    if (playing.state < 0 || !controller->states[playing.state].clip) {
         return;
     }
     const AnimatorState& state = controller->states[playing.state];
@@ -341,7 +341,7 @@ const std::vector<Animator::Binding>& Animator::Bind(const AnimationClip& clip) 
 }
 
 void Animator::Pose(const Playing& playing, float weight) {
-    if (playing.state < 0) {
+    if (playing.state < 0 || !controller->states[playing.state].clip) {
         return;
     }
     const AnimationClip& clip = *controller->states[playing.state].clip;

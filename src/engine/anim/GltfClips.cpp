@@ -1,28 +1,11 @@
-// The one definition of the glTF library in the program (the renderer's mesh
-// import uses it too); it reads JSON with RapidJSON and leaves pictures to the
-// caller.
+// The one definition of the glTF library in the program.
 #define TINYGLTF_IMPLEMENTATION
-#define TINYGLTF_NO_STB_IMAGE
-#define TINYGLTF_NO_STB_IMAGE_WRITE
-#define TINYGLTF_NO_EXTERNAL_IMAGE
-#define TINYGLTF_USE_RAPIDJSON
-#define TINYGLTF_NO_INCLUDE_RAPIDJSON
-#include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/rapidjson.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#include <tiny_gltf.h>
-#pragma GCC diagnostic pop
+#include "engine/anim/GltfClips.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/anim/GltfClips.h"
+#include "engine/anim/GltfLibrary.h"
 
 namespace Engine::GltfClips {
 namespace {

@@ -1,6 +1,7 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/math/Curve.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace Engine {
@@ -167,6 +168,21 @@ float Tween::Elapsed() const {
 int Tween::CompletedLoops() const {
     const TweenSlot* slot = System().Find(*this);
     return slot ? slot->completedLoops : 0;
+}
+
+void Tween::Describe(TypeBuilder<Tween>& type) {
+    type.Method("Pause", &Tween::Pause)
+        .Method("Play", &Tween::Play)
+        .Method("Restart", &Tween::Restart)
+        .Method("Rewind", &Tween::Rewind)
+        .Method("Complete", &Tween::Complete)
+        .Method("Kill", &Tween::Kill)
+        .Method("IsActive", &Tween::IsActive)
+        .Method("IsPlaying", &Tween::IsPlaying)
+        .Method("IsComplete", &Tween::IsComplete)
+        .Method("Duration", &Tween::Duration)
+        .Method("Elapsed", &Tween::Elapsed)
+        .Method("CompletedLoops", &Tween::CompletedLoops);
 }
 
 Sequence& Sequence::Append(Tween tween) {

@@ -9,6 +9,8 @@
 namespace Engine {
 
 class Curve;
+template <class T>
+class TypeBuilder;
 
 /// Which clock drives a tween, and in which part of the frame it advances.
 enum class UpdateMode : std::uint8_t {
@@ -93,6 +95,9 @@ public:
     int CompletedLoops() const;
 
     friend bool operator==(const Tween&, const Tween&) = default;
+
+    /// Scripts hold tweens as records and control them through this description.
+    static void Describe(TypeBuilder<Tween>& type);
 
 protected:
     friend class TweenSystem;

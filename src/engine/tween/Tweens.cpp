@@ -1,5 +1,6 @@
 #include "engine/tween/Tweens.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
@@ -168,6 +169,7 @@ void Register() {
         return;
     }
     done = true;
+    Types::Register<Tween>("Tween");
     Frame::AddHook(Phase::FixedStep, [] { Step(UpdateMode::Fixed, Time::FixedDeltaTime()); });
     Frame::AddHook(Phase::Update, [] {
         Step(UpdateMode::Normal, Time::DeltaTime());
