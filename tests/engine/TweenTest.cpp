@@ -137,6 +137,16 @@ TEST_F(TweenTest, KillingMayComplete) {
     EXPECT_EQ(other->LocalPosition().y, 3);
     EXPECT_EQ(completions, 2);
     EXPECT_EQ(Tweens::ActiveCount(), 0);
+
+    // A tween may kill itself from its own callback.
+    Tween self;
+    self = Tweens::LocalMoveZ(*other, 1, 1).OnUpdate([&] { self.Kill(true); }).OnComplete([&] {
+        ++completions;
+    });
+    Run(0.1);
+    EXPECT_FALSE(self.IsActive());
+    EXPECT_EQ(other->LocalPosition().z, 1);
+    EXPECT_EQ(completions, 3);
 }
 
 TEST_F(TweenTest, EndlessTweenCompletesItsCurrentLoop) {
@@ -256,6 +266,23 @@ TEST_F(TweenTest, RestartingSequenceReplaysItsChildrenFromTheirStart) {
     EXPECT_NEAR(X(), 10, kNear);
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(sequence.IsActive());
+}
+
+TEST_F(TweenTest, SequencesNestAndPlayBackwardsInYoyoLoops) {
+    Sequence inner = Tweens::NewSequence();
+    inner.AppendInterval(0.5f).Append(Tweens::LocalMoveX(*node, 10, 1).SetEase(Ease::Linear));
+    Sequence outer = Tweens::NewSequence();
+    outer.Append(inner).SetLoops(2, LoopMode::Yoyo);
+    EXPECT_FLOAT_EQ(outer.Duration(), 1.5f);
+    const float expected[] = {5, 10, 5, 0};  // at 1, 1.5, 2, 2.5 s
+    Run(1);
+    for (float want : expected) {
+        EXPECT_NEAR(X(), want, kNear);
+        Run(0.5);
+    }
+    EXPECT_NEAR(X(), 0, kNear);
+    EXPECT_FALSE(outer.IsActive());
+    EXPECT_FALSE(inner.IsActive());
 }
 
 TEST_F(TweenTest, SequenceKilledWithCompletionFinishesEveryChild) {

@@ -467,6 +467,10 @@ void TweenSystem::Kill(std::uint32_t index, bool complete) {
     if (!slot.alive) {
         return;
     }
+    if (slot.completing) {
+        slot.killWhenComplete = true;
+        return;
+    }
     const std::uint32_t generation = slot.generation;
     if (complete && !slot.complete) {
         Complete(index);
@@ -491,7 +495,7 @@ void TweenSystem::Kill(std::uint32_t index, bool complete) {
 void TweenSystem::Complete(std::uint32_t index) {
     Busy busy(*this);
     TweenSlot& slot = At(index);
-    if (!slot.alive || slot.complete) {
+    if (!slot.alive || slot.complete || slot.completing) {
         return;
     }
     if (slot.loops < 0) {
@@ -500,7 +504,15 @@ void TweenSystem::Complete(std::uint32_t index) {
         int current = slot.duration > 0 ? static_cast<int>(played / slot.duration) : 0;
         slot.loops = current + 1;
     }
+    const std::uint32_t generation = slot.generation;
+    slot.completing = true;
     SafeGoTo(index, TotalTime(slot));
+    if (slot.generation == generation) {
+        slot.completing = false;
+        if (slot.killWhenComplete) {
+            Kill(index, false);
+        }
+    }
 }
 
 void TweenSystem::Restart(std::uint32_t index, bool includeDelay) {
@@ -550,6 +562,10 @@ void TweenSystem::Place(std::uint32_t sequence, Tween tween, double at) {
     if (child->loops < 0) {
         Misuse("an endless tween inside a sequence plays one loop");
         child->loops = 1;
+    }
+    if (child->speedBased) {
+        Misuse("a tween inside a sequence keeps the duration it was given");
+        child->speedBased = false;
     }
     child->nested = true;
     TweenExtras& extras = Extras(owner);

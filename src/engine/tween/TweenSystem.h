@@ -66,8 +66,10 @@ struct TweenSlot {
     bool relative = false;
     bool speedBased = false;
     bool autoKill = true;
-    bool nested = false;  ///< driven by a sequence
-    int loops = 1;        ///< -1 for endless
+    bool nested = false;      ///< driven by a sequence
+    bool completing = false;  ///< Complete is running; a kill from its callbacks waits for it
+    bool killWhenComplete = false;
+    int loops = 1;  ///< -1 for endless
     int completedLoops = 0;
     float delay = 0;
     float duration = 0;
