@@ -153,6 +153,10 @@ void TweenSystem::Step(UpdateMode mode, float delta) {
         }
         SafeGoTo(entry.index, slot.position + delta);
     }
+    if (!m_stale[static_cast<int>(mode)]) {
+        return;
+    }
+    m_stale[static_cast<int>(mode)] = false;
     auto bit = static_cast<std::uint8_t>(1 << static_cast<int>(mode));
     std::erase_if(list, [&](const Entry& entry) {
         if (valid(entry)) {
@@ -204,13 +208,14 @@ void TweenSystem::GoTo(std::uint32_t index, double position) {
         finished = true;
         loop = lastLoop;
     } else {
-        double loops = std::floor(played / slot.duration);
-        if (slot.loops >= 0 && loops > lastLoop) {
+        double loops = played / slot.duration;
+        double whole = std::floor(loops);
+        if (slot.loops >= 0 && whole > lastLoop) {
             finished = true;
             loop = lastLoop;
         } else {
-            loop = static_cast<int>(loops);
-            progress = static_cast<float>((played - loops * slot.duration) / slot.duration);
+            loop = static_cast<int>(whole);
+            progress = static_cast<float>(loops - whole);
         }
     }
     if (!finished) {
@@ -479,6 +484,7 @@ void TweenSystem::Kill(std::uint32_t index, bool complete) {
         }
     }
     slot.alive = false;
+    Unlisted(slot.update);
     if (++slot.generation == 0) {
         slot.generation = 1;
     }
@@ -542,6 +548,7 @@ void TweenSystem::Rewind(std::uint32_t index) {
 
 void TweenSystem::SetUpdate(std::uint32_t index, UpdateMode mode) {
     TweenSlot& slot = At(index);
+    Unlisted(slot.update);
     slot.update = mode;
     if (!slot.nested) {
         List(index, mode);
@@ -568,6 +575,7 @@ void TweenSystem::Place(std::uint32_t sequence, Tween tween, double at) {
         child->speedBased = false;
     }
     child->nested = true;
+    Unlisted(child->update);
     TweenExtras& extras = Extras(owner);
     extras.lastAt = at;
     SequenceItem item{at, tween.m_index, tween.m_generation, {}};

@@ -73,15 +73,16 @@ struct TweenSlot {
     int completedLoops = 0;
     float delay = 0;
     float duration = 0;
-    double position = 0;       ///< seconds since it was made or restarted, delay included
-    double sequenceTime = -1;  ///< sequences: the time its children were moved to; -1 before the start
-    int sequenceLoop = 0;
+    double position = 0;  ///< seconds since it was made or restarted, delay included
     Handle target;
     Handle owner;
     Vector4 from{0.0f};
-    Vector4 to{0.0f};
     Vector4 change{0.0f};
     std::unique_ptr<TweenExtras> extras;
+    // Above: what a step reads. Below: what starting a tween or a sequence reads.
+    Vector4 to{0.0f};          ///< as given; the end is from + change once started
+    double sequenceTime = -1;  ///< sequences: the time its children were moved to; -1 before the start
+    int sequenceLoop = 0;
 };
 
 /// The store and the stepping of every tween. Slots live in fixed chunks, so a
@@ -132,6 +133,7 @@ private:
     TweenSlot& At(std::uint32_t index) const { return m_chunks[index / kChunkSize][index % kChunkSize]; }
     std::uint32_t Allocate();
     void List(std::uint32_t index, UpdateMode mode);
+    void Unlisted(UpdateMode mode) { m_stale[static_cast<int>(mode)] = true; }
     bool TargetsAlive(const TweenSlot& slot) const;
     void GoTo(std::uint32_t index, double position);
     void SafeGoTo(std::uint32_t index, double position);
@@ -153,6 +155,7 @@ private:
     std::vector<std::uint32_t> m_free;
     std::vector<std::uint32_t> m_pending;
     std::vector<Entry> m_active[4];
+    bool m_stale[4] = {};  ///< a list holds entries of tweens that left it
     int m_depth = 0;
 };
 
