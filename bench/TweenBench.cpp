@@ -19,7 +19,7 @@ void StepMoves(benchmark::State& state) {
     nodes.reserve(count);
     for (int i = 0; i < count; ++i) {
         nodes.push_back(Node::Create("moved"));
-        Tweens::Move(*nodes.back(), {10, static_cast<float>(i), 0}, 1).SetLoops(-1, LoopMode::Yoyo);
+        Tweens::Move(*nodes.back(), {10, static_cast<float>(i), 0}, 1).Repeat(-1, LoopMode::PingPong);
     }
     constexpr float kFrame = 1.0f / 60;
     for (auto _ : state) {

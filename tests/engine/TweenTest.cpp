@@ -66,7 +66,7 @@ TEST_F(TweenTest, MovesWithQuadraticOutByDefaultAndKillsItselfAtTheEnd) {
 }
 
 TEST_F(TweenTest, StartValuesAreReadWhenTheDelayEnds) {
-    Tween tween = Tweens::LocalMove(*node, {10, 0, 0}, 1).SetEase(Ease::Linear).SetDelay(1);
+    Tween tween = Tweens::LocalMove(*node, {10, 0, 0}, 1).SetEasing(Ease::Linear).SetDelay(1);
     Run(0.5);
     EXPECT_EQ(X(), 0);  // nothing moves during the delay
     node->SetLocalPosition({4, 0, 0});
@@ -83,7 +83,7 @@ TEST_F(TweenTest, LoopsGoBackIncreaseOrRestart) {
         std::vector<float> expected;  ///< at 0.25 s, then every 0.5 s
     };
     const Case cases[] = {
-        {LoopMode::Yoyo, 3, {2.5f, 7.5f, 7.5f, 2.5f, 2.5f, 7.5f, 10}},
+        {LoopMode::PingPong, 3, {2.5f, 7.5f, 7.5f, 2.5f, 2.5f, 7.5f, 10}},
         {LoopMode::Incremental, 2, {2.5f, 7.5f, 12.5f, 17.5f, 20, 20, 20}},
         {LoopMode::Restart, -1, {2.5f, 7.5f, 2.5f, 7.5f, 2.5f, 7.5f, 2.5f}},
     };
@@ -92,9 +92,9 @@ TEST_F(TweenTest, LoopsGoBackIncreaseOrRestart) {
         int steps = 0;
         int completions = 0;
         Tween tween = Tweens::LocalMoveX(*node, 10, 1)
-                          .SetEase(Ease::Linear)
-                          .SetLoops(c.loops, c.mode)
-                          .OnStepComplete([&] { ++steps; })
+                          .SetEasing(Ease::Linear)
+                          .Repeat(c.loops, c.mode)
+                          .OnLoopEnd([&] { ++steps; })
                           .OnComplete([&] { ++completions; });
         std::vector<float> values;
         Run(0.25);
@@ -152,7 +152,7 @@ TEST_F(TweenTest, KillingMayComplete) {
 TEST_F(TweenTest, EndlessTweenCompletesItsCurrentLoop) {
     int completions = 0;
     Tween tween =
-        Tweens::LocalMoveX(*node, 10, 1).SetLoops(-1, LoopMode::Yoyo).OnComplete([&] { ++completions; });
+        Tweens::LocalMoveX(*node, 10, 1).Repeat(-1, LoopMode::PingPong).OnComplete([&] { ++completions; });
     Run(1.5);
     tween.Kill(true);  // in its backward loop: ends back at the start
     EXPECT_NEAR(X(), 0, kNear);
@@ -162,13 +162,13 @@ TEST_F(TweenTest, EndlessTweenCompletesItsCurrentLoop) {
 TEST_F(TweenTest, UnscaledTweensAndDelayedCallsRunAtTimeScaleZero) {
     Node* real = Node::Create("real");
     Node* fixed = Node::Create("fixed");
-    Tweens::LocalMoveX(*node, 10, 1).SetEase(Ease::Linear);
-    Tweens::LocalMoveX(*real, 10, 1).SetEase(Ease::Linear).SetUpdate(UpdateMode::Unscaled);
-    Tweens::LocalMoveX(*fixed, 10, 1).SetEase(Ease::Linear).SetUpdate(UpdateMode::Fixed);
+    Tweens::LocalMoveX(*node, 10, 1).SetEasing(Ease::Linear);
+    Tweens::LocalMoveX(*real, 10, 1).SetEasing(Ease::Linear).RunOn(UpdateMode::Unscaled);
+    Tweens::LocalMoveX(*fixed, 10, 1).SetEasing(Ease::Linear).RunOn(UpdateMode::Fixed);
     bool scaledCall = false;
     bool realCall = false;
-    Tweens::DelayedCall(0.3f, [&] { scaledCall = true; });
-    Tweens::DelayedCall(
+    Tweens::After(0.3f, [&] { scaledCall = true; });
+    Tweens::After(
         0.3f, [&] { realCall = true; }, true);
     Time::SetTimeScale(0);
     Run(0.5);
@@ -182,13 +182,13 @@ TEST_F(TweenTest, UnscaledTweensAndDelayedCallsRunAtTimeScaleZero) {
 
 TEST_F(TweenTest, FixedStepTweensAdvanceByWholeSteps) {
     Tweens::Configure({.defaultUpdate = UpdateMode::Fixed});
-    Tweens::LocalMoveX(*node, 1, 1).SetEase(Ease::Linear);
+    Tweens::LocalMoveX(*node, 1, 1).SetEasing(Ease::Linear);
     double fixedBefore = Time::FixedTime();
     Run(0.05, 0.05);  // two or three fixed steps, as the frames before left the fixed clock
     double fixedSteps = std::round((Time::FixedTime() - fixedBefore) / Time::kFixedStep);
     EXPECT_GE(fixedSteps, 2);
     EXPECT_NEAR(X(), 0.02 * fixedSteps, kNear);
-    Tweens::LocalMoveY(*node, 1, 1).SetEase(Ease::Linear).SetUpdate(UpdateMode::Late);
+    Tweens::LocalMoveY(*node, 1, 1).SetEasing(Ease::Linear).RunOn(UpdateMode::Late);
     Run(0.05, 0.05);
     EXPECT_NEAR(node->LocalPosition().y, 0.05f, kNear);
 }
@@ -220,7 +220,7 @@ TEST_F(TweenTest, DestroyedTargetsAndOwnersDropTheirTweensSilently) {
 }
 
 TEST_F(TweenTest, TweensGoOnWhileTheirNodeIsInactive) {
-    Tweens::LocalMoveX(*node, 10, 1).SetEase(Ease::Linear);
+    Tweens::LocalMoveX(*node, 10, 1).SetEasing(Ease::Linear);
     node->SetActive(false);
     Run(0.5);
     EXPECT_NEAR(X(), 5, kNear);
@@ -230,13 +230,14 @@ TEST_F(TweenTest, SequencePlacesTweensAndCallbacksOnOneTimeline) {
     std::vector<std::string> log;
     Node* other = Node::Create("other");
     Sequence sequence = Tweens::NewSequence();
-    sequence.Append(Tweens::LocalMoveX(*node, 10, 1).SetEase(Ease::Linear))
-        .Join(Tweens::LocalMoveY(*other, 4, 0.5f).SetEase(Ease::Linear))
-        .AppendInterval(0.5f)
-        .AppendCallback([&] { log.push_back("after interval"); })
-        .Append(
-            Tweens::LocalMoveX(*node, 0, 1).SetEase(Ease::Linear).OnComplete([&] { log.push_back("back"); }))
-        .InsertCallback(0.25f, [&] { log.push_back("early"); })
+    sequence.Append(Tweens::LocalMoveX(*node, 10, 1).SetEasing(Ease::Linear))
+        .Join(Tweens::LocalMoveY(*other, 4, 0.5f).SetEasing(Ease::Linear))
+        .AppendWait(0.5f)
+        .AppendCall([&] { log.push_back("after interval"); })
+        .Append(Tweens::LocalMoveX(*node, 0, 1).SetEasing(Ease::Linear).OnComplete([&] {
+            log.push_back("back");
+        }))
+        .InsertCall(0.25f, [&] { log.push_back("early"); })
         .OnComplete([&] { log.push_back("done"); });
     EXPECT_FLOAT_EQ(sequence.Duration(), 2.5f);
     Run(0.5);
@@ -257,9 +258,9 @@ TEST_F(TweenTest, SequencePlacesTweensAndCallbacksOnOneTimeline) {
 TEST_F(TweenTest, RestartingSequenceReplaysItsChildrenFromTheirStart) {
     int calls = 0;
     Sequence sequence = Tweens::NewSequence();
-    sequence.Append(Tweens::LocalMoveX(*node, 10, 1).SetEase(Ease::Linear))
-        .AppendCallback([&] { ++calls; })
-        .SetLoops(2);
+    sequence.Append(Tweens::LocalMoveX(*node, 10, 1).SetEasing(Ease::Linear))
+        .AppendCall([&] { ++calls; })
+        .Repeat(2);
     Run(1.25);
     EXPECT_NEAR(X(), 2.5f, kNear);
     Run(1);
@@ -268,11 +269,11 @@ TEST_F(TweenTest, RestartingSequenceReplaysItsChildrenFromTheirStart) {
     EXPECT_FALSE(sequence.IsActive());
 }
 
-TEST_F(TweenTest, SequencesNestAndPlayBackwardsInYoyoLoops) {
+TEST_F(TweenTest, SequencesNestAndPlayBackwardsInPingPongLoops) {
     Sequence inner = Tweens::NewSequence();
-    inner.AppendInterval(0.5f).Append(Tweens::LocalMoveX(*node, 10, 1).SetEase(Ease::Linear));
+    inner.AppendWait(0.5f).Append(Tweens::LocalMoveX(*node, 10, 1).SetEasing(Ease::Linear));
     Sequence outer = Tweens::NewSequence();
-    outer.Append(inner).SetLoops(2, LoopMode::Yoyo);
+    outer.Append(inner).Repeat(2, LoopMode::PingPong);
     EXPECT_FLOAT_EQ(outer.Duration(), 1.5f);
     const float expected[] = {5, 10, 5, 0};  // at 1, 1.5, 2, 2.5 s
     Run(1);
@@ -301,21 +302,21 @@ TEST_F(TweenTest, SequenceKilledWithCompletionFinishesEveryChild) {
 }
 
 TEST_F(TweenTest, RotationsTurnShortestOrRelativeAboutLocalAxes) {
-    Tweens::LocalRotate(*node, {0, 90, 0}, 1).SetEase(Ease::Linear);
+    Tweens::LocalRotate(*node, {0, 90, 0}, 1).SetEasing(Ease::Linear);
     Run(0.5);
     EXPECT_NEAR(node->LocalEulerAngles().y, 45, 1e-3f);
 
     // An endless incremental turn about local z keeps going the same way.
     Node* ring = Node::Create("ring");
     Tweens::LocalRotate(*ring, {0, 0, -30}, 1, RotateMode::AddLocal)
-        .SetEase(Ease::Linear)
-        .SetLoops(-1, LoopMode::Incremental);
+        .SetEasing(Ease::Linear)
+        .Repeat(-1, LoopMode::Incremental);
     Run(2.5);
     EXPECT_NEAR(ring->LocalEulerAngles().z, 360 - 75, 1e-2f);
 
     // A relative turn of 270 degrees is not cut short.
     Node* wheel = Node::Create("wheel");
-    Tweens::LocalRotate(*wheel, {0, 0, 270}, 1, RotateMode::AddLocal).SetEase(Ease::Linear);
+    Tweens::LocalRotate(*wheel, {0, 0, 270}, 1, RotateMode::AddLocal).SetEasing(Ease::Linear);
     Run(0.5);
     EXPECT_NEAR(wheel->LocalEulerAngles().z, 135, 1e-2f);
 }
@@ -324,11 +325,11 @@ TEST_F(TweenTest, ValueTweensReachGettersSettersAndCallbacks) {
     float alpha = 0.5f;
     Tweens::To<float>(
         node, [&] { return alpha; }, [&](float a) { alpha = a; }, 1, 1)
-        .SetEase(Ease::Linear);
+        .SetEasing(Ease::Linear);
     Color color(0, 0, 0, 1);
     Tweens::To<Color>(
         nullptr, [&] { return color; }, [&](Color c) { color = c; }, Color(1, 1, 1, 1), 1)
-        .SetEase(Ease::Linear);
+        .SetEasing(Ease::Linear);
     std::vector<Vector2> seen;
     Tweens::Virtual<Vector2>({0, 0}, {2, 4}, 0.1f, [&](Vector2 v) { seen.push_back(v); });
     Run(0.5);
@@ -339,10 +340,9 @@ TEST_F(TweenTest, ValueTweensReachGettersSettersAndCallbacks) {
 }
 
 TEST_F(TweenTest, EasesByCurveAndBySpeed) {
-    Tweens::LocalMoveX(*node, 1, 1).SetEase(Curve::EaseInOut(0, 0, 1, 1));
+    Tweens::LocalMoveX(*node, 1, 1).SetEasing(Curve::EaseInOut(0, 0, 1, 1));
     Node* fast = Node::Create("fast");
-    Tween bySpeed =
-        Tweens::LocalMoveX(*fast, 6, 3).SetEase(Ease::Linear).SetSpeedBased();  // 3 units a second
+    Tween bySpeed = Tweens::LocalMoveX(*fast, 6, 3).SetEasing(Ease::Linear).AtSpeed();  // 3 units a second
     Run(0.25);
     EXPECT_NEAR(X(), 0.15625f, kNear);  // 3t^2 - 2t^3 at a quarter
     EXPECT_NEAR(bySpeed.Duration(), 2, kNear);
@@ -350,7 +350,7 @@ TEST_F(TweenTest, EasesByCurveAndBySpeed) {
 }
 
 TEST_F(TweenTest, PauseRestartAndRewind) {
-    Tween tween = Tweens::LocalMoveX(*node, 10, 1).SetEase(Ease::Linear).SetAutoKill(false);
+    Tween tween = Tweens::LocalMoveX(*node, 10, 1).SetEasing(Ease::Linear).KeepWhenComplete();
     Run(0.5);
     tween.Pause();
     EXPECT_FALSE(tween.IsPlaying());

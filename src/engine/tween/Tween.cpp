@@ -13,7 +13,7 @@ TweenSystem& System() {
 
 }  // namespace
 
-Tween& Tween::SetEase(Ease ease) {
+Tween& Tween::SetEasing(Ease ease) {
     if (TweenSlot* slot = System().Find(*this)) {
         slot->ease = ease;
         if (slot->extras) {
@@ -23,7 +23,7 @@ Tween& Tween::SetEase(Ease ease) {
     return *this;
 }
 
-Tween& Tween::SetEase(const Curve& curve) {
+Tween& Tween::SetEasing(const Curve& curve) {
     if (TweenSlot* slot = System().Find(*this)) {
         TweenSystem::Extras(*slot).curve = std::make_shared<Curve>(curve);
     }
@@ -37,7 +37,7 @@ Tween& Tween::SetDelay(float seconds) {
     return *this;
 }
 
-Tween& Tween::SetLoops(int count, LoopMode mode) {
+Tween& Tween::Repeat(int count, LoopMode mode) {
     if (TweenSlot* slot = System().Find(*this)) {
         slot->loops = count < 0 ? -1 : std::max(count, 1);
         slot->loopMode = mode;
@@ -45,30 +45,30 @@ Tween& Tween::SetLoops(int count, LoopMode mode) {
     return *this;
 }
 
-Tween& Tween::SetUpdate(UpdateMode mode) {
+Tween& Tween::RunOn(UpdateMode mode) {
     if (System().Find(*this)) {
-        System().SetUpdate(m_index, mode);
+        System().RunOn(m_index, mode);
     }
     return *this;
 }
 
-Tween& Tween::SetRelative(bool relative) {
+Tween& Tween::ByOffset(bool byOffset) {
     if (TweenSlot* slot = System().Find(*this)) {
-        slot->relative = relative;
+        slot->byOffset = byOffset;
     }
     return *this;
 }
 
-Tween& Tween::SetSpeedBased(bool speedBased) {
+Tween& Tween::AtSpeed(bool atSpeed) {
     if (TweenSlot* slot = System().Find(*this)) {
-        slot->speedBased = speedBased;
+        slot->atSpeed = atSpeed;
     }
     return *this;
 }
 
-Tween& Tween::SetAutoKill(bool autoKill) {
+Tween& Tween::KeepWhenComplete(bool keep) {
     if (TweenSlot* slot = System().Find(*this)) {
-        slot->autoKill = autoKill;
+        slot->keepWhenComplete = keep;
     }
     return *this;
 }
@@ -87,9 +87,9 @@ Tween& Tween::OnUpdate(Action callback) {
     return *this;
 }
 
-Tween& Tween::OnStepComplete(Action callback) {
+Tween& Tween::OnLoopEnd(Action callback) {
     if (TweenSlot* slot = System().Find(*this)) {
-        TweenSystem::Extras(*slot).onStepComplete = std::move(callback);
+        TweenSystem::Extras(*slot).onLoopEnd = std::move(callback);
     }
     return *this;
 }
@@ -206,28 +206,28 @@ Sequence& Sequence::Insert(float seconds, Tween tween) {
     return *this;
 }
 
-Sequence& Sequence::AppendInterval(float seconds) {
+Sequence& Sequence::AppendWait(float seconds) {
     if (System().Find(*this)) {
         System().Stretch(m_index, std::max(0.0f, seconds), false);
     }
     return *this;
 }
 
-Sequence& Sequence::PrependInterval(float seconds) {
+Sequence& Sequence::PrependWait(float seconds) {
     if (System().Find(*this)) {
         System().Stretch(m_index, std::max(0.0f, seconds), true);
     }
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(Action callback) {
+Sequence& Sequence::AppendCall(Action callback) {
     if (TweenSlot* slot = System().Find(*this)) {
         System().PlaceCallback(m_index, std::move(callback), slot->duration);
     }
     return *this;
 }
 
-Sequence& Sequence::InsertCallback(float seconds, Action callback) {
+Sequence& Sequence::InsertCall(float seconds, Action callback) {
     if (System().Find(*this)) {
         System().PlaceCallback(m_index, std::move(callback), std::max(0.0f, seconds));
     }

@@ -23,7 +23,7 @@ enum class UpdateMode : std::uint8_t {
 /// How a looping tween begins each new loop.
 enum class LoopMode : std::uint8_t {
     Restart,      ///< from the start again
-    Yoyo,         ///< backwards, then forwards again
+    PingPong,     ///< backwards, then forwards again
     Incremental,  ///< on from the last end by the same change
 };
 
@@ -48,28 +48,28 @@ public:
     Tween() = default;
 
     /// By one of the standard eases; the default is Tweens::Settings().defaultEase.
-    Tween& SetEase(Ease ease);
+    Tween& SetEasing(Ease ease);
     /// By a curve over the times 0 to 1: progress t gives curve(t).
-    Tween& SetEase(const Curve& curve);
+    Tween& SetEasing(const Curve& curve);
     /// Seconds before it starts; its start values are read then.
     Tween& SetDelay(float seconds);
     /// `count` loops in all (-1 for endless).
-    Tween& SetLoops(int count, LoopMode mode = LoopMode::Restart);
-    Tween& SetUpdate(UpdateMode mode);
+    Tween& Repeat(int count, LoopMode mode = LoopMode::Restart);
+    Tween& RunOn(UpdateMode mode);
     /// The end value is an offset from the start value.
-    Tween& SetRelative(bool relative = true);
+    Tween& ByOffset(bool byOffset = true);
     /// The duration given was a speed (units or degrees per second); the
     /// duration follows from the distance when the tween starts.
-    Tween& SetSpeedBased(bool speedBased = true);
-    /// Whether it kills itself when it completes (the default); one that does
-    /// not stays, complete, until restarted or killed.
-    Tween& SetAutoKill(bool autoKill);
+    Tween& AtSpeed(bool atSpeed = true);
+    /// Keeps it, complete, once it completes, until restarted or killed; by
+    /// default a tween kills itself when it completes.
+    Tween& KeepWhenComplete(bool keep = true);
     /// Ties its life to `owner`'s as well as to its target's.
     Tween& SetOwner(Object* owner);
     /// After every step that changed its value.
     Tween& OnUpdate(Action callback);
     /// At the end of every loop.
-    Tween& OnStepComplete(Action callback);
+    Tween& OnLoopEnd(Action callback);
     /// When all its loops are done, or it is killed with completion.
     Tween& OnComplete(Action callback);
 
@@ -120,11 +120,11 @@ public:
     Sequence& Join(Tween tween);
     /// At `seconds` from the sequence's start.
     Sequence& Insert(float seconds, Tween tween);
-    Sequence& AppendInterval(float seconds);
+    Sequence& AppendWait(float seconds);
     /// Moves everything in it later by `seconds`.
-    Sequence& PrependInterval(float seconds);
-    Sequence& AppendCallback(Action callback);
-    Sequence& InsertCallback(float seconds, Action callback);
+    Sequence& PrependWait(float seconds);
+    Sequence& AppendCall(Action callback);
+    Sequence& InsertCall(float seconds, Action callback);
 
 private:
     friend class TweenSystem;

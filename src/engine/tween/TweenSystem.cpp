@@ -95,7 +95,7 @@ Tween TweenSystem::Make(TweenKind kind, Object* target, Vector4 to, float durati
     slot.kind = kind;
     slot.update = settings.defaultUpdate;
     slot.ease = settings.defaultEase;
-    slot.autoKill = settings.defaultAutoKill;
+    slot.keepWhenComplete = settings.keepCompleted;
     slot.target = target ? target->GetHandle() : Handle{};
     slot.to = to;
     slot.duration = std::max(0.0f, duration);
@@ -230,14 +230,14 @@ void TweenSystem::GoTo(std::uint32_t index, double position) {
     const int done = finished ? lastLoop + 1 : loop;
     while (still() && slot.completedLoops < done) {
         ++slot.completedLoops;
-        Fire(index, &TweenExtras::onStepComplete);
+        Fire(index, &TweenExtras::onLoopEnd);
     }
     if (!still() || !finished || slot.complete) {
         return;
     }
     slot.complete = true;
     Fire(index, &TweenExtras::onComplete);
-    if (still() && slot.autoKill && !slot.nested) {
+    if (still() && !slot.keepWhenComplete && !slot.nested) {
         Kill(index, false);
     }
 }
@@ -253,7 +253,7 @@ void TweenSystem::ReadStart(TweenSlot& slot) {
             Vector3 start = slot.kind == TweenKind::Position        ? node->Position()
                             : slot.kind == TweenKind::LocalPosition ? node->LocalPosition()
                                                                     : node->LocalScale();
-            Vector3 end = slot.relative ? start + to : Masked(start, to, slot.axes);
+            Vector3 end = slot.byOffset ? start + to : Masked(start, to, slot.axes);
             slot.from = Vector4(start, 0);
             slot.change = Vector4(end - start, 0);
             break;
@@ -264,7 +264,7 @@ void TweenSystem::ReadStart(TweenSlot& slot) {
             Quaternion start = slot.kind == TweenKind::Rotation ? node->Rotation() : node->LocalRotation();
             switch (slot.rotateMode) {
                 case RotateMode::Shortest: {
-                    Quaternion end = slot.relative ? start * Math::Euler(to) : Math::Euler(to);
+                    Quaternion end = slot.byOffset ? start * Math::Euler(to) : Math::Euler(to);
                     Quaternion delta = glm::normalize(glm::inverse(start) * end);
                     if (delta.w < 0) {
                         delta = -delta;
@@ -278,7 +278,7 @@ void TweenSystem::ReadStart(TweenSlot& slot) {
                 case RotateMode::Euler: {
                     Vector3 angles = Math::EulerAngles(start);
                     slot.from = Vector4(angles, 0);
-                    slot.change = Vector4((slot.relative ? angles + to : to) - angles, 0);
+                    slot.change = Vector4((slot.byOffset ? angles + to : to) - angles, 0);
                     break;
                 }
                 case RotateMode::AddLocal:
@@ -292,13 +292,13 @@ void TweenSystem::ReadStart(TweenSlot& slot) {
             if (slot.extras && slot.extras->get) {
                 slot.from = slot.extras->get();
             }
-            slot.change = (slot.relative ? slot.from + slot.to : slot.to) - slot.from;
+            slot.change = (slot.byOffset ? slot.from + slot.to : slot.to) - slot.from;
             break;
         case TweenKind::Callback:
         case TweenKind::Sequence:
             break;
     }
-    if (slot.speedBased && slot.kind != TweenKind::Sequence) {
+    if (slot.atSpeed && slot.kind != TweenKind::Sequence) {
         bool turn = slot.kind == TweenKind::Rotation || slot.kind == TweenKind::LocalRotation;
         float distance = turn && slot.rotateMode == RotateMode::Shortest ? glm::degrees(slot.change.w)
                          : turn                                          ? glm::length(Vector3(slot.change))
@@ -328,7 +328,7 @@ Quaternion TweenSystem::RotationAt(const TweenSlot& slot, float amount) const {
 
 void TweenSystem::Apply(std::uint32_t index, int loop, float progress) {
     TweenSlot& slot = At(index);
-    if (slot.loopMode == LoopMode::Yoyo && (loop & 1)) {
+    if (slot.loopMode == LoopMode::PingPong && (loop & 1)) {
         progress = 1 - progress;
     }
     float eased = Eased(slot, progress);
@@ -369,7 +369,7 @@ void TweenSystem::Apply(std::uint32_t index, int loop, float progress) {
 
 void TweenSystem::DriveSequence(std::uint32_t index, int loop, double time) {
     TweenSlot& slot = At(index);
-    if (slot.loopMode != LoopMode::Yoyo && loop != slot.sequenceLoop) {
+    if (slot.loopMode != LoopMode::PingPong && loop != slot.sequenceLoop) {
         // A new loop: finish the last one, then start the children afresh.
         if (!MoveChildren(index, slot.sequenceTime, slot.duration)) {
             return;
@@ -546,7 +546,7 @@ void TweenSystem::Rewind(std::uint32_t index) {
     slot.paused = true;
 }
 
-void TweenSystem::SetUpdate(std::uint32_t index, UpdateMode mode) {
+void TweenSystem::RunOn(std::uint32_t index, UpdateMode mode) {
     TweenSlot& slot = At(index);
     Unlisted(slot.update);
     slot.update = mode;
@@ -570,9 +570,9 @@ void TweenSystem::Place(std::uint32_t sequence, Tween tween, double at) {
         Misuse("an endless tween inside a sequence plays one loop");
         child->loops = 1;
     }
-    if (child->speedBased) {
+    if (child->atSpeed) {
         Misuse("a tween inside a sequence keeps the duration it was given");
-        child->speedBased = false;
+        child->atSpeed = false;
     }
     child->nested = true;
     Unlisted(child->update);

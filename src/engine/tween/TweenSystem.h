@@ -38,7 +38,7 @@ struct SequenceItem {
 /// the frame walks stay small.
 struct TweenExtras {
     Action onUpdate;
-    Action onStepComplete;
+    Action onLoopEnd;
     Action onComplete;
     std::shared_ptr<const Curve> curve;
     std::function<Vector4()> get;
@@ -63,9 +63,9 @@ struct TweenSlot {
     bool paused = false;
     bool started = false;  ///< start values read
     bool complete = false;
-    bool relative = false;
-    bool speedBased = false;
-    bool autoKill = true;
+    bool byOffset = false;
+    bool atSpeed = false;
+    bool keepWhenComplete = false;
     bool nested = false;      ///< driven by a sequence
     bool completing = false;  ///< Complete is running; a kill from its callbacks waits for it
     bool killWhenComplete = false;
@@ -104,7 +104,7 @@ public:
     void Complete(std::uint32_t index);
     void Restart(std::uint32_t index, bool includeDelay);
     void Rewind(std::uint32_t index);
-    void SetUpdate(std::uint32_t index, UpdateMode mode);
+    void RunOn(std::uint32_t index, UpdateMode mode);
     void Place(std::uint32_t sequence, Tween tween, double at);
     void PlaceCallback(std::uint32_t sequence, Action callback, double at);
     void Stretch(std::uint32_t sequence, double seconds, bool atStart);

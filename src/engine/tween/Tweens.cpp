@@ -123,14 +123,14 @@ template Tween Virtual<Vector2>(Vector2, Vector2, float, Delegate<void(Vector2)>
 template Tween Virtual<Vector3>(Vector3, Vector3, float, Delegate<void(Vector3)>);
 template Tween Virtual<Vector4>(Vector4, Vector4, float, Delegate<void(Vector4)>);
 
-Tween DelayedCall(float delay, Action callback, bool unscaled) {
+Tween After(float delay, Action callback, bool unscaled) {
     Tween tween = System().Make(TweenKind::Callback, nullptr, Vector4(0.0f), 0);
     if (Object* owner = callback.Target()) {
         System().Find(tween)->owner = owner->GetHandle();
     }
     tween.SetDelay(delay).OnComplete(std::move(callback));
     if (unscaled) {
-        tween.SetUpdate(UpdateMode::Unscaled);
+        tween.RunOn(UpdateMode::Unscaled);
     }
     return tween;
 }

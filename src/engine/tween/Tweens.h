@@ -16,7 +16,7 @@ class Node;
 struct TweenSettings {
     UpdateMode defaultUpdate = UpdateMode::Normal;
     Ease defaultEase = Ease::OutQuad;
-    bool defaultAutoKill = true;
+    bool keepCompleted = false;  ///< whether new tweens stay once complete
     /// Misuse (a tween placed in two sequences, an endless tween in a
     /// sequence) is written to stderr; with `logWarnings` so are tweens
     /// dropped because their target was destroyed.
@@ -58,7 +58,7 @@ template <class T>
 Tween Virtual(T from, T to, float duration, std::type_identity_t<Delegate<void(T)>> onValue);
 
 /// Calls `callback` after `delay` seconds; with `unscaled`, of real time.
-Tween DelayedCall(float delay, Action callback, bool unscaled = false);
+Tween After(float delay, Action callback, bool unscaled = false);
 
 /// An empty sequence, playing (it completes at once unless filled now).
 Sequence NewSequence();
