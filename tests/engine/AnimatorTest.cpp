@@ -299,6 +299,18 @@ TEST_F(AnimatorTest, ScenesSetTheControllerAndScriptsPlayByName) {
     EXPECT_NEAR(puppet->FindChild("arm")->LocalPosition().x, 3, kNear);
 }
 
+TEST_F(AnimatorTest, AnimatedNodeDestroyedMidPlayIsSkipped) {
+    Write("reach.json", R"({"name": "reach", "loop": true, "tracks": [{"path": "arm", "property": "position",
+        "keys": [[0, 0, 0, 0], [1, 10, 0, 0]]}]})");
+    Use(R"({"states": [{"name": "reach", "clip": "reach.json"}]})");
+    Run(0.3);
+    Destroy(arm);
+    Run(0.5);
+    EXPECT_NEAR(animator->CurrentState().normalizedTime, 0.75f, 1e-3f);
+    Destroy(animator);
+    Run(0.1);
+}
+
 TEST_F(AnimatorTest, WithoutControllerEverythingIsQuiet) {
     animator->Play("anything");
     animator->CrossFade("anything", 0.2f);

@@ -286,6 +286,30 @@ TEST_F(TweenTest, SequencesNestAndPlayBackwardsInPingPongLoops) {
     EXPECT_FALSE(inner.IsActive());
 }
 
+TEST_F(TweenTest, SequencesPauseRewindAndRestartAsOne) {
+    Node* other = Node::Create("other");
+    Sequence sequence = Tweens::NewSequence();
+    sequence.Append(Tweens::LocalMoveX(*node, 10, 1).SetEasing(Ease::Linear))
+        .Append(Tweens::LocalMoveX(*other, 4, 1).SetEasing(Ease::Linear))
+        .KeepWhenComplete();
+    Run(1.5);
+    sequence.Pause();
+    Run(0.5);
+    EXPECT_NEAR(other->LocalPosition().x, 2, kNear);
+    sequence.Rewind();
+    EXPECT_NEAR(X(), 0, kNear);
+    EXPECT_NEAR(other->LocalPosition().x, 0, kNear);
+    sequence.Restart();
+    Run(2.5);
+    EXPECT_TRUE(sequence.IsComplete());
+    EXPECT_NEAR(X(), 10, kNear);
+    EXPECT_NEAR(other->LocalPosition().x, 4, kNear);
+    sequence.Restart();
+    Run(0.5);
+    EXPECT_NEAR(X(), 5, kNear);
+    EXPECT_NEAR(other->LocalPosition().x, 0, kNear);
+}
+
 TEST_F(TweenTest, SequenceKilledWithCompletionFinishesEveryChild) {
     Node* other = Node::Create("other");
     int completions = 0;
