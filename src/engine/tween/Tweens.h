@@ -57,7 +57,8 @@ Tween To(Object* target, std::type_identity_t<std::function<T()>> get,
 template <class T>
 Tween Virtual(T from, T to, float duration, std::type_identity_t<Delegate<void(T)>> onValue);
 
-/// Calls `callback` after `delay` seconds; with `unscaled`, of real time.
+/// Calls `callback` after `delay` seconds; with `unscaled`, of real time. A
+/// call bound to a component is dropped with it.
 Tween After(float delay, Action callback, bool unscaled = false);
 
 /// An empty sequence, playing (it completes at once unless filled now).
@@ -66,7 +67,7 @@ Sequence NewSequence();
 /// Kills every tween whose target or owner is `target`; returns how many.
 int Kill(const Object& target, bool complete = false);
 int KillAll(bool complete = false);
-/// Tweens alive (playing, paused or complete and kept), sequences' own included.
+/// Tweens alive (playing, paused, or complete and kept); a sequence counts as one.
 int ActiveCount();
 
 void Configure(const TweenSettings& settings);
