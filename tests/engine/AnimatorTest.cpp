@@ -107,6 +107,16 @@ TEST_F(AnimatorTest, JsonClipsSampleTheirKeys) {
     EXPECT_EQ(clip->tracks[2].Sample(5).x, 2);
     EXPECT_EQ(clip->events.front().name, "Ping");
 
+    // glTF's cubic splines keep an in-tangent, the value and an out-tangent per key.
+    ClipTrack spline;
+    spline.interpolation = Interpolation::CubicSpline;
+    spline.times = {0, 2};
+    spline.values = {Vector4(0), Vector4(0), Vector4(0), Vector4(0), Vector4(4), Vector4(0)};
+    EXPECT_NEAR(spline.Sample(1).x, 2, kNear);
+    EXPECT_NEAR(spline.Sample(0.5f).x, 0.625f, kNear);  // 4 (3s^2 - 2s^3) at s = 1/4
+    spline.values[2] = Vector4(1);                      // leaves the first key rising
+    EXPECT_NEAR(spline.Sample(1).x, 2.25f, kNear);
+
     const char* broken[] = {
         "{",
         R"({"tracks": [{"property": "colour", "keys": [[0, 1]]}]})",

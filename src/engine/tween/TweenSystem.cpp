@@ -226,7 +226,9 @@ void TweenSystem::GoTo(std::uint32_t index, double position) {
     if (!still()) {
         return;
     }
-    Fire(index, &TweenExtras::onUpdate);
+    if (slot.extras) {
+        Fire(index, &TweenExtras::onUpdate);
+    }
     const int done = finished ? lastLoop + 1 : loop;
     while (still() && slot.completedLoops < done) {
         ++slot.completedLoops;
