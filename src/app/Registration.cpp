@@ -1,6 +1,8 @@
 #include "app/Registration.h"
 
 #include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/tween/Tweens.h"
 
 namespace Folio {
 
@@ -11,6 +13,8 @@ void RegisterAllTypes() {
     }
     done = true;
     Engine::RegisterEngineTypes();
+    Engine::Tweens::Register();
+    Engine::RegisterAnimationTypes();
 }
 
 }  // namespace Folio
