@@ -1,8 +1,6 @@
 #include "app/Registration.h"
 
 #include "engine/Engine.h"
-#include "engine/anim/Animator.h"
-#include "engine/tween/Tweens.h"
 
 namespace Folio {
 
@@ -13,8 +11,6 @@ void RegisterAllTypes() {
     }
     done = true;
     Engine::RegisterEngineTypes();
-    Engine::Tweens::Register();
-    Engine::RegisterAnimationTypes();
 }
 
 }  // namespace Folio

@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/tween/Tweens.h"
 
 namespace Engine {
 
@@ -16,6 +18,8 @@ void RegisterEngineTypes() {
     Input::Install();
     Gestures::Install();
     Audio::Register();
+    Tweens::Register();
+    RegisterAnimationTypes();
     Resources::RegisterLoader<Template>([](std::string_view path) {
         Bytes bytes = Resources::Require(path);
         return Template::Parse(path,
