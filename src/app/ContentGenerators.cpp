@@ -16,22 +16,70 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kOutKey = "folio.generator.out";
+constexpr const char* kContentKey = "folio.generator.content";
+constexpr const char* kLibrarySuffix = ".lib.lua";
 
-/// A path the generator gave, made safe: relative, without "..".
-fs::path OutputPath(lua_State* lua, const char* given) {
+/// A path the generator gave, made safe: relative, without "..", under the
+/// folder kept in the registry under `key`.
+fs::path SafePath(lua_State* lua, const char* given, const char* key) {
     fs::path relative(given);
     if (relative.is_absolute() || relative.empty()) {
-        luaL_error(lua, "output path must be relative: %s", given);
+        luaL_error(lua, "path must be relative: %s", given);
     }
     for (const fs::path& part : relative) {
         if (part == "..") {
-            luaL_error(lua, "output path may not climb with '..': %s", given);
+            luaL_error(lua, "path may not climb with '..': %s", given);
         }
     }
-    lua_getfield(lua, LUA_REGISTRYINDEX, kOutKey);
-    fs::path out(lua_tostring(lua, -1));
+    lua_getfield(lua, LUA_REGISTRYINDEX, key);
+    fs::path root(lua_tostring(lua, -1));
     lua_pop(lua, 1);
-    return out / relative;
+    return root / relative;
+}
+
+fs::path OutputPath(lua_State* lua, const char* given) {
+    return SafePath(lua, given, kOutKey);
+}
+
+/// write_file(path, bytes): any file of the output, such as a model.
+int WriteFile(lua_State* lua) {
+    fs::path path = OutputPath(lua, luaL_checkstring(lua, 1));
+    std::size_t size = 0;
+    const char* bytes = luaL_checklstring(lua, 2, &size);
+    fs::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary);
+    if (!file.write(bytes, static_cast<std::streamsize>(size))) {
+        return luaL_error(lua, "cannot write %s", path.string().c_str());
+    }
+    return 0;
+}
+
+/// use(path): runs a shared library of generators ("models/gltf.lib.lua", from
+/// the content folder) once and answers what it returns.
+int Use(lua_State* lua) {
+    const char* given = luaL_checkstring(lua, 1);
+    if (!std::string_view(given).ends_with(kLibrarySuffix)) {
+        return luaL_error(lua, "use takes a %s file: %s", kLibrarySuffix, given);
+    }
+    lua_getfield(lua, LUA_REGISTRYINDEX, given);
+    if (!lua_isnil(lua, -1)) {
+        return 1;
+    }
+    lua_pop(lua, 1);
+    fs::path path = SafePath(lua, given, kContentKey);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return luaL_error(lua, "no library %s", given);
+    }
+    std::string text((std::istreambuf_iterator<char>(file)), {});
+    std::string chunk = "@" + path.string();
+    if (luaL_loadbufferx(lua, text.data(), text.size(), chunk.c_str(), "t") != LUA_OK) {
+        return lua_error(lua);
+    }
+    lua_call(lua, 0, 1);
+    lua_pushvalue(lua, -1);
+    lua_setfield(lua, LUA_REGISTRYINDEX, given);
+    return 1;
 }
 
 void PutLittleEndian(std::ofstream& file, std::uint32_t value, int bytes) {
@@ -74,7 +122,7 @@ int WriteWav(lua_State* lua) {
     return 0;
 }
 
-std::string RunOne(const fs::path& script, const fs::path& out) {
+std::string RunOne(const fs::path& script, const fs::path& content, const fs::path& out) {
     lua_State* lua = luaL_newstate();
     // Generators compute; they get no files, processes or modules of their own.
     luaL_requiref(lua, LUA_GNAME, luaopen_base, 1);
@@ -88,7 +136,11 @@ std::string RunOne(const fs::path& script, const fs::path& out) {
     }
     lua_pushstring(lua, out.string().c_str());
     lua_setfield(lua, LUA_REGISTRYINDEX, kOutKey);
+    lua_pushstring(lua, content.string().c_str());
+    lua_setfield(lua, LUA_REGISTRYINDEX, kContentKey);
     lua_register(lua, "write_wav", WriteWav);
+    lua_register(lua, "write_file", WriteFile);
+    lua_register(lua, "use", Use);
     std::string error;
     std::ifstream file(script, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(file)), {});
@@ -114,7 +166,7 @@ std::vector<std::string> RunContentGenerators(const fs::path& content, const fs:
     std::sort(scripts.begin(), scripts.end());
     std::vector<std::string> errors;
     for (const fs::path& script : scripts) {
-        if (std::string error = RunOne(script, out); !error.empty()) {
+        if (std::string error = RunOne(script, content, out); !error.empty()) {
             errors.push_back(error);
         }
     }

@@ -8,7 +8,8 @@ namespace Folio {
 
 /// Runs the content generators: every `*.gen.lua` under the content folder is a
 /// small Lua program that writes files into the output folder through
-/// `write_wav(path, rate, samples)`. Paths stay inside the output folder.
+/// `write_wav(path, rate, samples)` and `write_file(path, bytes)`, and may share
+/// code through `use("folder/name.lib.lua")`. Paths stay inside their folders.
 /// Returns the error messages, each naming its file; empty on success.
 std::vector<std::string> RunContentGenerators(const std::filesystem::path& content,
                                               const std::filesystem::path& out);

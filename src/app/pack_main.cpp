@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         fs::path relative = fs::relative(entry.path(), content);
         if (entry.is_directory()) {
             fs::create_directories(fs::path(out) / relative);
-        } else if (!entry.path().filename().string().ends_with(".gen.lua")) {
+        } else if (std::string name = entry.path().filename().string();
+                   !name.ends_with(".gen.lua") && !name.ends_with(".lib.lua")) {
             fs::copy_file(entry.path(), fs::path(out) / relative, fs::copy_options::overwrite_existing);
         }
     }

@@ -37,9 +37,24 @@ TEST_F(ContentGeneratorsTest, WritesMonoPcmWave) {
     EXPECT_EQ(sample(2), -32767);
 }
 
+TEST_F(ContentGeneratorsTest, SharesLibrariesAndWritesFiles) {
+    Write("shapes.lib.lua",
+          "calls = (calls or 0) + 1; return {name = function() return 'cube' .. calls end}");
+    Write("a.gen.lua",
+          "local s = use('shapes.lib.lua'); use('shapes.lib.lua'); write_file('models/' .. s.name(), 'x')");
+    ASSERT_TRUE(Run().empty());
+    EXPECT_TRUE(fs::exists(m_root / "out/models/cube1"));  // a library runs once per generator
+}
+
 TEST_F(ContentGeneratorsTest, RefusesPathsOutsideTheOutputAndNamesTheFile) {
-    const char* cases[] = {"write_wav('../x.wav', 8000, {})", "write_wav('/tmp/x.wav', 8000, {})",
-                           "io.open('x')", "os.execute('true')", "syntax error here"};
+    const char* cases[] = {"write_wav('../x.wav', 8000, {})",
+                           "write_wav('/tmp/x.wav', 8000, {})",
+                           "write_file('a/../../x.wav', 'x')",
+                           "use('../x.lib.lua')",
+                           "use('a.gen.lua')",
+                           "io.open('x')",
+                           "os.execute('true')",
+                           "syntax error here"};
     for (const char* script : cases) {
         Write("bad.gen.lua", script);
         auto errors = Run();
