@@ -27,7 +27,7 @@ class Listener : public Component {
 public:
     std::vector<std::string>* log = nullptr;
     /// What to do to a node when a trigger is entered.
-    enum class Act { None, DestroySelf, DestroyOther, DeactivateOther } act = Act::None;
+    enum class Act { None, DestroySelf, DestroyOther, DestroyOtherNow, DeactivateOther } act = Act::None;
 
     void OnTriggerEnter(Collider& other) override {
         Record("enter", other);
@@ -39,6 +39,9 @@ public:
                 break;
             case Act::DestroyOther:
                 Destroy(other.node());
+                break;
+            case Act::DestroyOtherNow:
+                DestroyImmediate(other.node());
                 break;
             case Act::DeactivateOther:
                 other.GetNode().SetActive(false);
@@ -318,6 +321,9 @@ TEST_F(PhysicsTest, ImpulsesAndExplosionsPushBodies) {
     body->mass = 2;
     node->AddComponent<SphereCollider>();
 
+    body->AddExplosionForce(10, {0, 0, 0}, 0, 0, ForceMode::VelocityChange);  // no radius: no falloff
+    EXPECT_NEAR(body->Velocity().x, 10, 1e-4);
+    body->SetVelocity({0, 0, 0});
     body->AddForce({4, 0, 0}, ForceMode::Impulse);
     EXPECT_NEAR(body->Velocity().x, 2, 1e-4);  // at once, by the mass
     body->AddForce({1, 0, 0}, ForceMode::VelocityChange);
@@ -405,7 +411,7 @@ TEST_F(PhysicsTest, DestroyingInsideATriggerCallbackIsSafe) {
         Steps(3);
         if (c.act == Listener::Act::DestroySelf) {
             EXPECT_FALSE(FindNode("zone"));
-        } else if (c.act == Listener::Act::DestroyOther) {
+        } else if (c.act == Listener::Act::DestroyOther || c.act == Listener::Act::DestroyOtherNow) {
             EXPECT_FALSE(FindNode("a"));
             EXPECT_TRUE(FindNode("zone"));
         }

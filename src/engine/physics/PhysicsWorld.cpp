@@ -368,6 +368,8 @@ btTransform PhysicsWorld::PoseOf(const ColliderEntry& entry) const {
 void PhysicsWorld::BuildShape(ColliderEntry& entry, const ShapeKey& key) {
     entry.key = key;
     entry.built = true;
+    entry.builtMesh =
+        key.kind == kMesh ? static_cast<const MeshCollider*>(entry.collider)->sharedMesh : nullptr;
     const Vector3 scale = key.scale;
     switch (key.kind) {
         case kBox: {

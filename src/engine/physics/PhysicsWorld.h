@@ -60,6 +60,8 @@ struct ColliderEntry {
     bool built = false;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<TriangleData> triangles;  ///< concave meshes only
+    /// Held so that the key's mesh address cannot be taken by another mesh.
+    std::shared_ptr<const Mesh> builtMesh;
     std::unique_ptr<btCollisionObject> object;
     Matrix4 placedFrom{1.0f};  ///< the node matrix the object was placed from
     bool placed = false;

@@ -126,8 +126,9 @@ void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius, f
     if (!m_entry || isKinematic) {
         return;
     }
+    PhysicsWorld::Get().Sync();  // the body must stand where its node is
     Vector3 centre = position - Vector3(0, upwardsModifier, 0);
-    Vector3 away = GetNode().Position() - centre;
+    Vector3 away = FromBullet(m_entry->body->getCenterOfMassPosition()) - centre;
     float distance = glm::length(away);
     if (radius > 0 && distance > radius) {
         return;
