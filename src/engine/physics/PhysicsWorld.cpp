@@ -16,10 +16,6 @@
 namespace Engine {
 namespace {
 
-/// `kUnknown` is a collider kind this world cannot shape; it takes no room.
-enum ShapeKind { kBox, kSphere, kMesh, kUnknown };
-enum ObjectTag { kColliderTag = 1, kBodyTag = 2 };
-
 /// Physics runs first among the fixed-step hooks, before fixed tweens.
 constexpr int kHookOrder = -100;
 /// Bullet's skin around convex shapes; kept thin so that rays and triggers
@@ -32,33 +28,6 @@ constexpr float kContactSlop = 0.005f;
 constexpr float kMinimumMass = 1e-7f;
 /// Inertia of a body that has no colliders, per kilogram.
 constexpr float kBareInertia = 0.1f;
-/// How far past the world's bounds an unlimited ray is followed.
-constexpr float kRayMargin = 1.0f;
-
-btVector3 ToBullet(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 FromBullet(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-btQuaternion ToBullet(Quaternion q) {
-    return {q.x, q.y, q.z, q.w};
-}
-Quaternion FromBullet(const btQuaternion& q) {
-    return Quaternion(q.w(), q.x(), q.y(), q.z());
-}
-btTransform Pose(Vector3 position, Quaternion rotation) {
-    return btTransform(ToBullet(rotation), ToBullet(position));
-}
-
-std::uint64_t HandleKey(const Object& object) {
-    Handle handle = object.GetHandle();
-    return (std::uint64_t{handle.index} << 32) | handle.generation;
-}
-
-float MaxAbs(Vector3 v) {
-    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
-}
 
 /// Bullet's damping per second that takes away `drag` × dt of the velocity
 /// in each fixed step.
@@ -66,18 +35,6 @@ float DampingOf(float drag) {
     double dt = Time::kFixedStep;
     double kept = std::max(0.0, 1.0 - drag * dt);
     return static_cast<float>(std::clamp(1.0 - std::pow(kept, 1.0 / dt), 0.0, 1.0));
-}
-
-ColliderEntry* ColliderOf(const btCollisionObject* object) {
-    return object->getUserIndex() == kColliderTag ? static_cast<ColliderEntry*>(object->getUserPointer())
-                                                  : nullptr;
-}
-BodyEntry* BodyOf(const btCollisionObject* object) {
-    return object->getUserIndex() == kBodyTag ? static_cast<BodyEntry*>(object->getUserPointer()) : nullptr;
-}
-
-bool IsConcave(const ColliderEntry& entry) {
-    return entry.triangles != nullptr;
 }
 
 }  // namespace
@@ -207,29 +164,12 @@ void PhysicsWorld::Remove(Collider& collider, bool report) {
 
     // Pairs end because this side goes; the other side hears of it now, while
     // this collider still lives to be named.
-    std::vector<Pending> exits;
-    std::uint64_t key = HandleKey(collider);
-    auto take = [&](PairMap& pairs, Event exit) {
-        for (auto it = pairs.begin(); it != pairs.end();) {
-            if (it->first.a == key || it->first.b == key) {
-                bool gone = it->second.a.GetHandle() == collider.GetHandle();
-                exits.push_back({exit, it->second, !gone, gone});
-                it = pairs.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    };
-    take(m_triggerPairs, Event::TriggerExit);
-    take(m_collisionPairs, Event::CollisionExit);
-
-    if (m_dispatching > 0) {
+    if (m_events.Dispatching()) {
         m_retiredColliders.push_back(std::move(owned));
     }
     owned.reset();
-    if (report && !exits.empty()) {
-        Dispatch(exits);
-    }
+    m_events.Leave(collider, report);
+    FreeRetired();
 }
 
 void PhysicsWorld::Add(Rigidbody& rigidbody) {
@@ -272,7 +212,7 @@ void PhysicsWorld::Remove(Rigidbody& rigidbody) {
     }
     auto found = std::find_if(m_bodies.begin(), m_bodies.end(),
                               [entry](const auto& owned) { return owned.get() == entry; });
-    if (m_dispatching > 0) {
+    if (m_events.Dispatching()) {
         m_retiredBodies.push_back(std::move(*found));
     }
     m_bodies.erase(found);
@@ -641,12 +581,10 @@ void PhysicsWorld::Step() {
     WriteBack();
     Sync();
 
-    std::vector<Pending> events;
-    Report(m_triggerPairs, FindTriggerPairs(), Event::TriggerEnter, Event::TriggerStay, Event::TriggerExit,
-           events);
-    Report(m_collisionPairs, FindCollisionPairs(), Event::CollisionEnter, std::nullopt, Event::CollisionExit,
-           events);
-    Dispatch(events);
+    FindTriggerPairs();
+    FindCollisionPairs();
+    m_events.EndStep();
+    FreeRetired();
 }
 
 void PhysicsWorld::ApplyMoves() {
@@ -709,8 +647,8 @@ struct TouchTest : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-PhysicsWorld::PairMap PhysicsWorld::FindTriggerPairs() {
-    PairMap found;
+void PhysicsWorld::FindTriggerPairs() {
+    using Kind = ContactEvents::Kind;
     for (auto& trigger : m_colliders) {
         if (!trigger->trigger || !trigger->inWorld) {
             continue;
@@ -730,26 +668,20 @@ PhysicsWorld::PairMap PhysicsWorld::FindTriggerPairs() {
         for (ColliderEntry* other : others) {
             if (other == trigger.get() || other->node == trigger->node ||
                 (other->owner && other->owner == trigger->owner) ||
-                !LayersCollide(other->layer, trigger->layer)) {
-                continue;
-            }
-            PairKey key = KeyOf(*trigger->collider, *other->collider);
-            Pair pair{trigger->collider, other->collider, found.size()};
-            if (found.contains(key)) {
+                !LayersCollide(other->layer, trigger->layer) ||
+                m_events.Found(Kind::Trigger, *trigger->collider, *other->collider)) {
                 continue;
             }
             TouchTest touch;
             m_world->contactPairTest(trigger->object.get(), other->object.get(), touch);
             if (touch.touching) {
-                found.emplace(key, pair);
+                m_events.Touch(Kind::Trigger, *trigger->collider, *other->collider);
             }
         }
     }
-    return found;
 }
 
-PhysicsWorld::PairMap PhysicsWorld::FindCollisionPairs() {
-    PairMap found;
+void PhysicsWorld::FindCollisionPairs() {
     auto colliderOf = [](const btCollisionObject* object, int child) -> Collider* {
         if (ColliderEntry* entry = ColliderOf(object)) {
             return entry->collider;
@@ -772,289 +704,18 @@ PhysicsWorld::PairMap PhysicsWorld::FindCollisionPairs() {
             }
             Collider* a = colliderOf(manifold->getBody0(), point.m_index0);
             Collider* b = colliderOf(manifold->getBody1(), point.m_index1);
-            if (!a || !b) {
-                continue;
+            if (a && b) {
+                m_events.Touch(ContactEvents::Kind::Collision, *a, *b);
             }
-            found.emplace(KeyOf(*a, *b), Pair{a, b, found.size()});
         }
     }
-    return found;
 }
 
-PhysicsWorld::PairKey PhysicsWorld::KeyOf(const Collider& a, const Collider& b) {
-    std::uint64_t x = HandleKey(a);
-    std::uint64_t y = HandleKey(b);
-    return x < y ? PairKey{x, y} : PairKey{y, x};
-}
-
-void PhysicsWorld::Report(PairMap& current, PairMap found, Event enter, std::optional<Event> stay, Event exit,
-                          std::vector<Pending>& events) {
-    auto inOrder = [](const PairMap& pairs) {
-        std::vector<const Pair*> ordered;
-        for (const auto& [key, pair] : pairs) {
-            ordered.push_back(&pair);
-        }
-        std::sort(ordered.begin(), ordered.end(), [](auto* x, auto* y) { return x->order < y->order; });
-        return ordered;
-    };
-    for (const Pair* pair : inOrder(found)) {
-        if (!current.contains(KeyOf(*pair->a, *pair->b))) {
-            events.push_back({enter, *pair});
-        } else if (stay) {
-            events.push_back({*stay, *pair});
-        }
-    }
-    for (const Pair* pair : inOrder(current)) {
-        Collider* a = pair->a.Get();
-        Collider* b = pair->b.Get();
-        if (a && b && !found.contains(KeyOf(*a, *b))) {
-            events.push_back({exit, *pair});
-        }
-    }
-    current = std::move(found);
-}
-
-void PhysicsWorld::Dispatch(const std::vector<Pending>& events) {
-    ++m_dispatching;
-    for (const Pending& pending : events) {
-        Collider* a = pending.pair.a.Get();
-        Collider* b = pending.pair.b.Get();
-        if (!a || !b) {
-            continue;
-        }
-        // A pair may have ended since it was found, because a callback took one side away.
-        bool ongoing = pending.event != Event::TriggerExit && pending.event != Event::CollisionExit;
-        PairMap& pairs = pending.event <= Event::TriggerExit ? m_triggerPairs : m_collisionPairs;
-        if (ongoing && !pairs.contains(KeyOf(*a, *b))) {
-            continue;
-        }
-        if (pending.toA) {
-            Send(pending.event, *a, *b);
-        }
-        if (pending.toB && pending.pair.b.Get() && pending.pair.a.Get()) {
-            Send(pending.event, *b, *a);
-        }
-    }
-    if (--m_dispatching == 0) {
+void PhysicsWorld::FreeRetired() {
+    if (!m_events.Dispatching()) {
         m_retiredColliders.clear();
         m_retiredBodies.clear();
     }
-}
-
-void PhysicsWorld::Send(Event event, Collider& to, Collider& other) {
-    std::vector<Ref<Component>> targets;
-    auto collect = [&](const Node& node) {
-        for (const auto& component : node.Components()) {
-            targets.emplace_back(component.get());
-        }
-    };
-    collect(to.GetNode());
-    Rigidbody* owner = to.AttachedRigidbody();
-    if (owner && owner->node() != to.node()) {
-        collect(owner->GetNode());
-    }
-    Ref<Collider> otherRef(&other);
-    for (const Ref<Component>& target : targets) {
-        Component* component = target.Get();
-        Collider* argument = otherRef.Get();
-        if (!component || !argument || component->IsDestroying() || !component->IsActiveAndEnabled()) {
-            continue;
-        }
-        Fault::Guard(component->DebugName(), [&] {
-            switch (event) {
-                case Event::TriggerEnter:
-                    component->OnTriggerEnter(*argument);
-                    break;
-                case Event::TriggerStay:
-                    component->OnTriggerStay(*argument);
-                    break;
-                case Event::TriggerExit:
-                    component->OnTriggerExit(*argument);
-                    break;
-                case Event::CollisionEnter:
-                    component->OnCollisionEnter(*argument);
-                    break;
-                case Event::CollisionExit:
-                    component->OnCollisionExit(*argument);
-                    break;
-            }
-        });
-    }
-}
-
-// --- Rays ---------------------------------------------------------------------
-
-namespace {
-
-/// Gathers the nearest hit of each collider on a ray, or only the nearest of all.
-struct RayCollector : btCollisionWorld::RayResultCallback {
-    struct Found {
-        ColliderEntry* entry;
-        float fraction;
-        Vector3 normal;
-        int triangle;
-    };
-
-    RayCollector(const Ray& ray, float length, unsigned mask, bool nearestOnly)
-        : ray(ray), length(length), mask(mask), nearestOnly(nearestOnly) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        ColliderEntry* entry = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return entry && (mask >> (entry->layer & 31) & 1u) && !StartsInside(*entry);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        ColliderEntry* entry = ColliderOf(result.m_collisionObject);
-        int triangle = -1;
-        Vector3 normal =
-            FromBullet(normalInWorldSpace ? result.m_hitNormalLocal
-                                          : result.m_collisionObject->getWorldTransform().getBasis() *
-                                                result.m_hitNormalLocal);
-        float fraction = result.m_hitFraction;
-        if (IsConcave(*entry)) {
-            triangle = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-            if (triangle < 0 || !FrontFace(*entry, triangle, normal, fraction)) {
-                return m_closestHitFraction;  // back faces are not hit, as they are not drawn
-            }
-        }
-        auto same =
-            std::find_if(found.begin(), found.end(), [entry](const Found& f) { return f.entry == entry; });
-        if (same == found.end()) {
-            found.push_back({entry, fraction, Math::Normalize(normal), triangle});
-        } else if (fraction < same->fraction) {
-            *same = {entry, fraction, Math::Normalize(normal), triangle};
-        }
-        m_collisionObject = result.m_collisionObject;
-        if (nearestOnly) {
-            m_closestHitFraction = std::min(m_closestHitFraction, result.m_hitFraction);
-        }
-        return m_closestHitFraction;
-    }
-
-    /// Rays that start inside a box or a sphere pass out of it unseen.
-    bool StartsInside(const ColliderEntry& entry) const {
-        if (entry.key.kind == kBox) {
-            Vector3 local = FromBullet(entry.object->getWorldTransform().invXform(ToBullet(ray.origin)));
-            Vector3 half = glm::abs(entry.key.size * entry.key.scale) * 0.5f;
-            return glm::all(glm::lessThan(glm::abs(local), half));
-        }
-        if (entry.key.kind == kSphere) {
-            Vector3 center = FromBullet(entry.object->getWorldTransform().getOrigin());
-            float radius = entry.key.radius * MaxAbs(entry.key.scale);
-            return glm::length(ray.origin - center) < radius;
-        }
-        return false;
-    }
-
-    /// The triangle's corners in world space, as the collider was placed.
-    void Corners(const ColliderEntry& entry, int triangle, Vector3 (&corners)[3]) const {
-        const TriangleData& data = *entry.triangles;
-        for (int i = 0; i < 3; ++i) {
-            const float* p = &data.positions[3 * data.indices[3 * triangle + i]];
-            corners[i] = Vector3(entry.placedFrom * Vector4(p[0], p[1], p[2], 1.0f));
-        }
-    }
-
-    /// Whether the ray meets the triangle's front; gives its face normal and
-    /// the exact fraction along the ray.
-    bool FrontFace(const ColliderEntry& entry, int triangle, Vector3& normal, float& fraction) const {
-        Vector3 c[3];
-        Corners(entry, triangle, c);
-        Vector3 face = glm::cross(c[1] - c[0], c[2] - c[0]);
-        float facing = glm::dot(face, ray.direction);
-        if (facing >= 0) {
-            return false;
-        }
-        normal = face;
-        float distance = glm::dot(c[0] - ray.origin, face) / facing;
-        fraction = distance / length;
-        return true;
-    }
-
-    Ray ray;
-    float length;
-    unsigned mask;
-    bool nearestOnly;
-    std::vector<Found> found;
-};
-
-Vector2 TextureCoordAt(const ColliderEntry& entry, int triangle, Vector3 point) {
-    const TriangleData& data = *entry.triangles;
-    if (data.uv.empty()) {
-        return Vector2(0.0f);
-    }
-    Vector3 c[3];
-    int index[3];
-    for (int i = 0; i < 3; ++i) {
-        index[i] = data.indices[3 * triangle + i];
-        const float* p = &data.positions[3 * index[i]];
-        c[i] = Vector3(entry.placedFrom * Vector4(p[0], p[1], p[2], 1.0f));
-    }
-    // Barycentric weights of the point in the triangle.
-    Vector3 e1 = c[1] - c[0];
-    Vector3 e2 = c[2] - c[0];
-    Vector3 d = point - c[0];
-    float d11 = glm::dot(e1, e1);
-    float d12 = glm::dot(e1, e2);
-    float d22 = glm::dot(e2, e2);
-    float d1 = glm::dot(d, e1);
-    float d2 = glm::dot(d, e2);
-    float denominator = d11 * d22 - d12 * d12;
-    if (denominator == 0) {
-        return data.uv[index[0]];
-    }
-    float w1 = (d22 * d1 - d12 * d2) / denominator;
-    float w2 = (d11 * d2 - d12 * d1) / denominator;
-    return data.uv[index[0]] * (1 - w1 - w2) + data.uv[index[1]] * w1 + data.uv[index[2]] * w2;
-}
-
-}  // namespace
-
-std::vector<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, unsigned layerMask,
-                                              bool nearestOnly) {
-    std::vector<RaycastHit> hits;
-    if (!(maxDistance > 0) || glm::dot(ray.direction, ray.direction) == 0) {
-        return hits;
-    }
-    Sync();
-    // An unlimited ray is followed just past the world's bounds, which keeps
-    // Bullet's fractions precise.
-    btVector3 worldMin;
-    btVector3 worldMax;
-    m_broadphase->getBroadphaseAabb(worldMin, worldMax);
-    Vector3 lo = FromBullet(worldMin);
-    Vector3 hi = FromBullet(worldMax);
-    Vector3 farthest = glm::max(glm::abs(lo - ray.origin), glm::abs(hi - ray.origin));
-    float reach = glm::length(farthest) + kRayMargin;
-    float length = std::min(maxDistance, reach);
-    if (!std::isfinite(length)) {
-        return hits;
-    }
-    Vector3 to = ray.GetPoint(length);
-    RayCollector collector(ray, length, layerMask, nearestOnly);
-    m_world->rayTest(ToBullet(ray.origin), ToBullet(to), collector);
-
-    std::sort(collector.found.begin(), collector.found.end(),
-              [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
-    for (const auto& found : collector.found) {
-        RaycastHit hit;
-        hit.collider = found.entry->collider;
-        hit.node = found.entry->node;
-        hit.distance = found.fraction * length;
-        hit.point = ray.GetPoint(hit.distance);
-        hit.normal = found.normal;
-        hit.triangleIndex = found.triangle;
-        if (found.triangle >= 0) {
-            hit.textureCoord = TextureCoordAt(*found.entry, found.triangle, hit.point);
-        }
-        if (hit.distance <= maxDistance) {
-            hits.push_back(hit);
-        }
-        if (nearestOnly) {
-            break;
-        }
-    }
-    return hits;
 }
 
 }  // namespace Engine

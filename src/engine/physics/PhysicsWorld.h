@@ -3,6 +3,8 @@
 // Internal to the physics module: the one header that shows Bullet. Only the
 // module's own sources include it.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,7 +15,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/math/Math.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/ContactEvents.h"
 
 namespace Engine {
 
@@ -22,6 +24,40 @@ class Mesh;
 class Node;
 class Rigidbody;
 struct BodyEntry;
+struct ColliderEntry;
+
+inline btVector3 ToBullet(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBullet(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBullet(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform Pose(Vector3 position, Quaternion rotation) {
+    return btTransform(ToBullet(rotation), ToBullet(position));
+}
+inline float MaxAbs(Vector3 v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+/// The kinds of shape; `kUnknown` is a collider kind the world cannot shape,
+/// which takes no room.
+enum ShapeKind { kBox, kSphere, kMesh, kUnknown };
+/// What a Bullet object's user pointer holds.
+enum ObjectTag { kColliderTag = 1, kBodyTag = 2 };
+
+inline ColliderEntry* ColliderOf(const btCollisionObject* object) {
+    return object->getUserIndex() == kColliderTag ? static_cast<ColliderEntry*>(object->getUserPointer())
+                                                  : nullptr;
+}
+inline BodyEntry* BodyOf(const btCollisionObject* object) {
+    return object->getUserIndex() == kBodyTag ? static_cast<BodyEntry*>(object->getUserPointer()) : nullptr;
+}
 
 /// What a collider's shape was built from; a change rebuilds it.
 struct ShapeKey {
@@ -119,7 +155,9 @@ public:
     void Sync();
     void Step();
 
-    std::vector<RaycastHit> Raycast(const Ray& ray, float maxDistance, unsigned layerMask, bool nearestOnly);
+    btCollisionWorld& Bullet() { return *m_world; }
+    /// The box around everything in the world.
+    void GetBounds(btVector3& min, btVector3& max) const { m_broadphase->getBroadphaseAabb(min, max); }
 
     Vector3 Gravity() const { return m_gravity; }
     void SetGravity(Vector3 gravity);
@@ -127,25 +165,6 @@ public:
     void SetLayersCollide(int a, int b, bool collide);
 
 private:
-    struct PairKey {
-        std::uint64_t a = 0;
-        std::uint64_t b = 0;
-        auto operator<=>(const PairKey&) const = default;
-    };
-    /// Two colliders that touch; `a` is the trigger of a trigger pair.
-    struct Pair {
-        Ref<Collider> a;
-        Ref<Collider> b;
-        std::uint64_t order = 0;  ///< events of a step go out in this order
-    };
-    using PairMap = std::map<PairKey, Pair>;
-    enum class Event { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
-    struct Pending {
-        Event event;
-        Pair pair;
-        bool toA = true;
-        bool toB = true;
-    };
     class BroadphaseFilter;
 
     PhysicsWorld();
@@ -165,13 +184,10 @@ private:
     void ApplyMoves();
     void WriteBack();
 
-    static PairKey KeyOf(const Collider& a, const Collider& b);
-    PairMap FindTriggerPairs();
-    PairMap FindCollisionPairs();
-    void Report(PairMap& current, PairMap found, Event enter, std::optional<Event> stay, Event exit,
-                std::vector<Pending>& events);
-    void Dispatch(const std::vector<Pending>& events);
-    void Send(Event event, Collider& to, Collider& other);
+    void FindTriggerPairs();
+    void FindCollisionPairs();
+    /// Frees what was removed while callbacks ran, once none runs.
+    void FreeRetired();
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
@@ -185,12 +201,9 @@ private:
     /// Entries removed while callbacks run, freed when they are done.
     std::vector<std::unique_ptr<ColliderEntry>> m_retiredColliders;
     std::vector<std::unique_ptr<BodyEntry>> m_retiredBodies;
-    int m_dispatching = 0;
     std::uint64_t m_nextSerial = 0;
     bool m_topologyDirty = false;
-
-    PairMap m_triggerPairs;
-    PairMap m_collisionPairs;
+    ContactEvents m_events;
 
     Vector3 m_gravity{0.0f, -9.81f, 0.0f};
     std::uint32_t m_layerCollision[32];

@@ -8,13 +8,6 @@
 namespace Engine {
 namespace {
 
-btVector3 ToBullet(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 FromBullet(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-
 /// `v` without the components along frozen axes; `first` is the flag of x.
 Vector3 Unfrozen(Vector3 v, int constraints, int first) {
     for (int axis = 0; axis < 3; ++axis) {
