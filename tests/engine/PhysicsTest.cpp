@@ -145,6 +145,9 @@ TEST_F(PhysicsTest, RaysRespectLayerMasksAndDistance) {
     EXPECT_EQ(all[0].node->Name(), "ignored");
     EXPECT_EQ(all[2].node->Name(), "page");
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 0}), 100, Physics::kAllLayers));
+    Ray byHand;
+    byHand.direction = {0, 0, 4};
+    EXPECT_NEAR(Physics::Raycast(byHand)->distance, 5.5f, 1e-4);
 }
 
 TEST_F(PhysicsTest, MeshColliderReportsTextureCoordinatesOfFrontFaces) {
@@ -461,6 +464,7 @@ TEST_F(PhysicsTest, KinematicBodyCarriesItsCollidersAndPushesOthers) {
     ball->SetPosition({0, 0, 3});
     ball->AddComponent<SphereCollider>();
     ball->AddComponent<Rigidbody>();
+    Listen(*ball);
 
     for (int i = 0; i < 50; ++i) {
         pusher->SetPosition({0, 0, 0.04f * static_cast<float>(i)});
@@ -468,7 +472,15 @@ TEST_F(PhysicsTest, KinematicBodyCarriesItsCollidersAndPushesOthers) {
     }
     // The paddle's face reached z = 3.46: the ball was pushed ahead of it.
     EXPECT_GT(ball->Position().z, 3.9f);
+    ASSERT_FALSE(m_log.empty());
+    EXPECT_EQ(m_log.front(), "ball hit paddle");
     EXPECT_EQ(HitName(Physics::Raycast(Ray({0, 0, -5}, {0, 0, 1}))), "paddle");
+    // A kinematic body passes through static colliders unreported.
+    ball->SetPosition({0, 0, 50});
+    m_log.clear();
+    Listen(Box("post", {0, 0, 3})->GetNode());  // across the paddle
+    Steps(3);
+    EXPECT_THAT(m_log, testing::Each(testing::Not(testing::HasSubstr("post"))));
 }
 
 TEST_F(PhysicsTest, BodyShapeFollowsItsCollidersAsTheyChange) {

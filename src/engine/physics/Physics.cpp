@@ -137,8 +137,9 @@ Vector2 TextureCoordAt(const ColliderEntry& entry, int triangle, Vector3 point) 
     return data.uv[index[0]] * (1 - w1 - w2) + data.uv[index[1]] * w1 + data.uv[index[2]] * w2;
 }
 
-std::vector<RaycastHit> Cast(const Ray& ray, float maxDistance, unsigned layerMask, bool nearestOnly) {
+std::vector<RaycastHit> Cast(const Ray& given, float maxDistance, unsigned layerMask, bool nearestOnly) {
     std::vector<RaycastHit> hits;
+    const Ray ray(given.origin, given.direction);  // a direction set by hand may not be of length 1
     if (!(maxDistance > 0) || glm::dot(ray.direction, ray.direction) == 0) {
         return hits;
     }

@@ -5,7 +5,6 @@
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
-#include "engine/base/Fault.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -39,9 +38,10 @@ float DampingOf(float drag) {
 
 }  // namespace
 
-/// Decides which objects the simulation pairs: bodies with bodies and with
-/// static colliders, as the layer rule allows. Triggers and the query objects
-/// of colliders that ride on a body never take part in the simulation.
+/// Decides which objects the simulation pairs: a dynamic body with any other
+/// body or static collider, as the layer rule allows. Kinematic bodies and
+/// static colliders pass through each other unreported; triggers and the
+/// query objects of colliders that ride on a body never take part.
 class PhysicsWorld::BroadphaseFilter : public btOverlapFilterCallback {
 public:
     explicit BroadphaseFilter(const PhysicsWorld& world) : m_world(world) {}
@@ -54,13 +54,17 @@ public:
         if (!Simulated(a, layerA) || !Simulated(b, layerB)) {
             return false;
         }
-        if (!BodyOf(a) && !BodyOf(b)) {
+        if (!Dynamic(a) && !Dynamic(b)) {
             return false;
         }
         return m_world.LayersCollide(layerA, layerB);
     }
 
 private:
+    static bool Dynamic(const btCollisionObject* object) {
+        BodyEntry* body = BodyOf(object);
+        return body && !body->kinematic;
+    }
     static bool Simulated(const btCollisionObject* object, int& layer) {
         if (BodyEntry* body = BodyOf(object)) {
             layer = body->layer;
