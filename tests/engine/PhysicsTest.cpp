@@ -268,7 +268,17 @@ TEST_F(PhysicsTest, FallingBodyLandsOnABoxAndReportsTheCollision) {
     // A ray sees the body where it came to rest.
     EXPECT_EQ(HitName(Physics::Raycast(Ray({0, 10, 0}, {0, -1, 0}))), "crate");
 
+    // At rest it sleeps; taking the ground away wakes it.
+    Steps(150);
+    EXPECT_TRUE(body->IsSleeping());
+    ground->SetEnabled(false);
+    Steps(10);
+    EXPECT_LT(crate->GetNode().Position().y, 0.9f);
+    ground->SetEnabled(true);
+
     // Lifted by hand, it leaves the ground and falls again.
+    crate->GetNode().SetPosition({0, 1, 0});
+    Steps(5);
     m_log.clear();
     crate->GetNode().SetPosition({0, 4, 0});
     Steps(1);

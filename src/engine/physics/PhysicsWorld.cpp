@@ -28,6 +28,15 @@ constexpr float kMinimumMass = 1e-7f;
 /// Inertia of a body that has no colliders, per kilogram.
 constexpr float kBareInertia = 0.1f;
 
+/// Gathers the objects whose boxes meet a box.
+struct CandidateCollector : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
 /// Bullet's damping per second that takes away `drag` × dt of the velocity
 /// in each fixed step.
 float DampingOf(float drag) {
@@ -155,6 +164,9 @@ void PhysicsWorld::Remove(Collider& collider, bool report) {
         return;
     }
     collider.m_entry = nullptr;
+    if (entry->inWorld && !entry->body && !entry->trigger) {
+        WakeBodiesOn(*entry->object);
+    }
     PlaceInWorld(*entry->object, entry->inWorld, false);
     if (BodyEntry* body = entry->body) {
         std::erase(body->children, entry);
@@ -202,6 +214,7 @@ void PhysicsWorld::Remove(Rigidbody& rigidbody) {
     }
     rigidbody.m_entry = nullptr;
     if (entry->inWorld) {
+        WakeBodiesOn(*entry->body);
         m_world->removeRigidBody(entry->body.get());
         entry->inWorld = false;
     }
@@ -395,6 +408,10 @@ void PhysicsWorld::SyncCollider(ColliderEntry& entry) {
     ShapeKey key = KeyOf(entry, moved ? entry.node->LossyScale() : entry.key.scale);
     bool reshaped = !entry.built || key != entry.key;
     int layer = entry.node->Layer();
+    bool standing = entry.inWorld && !entry.body && !entry.trigger;
+    if (standing && (moved || reshaped || layer != entry.layer)) {
+        WakeBodiesOn(*entry.object);  // what rested on it must not float where it was
+    }
     if (reshaped || layer != entry.layer) {
         // Leaving the world drops the pairs found with the old shape or layer.
         PlaceInWorld(*entry.object, entry.inWorld, false);
@@ -424,6 +441,9 @@ void PhysicsWorld::SyncCollider(ColliderEntry& entry) {
         }
     }
     PlaceInWorld(*entry.object, entry.inWorld, true);
+    if (standing && (moved || reshaped)) {
+        WakeBodiesOn(*entry.object);
+    }
     if (moved && entry.body && !entry.body->rebuild) {
         btTransform relative = NodePose(*entry.body).inverse() * entry.object->getWorldTransform();
         if (!(relative == entry.relative)) {
@@ -433,6 +453,20 @@ void PhysicsWorld::SyncCollider(ColliderEntry& entry) {
             if (entry.body->inWorld) {
                 m_world->updateSingleAabb(entry.body->body.get());
             }
+        }
+    }
+}
+
+void PhysicsWorld::WakeBodiesOn(const btCollisionObject& object) {
+    btVector3 min;
+    btVector3 max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    btVector3 reach(kContactSlop, kContactSlop, kContactSlop);
+    CandidateCollector near;
+    m_broadphase->aabbTest(min - reach, max + reach, near);
+    for (const btCollisionObject* other : near.found) {
+        if (BodyEntry* body = BodyOf(other); body && !body->kinematic) {
+            body->body->activate(true);
         }
     }
 }
@@ -629,14 +663,6 @@ void PhysicsWorld::WriteBack() {
 // --- Pairs and their events ---------------------------------------------------
 
 namespace {
-
-struct CandidateCollector : btBroadphaseAabbCallback {
-    std::vector<const btCollisionObject*> found;
-    bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-};
 
 struct TouchTest : btCollisionWorld::ContactResultCallback {
     bool touching = false;

@@ -176,6 +176,9 @@ private:
     ShapeKey KeyOf(const ColliderEntry& entry, Vector3 scale) const;
     btTransform PoseOf(const ColliderEntry& entry) const;
     void PlaceInWorld(btCollisionObject& object, bool& inWorld, bool wanted);
+    /// Wakes the dynamic bodies near an object that moves or goes, so that
+    /// nothing sleeps in the air where it rested.
+    void WakeBodiesOn(const btCollisionObject& object);
     void Retract(BodyEntry& entry);
     void SyncBody(BodyEntry& entry);
     void RebuildBody(BodyEntry& entry);
