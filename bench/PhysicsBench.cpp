@@ -51,9 +51,8 @@ void RaycastAfterAMove(benchmark::State& state) {
 }
 BENCHMARK(RaycastAfterAMove)->Name("Raycast/afterMove")->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-/// A ray on a 180 x 180 vertex sheet, as the paper cutter's grid is.
-void RaycastOnDenseMesh(benchmark::State& state) {
-    Folio::RegisterAllTypes();
+/// A 180 x 180 vertex sheet, as dense as the paper cutter's grid.
+std::shared_ptr<Mesh> DenseSheet() {
     constexpr int kSide = 180;
     std::vector<Vector3> positions;
     std::vector<Vector2> uv;
@@ -74,6 +73,13 @@ void RaycastOnDenseMesh(benchmark::State& state) {
     mesh->SetPositions(positions);
     mesh->SetUV(uv);
     mesh->SetTriangles(indices);
+    return mesh;
+}
+
+/// A ray on the dense sheet, with texture coordinates.
+void RaycastOnDenseMesh(benchmark::State& state) {
+    Folio::RegisterAllTypes();
+    std::shared_ptr<Mesh> mesh = DenseSheet();
     Node* sheet = Node::Create("sheet");
     sheet->SetPosition({0, 0, 5});
     sheet->AddComponent<MeshCollider>()->sharedMesh = mesh;
@@ -84,6 +90,41 @@ void RaycastOnDenseMesh(benchmark::State& state) {
     DestroyImmediate(sheet);
 }
 BENCHMARK(RaycastOnDenseMesh)->Name("Raycast/denseMesh")->Unit(benchmark::kMicrosecond);
+
+/// A ray right after the dense sheet's triangles were edited: the collider's tree is rebuilt.
+void RaycastAfterMeshEdit(benchmark::State& state) {
+    Folio::RegisterAllTypes();
+    std::shared_ptr<Mesh> mesh = DenseSheet();
+    std::vector<std::uint32_t> triangles = mesh->Triangles();
+    Node* sheet = Node::Create("sheet");
+    sheet->SetPosition({0, 0, 5});
+    sheet->AddComponent<MeshCollider>()->sharedMesh = mesh;
+    for (auto _ : state) {
+        mesh->SetTriangles(triangles);
+        benchmark::DoNotOptimize(Physics::Raycast(Ray({0.9f, 0.9f, 0}, {0, 0, 1})));
+    }
+    DestroyImmediate(sheet);
+}
+BENCHMARK(RaycastAfterMeshEdit)->Name("Raycast/afterMeshEdit")->Unit(benchmark::kMillisecond);
+
+/// A ray right after the dense sheet was bent: the collider's tree is refitted.
+void RaycastAfterMeshBend(benchmark::State& state) {
+    Folio::RegisterAllTypes();
+    std::shared_ptr<Mesh> mesh = DenseSheet();
+    std::vector<Vector3> positions = mesh->Positions();
+    Node* sheet = Node::Create("sheet");
+    sheet->SetPosition({0, 0, 5});
+    sheet->AddComponent<MeshCollider>()->sharedMesh = mesh;
+    float lift = 0;
+    for (auto _ : state) {
+        lift += 0.001f;
+        positions[0].z = lift;
+        mesh->SetPositions(positions);
+        benchmark::DoNotOptimize(Physics::Raycast(Ray({0.9f, 0.9f, 0}, {0, 0, 1})));
+    }
+    DestroyImmediate(sheet);
+}
+BENCHMARK(RaycastAfterMeshBend)->Name("Raycast/afterMeshBend")->Unit(benchmark::kMillisecond);
 
 /// One fixed step with `count` boxes resting in a pile on the ground.
 void StepWithBodies(benchmark::State& state) {

@@ -445,7 +445,15 @@ TEST_F(PhysicsTest, MeshColliderFollowsAReplacedOrEditedMesh) {
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 7, 1e-4);
 
-    // The same mesh edited in place, as a cutter or a baked pose does.
+    // The same mesh bent in place, as a fold or a baked pose does: the lower left corner comes forward.
+    std::vector<Vector3> bent = collider->sharedMesh->Positions();
+    bent[0].z = 1;
+    collider->sharedMesh->SetPositions(bent);
+    auto nearCorner = Physics::Raycast(Ray({-0.45f, -0.4f, 0}, {0, 0, 1}));
+    ASSERT_TRUE(nearCorner);
+    EXPECT_LT(nearCorner->distance, 6.5f);
+
+    // And cut, as the paper cutter does.
     collider->sharedMesh->SetTriangles({0, 1, 2});  // the lower right half is gone
     EXPECT_FALSE(Physics::Raycast(Ray({0.25f, -0.25f, 0}, {0, 0, 1})));
     EXPECT_TRUE(Physics::Raycast(Ray({-0.25f, 0.25f, 0}, {0, 0, 1})));

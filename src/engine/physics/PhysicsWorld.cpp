@@ -37,6 +37,17 @@ struct CandidateCollector : btBroadphaseAabbCallback {
     }
 };
 
+/// The corners of the box around some points; at least one.
+std::pair<Vector3, Vector3> BoundsOf(const std::vector<Vector3>& points) {
+    Vector3 min = points.front();
+    Vector3 max = min;
+    for (Vector3 p : points) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    return {min, max};
+}
+
 /// Bullet's damping per second that takes away `drag` × dt of the velocity
 /// in each fixed step.
 float DampingOf(float drag) {
@@ -362,7 +373,11 @@ void PhysicsWorld::BuildShape(ColliderEntry& entry, const ShapeKey& key) {
         return;
     }
     if (!entry.triangles || entry.triangles->mesh != mesh || entry.triangles->version != key.meshVersion) {
-        BuildTriangles(entry, *mesh);
+        // Bending a mesh moves its vertices only: refitting the tree is far cheaper than building it.
+        entry.shape.reset();  // the scaled wrapper refers to the tree
+        if (!RefitTriangles(entry, *mesh)) {
+            BuildTriangles(entry, *mesh);
+        }
     }
     entry.shape =
         std::make_unique<btScaledBvhTriangleMeshShape>(entry.triangles->tree.get(), ToBullet(scale));
@@ -384,10 +399,35 @@ void PhysicsWorld::BuildTriangles(ColliderEntry& entry, const Mesh& mesh) {
     data->arrays = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(data->indices.size() / 3), data->indices.data(), static_cast<int>(3 * sizeof(int)),
         mesh.VertexCount(), data->positions.data(), static_cast<int>(3 * sizeof(float)));
-    data->tree = std::make_unique<btBvhTriangleMeshShape>(data->arrays.get(), true);
-    // The scaled wrapper refers to the old tree: drop it first.
-    entry.shape.reset();
+    // Told the bounds, Bullet skips six passes over the triangles to find them.
+    auto [min, max] = BoundsOf(mesh.Positions());
+    data->arrays->setPremadeAabb(ToBullet(min), ToBullet(max));
+    data->tree = std::make_unique<TriangleTree>(data->arrays.get(), true);
     entry.triangles = std::move(data);
+}
+
+bool PhysicsWorld::RefitTriangles(ColliderEntry& entry, const Mesh& mesh) {
+    TriangleData* data = entry.triangles.get();
+    if (!data || data->mesh != &mesh || data->positions.size() != 3 * mesh.Positions().size()) {
+        return false;
+    }
+    std::vector<std::uint32_t> indices = mesh.AllTriangles();
+    if (!std::equal(indices.begin(), indices.end(), data->indices.begin(), data->indices.end(),
+                    [](std::uint32_t a, int b) { return a == static_cast<std::uint32_t>(b); })) {
+        return false;
+    }
+    float* out = data->positions.data();
+    for (Vector3 p : mesh.Positions()) {
+        *out++ = p.x;
+        *out++ = p.y;
+        *out++ = p.z;
+    }
+    data->uv = mesh.UV().size() == mesh.Positions().size() ? mesh.UV() : std::vector<Vector2>{};
+    data->version = mesh.Version();
+    auto [min, max] = BoundsOf(mesh.Positions());
+    data->arrays->setPremadeAabb(ToBullet(min), ToBullet(max));
+    data->tree->Refit(ToBullet(min), ToBullet(max));
+    return true;
 }
 
 void PhysicsWorld::PlaceInWorld(btCollisionObject& object, bool& inWorld, bool wanted) {

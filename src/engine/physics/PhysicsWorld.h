@@ -72,6 +72,19 @@ struct ShapeKey {
     friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
 };
 
+/// A triangle tree whose vertices may move without a rebuild.
+class TriangleTree : public btBvhTriangleMeshShape {
+public:
+    using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+
+    /// Takes the vertices' new places; `min` and `max` bound them all.
+    void Refit(const btVector3& min, const btVector3& max) {
+        getOptimizedBvh()->refit(getMeshInterface(), min, max);
+        m_localAabbMin = min;
+        m_localAabbMax = max;
+    }
+};
+
 /// A concave mesh's triangles as Bullet sees them, with what a hit needs to
 /// find its texture coordinates.
 struct TriangleData {
@@ -81,7 +94,7 @@ struct TriangleData {
     const Mesh* mesh = nullptr;
     std::uint64_t version = 0;
     std::unique_ptr<btTriangleIndexVertexArray> arrays;
-    std::unique_ptr<btBvhTriangleMeshShape> tree;
+    std::unique_ptr<TriangleTree> tree;
 };
 
 /// A collider taking part in the world: its own object serves rays and
@@ -173,6 +186,8 @@ private:
     void SyncCollider(ColliderEntry& entry);
     void BuildShape(ColliderEntry& entry, const ShapeKey& key);
     void BuildTriangles(ColliderEntry& entry, const Mesh& mesh);
+    /// Takes the mesh's new vertex places when its triangles are as they were.
+    bool RefitTriangles(ColliderEntry& entry, const Mesh& mesh);
     ShapeKey KeyOf(const ColliderEntry& entry, Vector3 scale) const;
     btTransform PoseOf(const ColliderEntry& entry) const;
     void PlaceInWorld(btCollisionObject& object, bool& inWorld, bool wanted);
