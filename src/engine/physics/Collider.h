@@ -19,10 +19,16 @@ struct ColliderEntry;
 ///
 /// A collider on a node with a Rigidbody, or below one, moves with that body.
 /// Without one it is static: moving its node moves it, but nothing pushes it.
-/// Main thread only.
+/// Collisions need a dynamic body on one side at least.
+///
+/// Events go, after each fixed step, to the enabled components of the
+/// collider's node and of the node of the body it moves with, on both sides of
+/// a pair. They may destroy, move or switch off anything. Main thread only.
 class Collider : public Component {
 public:
-    /// A trigger reports enter, stay and exit instead of colliding. Rays hit triggers.
+    /// A trigger does not collide; it reports enter, stay and exit for every
+    /// collider it overlaps, static ones and other triggers included, but not
+    /// for those on its own node or body. Rays hit triggers.
     bool isTrigger = false;
 
     ~Collider() override;

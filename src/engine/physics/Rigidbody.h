@@ -30,14 +30,18 @@ enum RigidbodyConstraints : int {
 };
 
 /// Makes its node a body that the simulation moves, with the colliders on the
-/// node and below it (those not under another Rigidbody) as its shape.
+/// node and below it (those not under another Rigidbody) as its shape. It
+/// turns about the centre of its colliders' volume; triggers below it move
+/// with it but add nothing to its shape. For the layer rule it is on its own
+/// node's layer.
 ///
 /// A dynamic body falls and collides, and writes its placement back to its
 /// node after every fixed step; setting the node's placement yourself moves
 /// the body there. A kinematic body follows its node and pushes dynamic
 /// bodies out of its way. A body without colliders still falls. The settings
 /// below may change at any time; they take effect at the next step or query.
-/// Main thread only.
+/// A disabled body leaves its colliders behind as static ones and keeps its
+/// velocity for when it comes back. Main thread only.
 class Rigidbody : public Component {
 public:
     float mass = 1;             ///< kilograms
