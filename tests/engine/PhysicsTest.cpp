@@ -175,6 +175,14 @@ TEST_F(PhysicsTest, MeshColliderReportsTextureCoordinatesOfFrontFaces) {
     EXPECT_FALSE(Physics::Raycast(Ray({1.5f, -1, 10}, {0, 0, -1})));
     // Beside it, nothing.
     EXPECT_FALSE(Physics::Raycast(Ray({2.1f, 0, 0}, {0, 0, 1})));
+
+    // Mirrored, its front stays in front, and the coordinates mirror with it.
+    node->SetLocalScale({-2, 4, 1});
+    auto mirrored = Physics::Raycast(Ray({1.5f, -1, 0}, {0, 0, 1}));
+    ASSERT_TRUE(mirrored);
+    EXPECT_NEAR(mirrored->textureCoord.x, 0.25f, 1e-4);
+    EXPECT_NEAR(mirrored->normal.z, -1, 1e-4);
+    EXPECT_FALSE(Physics::Raycast(Ray({1.5f, -1, 10}, {0, 0, -1})));
 }
 
 TEST_F(PhysicsTest, RaySeesNodesAsTheyAreNow) {

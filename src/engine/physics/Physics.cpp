@@ -90,6 +90,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         Vector3 c[3];
         Corners(entry, triangle, c);
         Vector3 face = glm::cross(c[1] - c[0], c[2] - c[0]);
+        if (glm::determinant(glm::mat3(entry.placedFrom)) < 0) {
+            face = -face;  // a mirrored node is drawn with its winding turned, so its front stays in front
+        }
         float facing = glm::dot(face, ray.direction);
         if (facing >= 0) {
             return false;
