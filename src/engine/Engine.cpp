@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Component.h"
@@ -20,6 +21,7 @@ void RegisterEngineTypes() {
     Audio::Register();
     Tweens::Register();
     RegisterAnimationTypes();
+    Physics::RegisterTypes();
     Resources::RegisterLoader<Template>([](std::string_view path) {
         Bytes bytes = Resources::Require(path);
         return Template::Parse(path,
