@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/util/StreamByteHelper.h"
-#include "core/util/StringHelper.h"
-#include "core/util/UniqueString.h"
+#include "core/text/StreamByteHelper.h"
+#include "core/text/StringHelper.h"
+#include "core/text/UniqueString.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <openssl/rand.h>
 
 #include "core/crypto/OpenSsl.h"
-#include "core/util/Utf8.h"
+#include "core/text/Utf8.h"
 
 namespace Oru {
 namespace {

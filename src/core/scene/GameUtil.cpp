@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/log/Log.h"
-#include "core/util/Parse.h"
+#include "core/text/Parse.h"
 
 namespace {
 

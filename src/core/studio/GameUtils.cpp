@@ -7,7 +7,7 @@
 #include <openssl/evp.h>
 
 #include "core/log/Console.h"
-#include "core/util/Parse.h"
+#include "core/text/Parse.h"
 #include "core/util/RandomSource.h"
 
 namespace Tallowick::Utils {

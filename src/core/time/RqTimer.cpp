@@ -8,6 +8,7 @@
 #include "core/log/Console.h"
 #include "core/time/RqTimeUtility.h"
 #include "engine/base/Fault.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 
@@ -452,6 +453,10 @@ void RqTimerScheduler::Update() {
     if (RqTimer::IsTimersNode(node())) {
         RqTimer::Advance();
     }
+}
+
+void RqTimerScheduler::Describe(Engine::TypeBuilder<RqTimerScheduler>& type) {
+    type.Base<Engine::Component>();
 }
 
 }  // namespace Oru

@@ -160,6 +160,8 @@ class RqTimerScheduler : public Engine::Component {
 public:
     void Awake() override;
     void Update() override;
+
+    static void Describe(Engine::TypeBuilder<RqTimerScheduler>& type);
 };
 
 }  // namespace Oru

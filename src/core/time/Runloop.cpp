@@ -110,4 +110,8 @@ void Runloop::OnDestroy() {
     shared.queue.clear();
 }
 
+void Runloop::Describe(Engine::TypeBuilder<Runloop>& type) {
+    type.Base<Engine::Component>();
+}
+
 }  // namespace Oru

@@ -61,6 +61,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    static void Describe(Engine::TypeBuilder<Runloop>& type);
+
 private:
     struct Queues {
         std::mutex lock;

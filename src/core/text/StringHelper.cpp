@@ -1,9 +1,9 @@
-#include "core/util/StringHelper.h"
+#include "core/text/StringHelper.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/util/Utf8.h"
+#include "core/text/Utf8.h"
 
 namespace Oru {
 namespace {

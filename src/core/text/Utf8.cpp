@@ -1,4 +1,4 @@
-#include "core/util/Utf8.h"
+#include "core/text/Utf8.h"
 
 namespace Oru::Utf8 {
 namespace {

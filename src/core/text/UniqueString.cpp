@@ -1,4 +1,4 @@
-#include "core/util/UniqueString.h"
+#include "core/text/UniqueString.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "core/util/Parse.h"
+#include "core/text/Parse.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "core/util/StreamByteHelper.h"
+#include "core/text/StreamByteHelper.h"
 
 #include <limits>
 #include <stdexcept>
