@@ -35,6 +35,7 @@ TEST_F(GameUtilTest, NumbersAndRotations) {
     EXPECT_EQ(GameUtil::GetLineCount(10, 3), 4);
     EXPECT_EQ(GameUtil::GetLineCount(9, 3), 3);
     EXPECT_EQ(GameUtil::GetLineCount(0, 3), 0);
+    EXPECT_THROW(GameUtil::GetLineCount(3, 0), std::invalid_argument);
     struct Case {
         float in, out;
     };

@@ -116,6 +116,30 @@ TEST_F(RqTimerTest, ZeroIntervalEndlessRunsOncePerFrameUntilCancelled) {
     EXPECT_EQ(RqTimer::EditorGetStats().Active, 0);
 }
 
+TEST_F(RqTimerTest, OneSchedulerAdvancesTheCallsEvenWhenCopiesAreAdded) {
+    int ticks = 0;
+    Handle endless;
+    RqTimer::In(
+        0, [&] { ++ticks; }, 0, 0.0f, &endless);
+    Engine::Node* timers = Engine::FindNode("Timers");
+    ASSERT_NE(timers, nullptr);
+    timers->AddComponent<Oru::RqTimerScheduler>();
+    Engine::Node::Create("elsewhere")->AddComponent<Oru::RqTimerScheduler>();
+    Step();
+    Step();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(timers->GetComponents<Oru::RqTimerScheduler>().size(), 1u);
+
+    endless.Cancel();
+    Engine::Destroy(timers);  // the next call makes the node anew
+    Step();
+    RqTimer::In(0, [&] { ++ticks; });
+    Step();  // the pass that recycled the cancelled call ended past the list's end
+    Step();
+    EXPECT_EQ(ticks, 3);
+    EXPECT_NE(Engine::FindNode("Timers"), nullptr);
+}
+
 TEST_F(RqTimerTest, RescheduleWithAnActiveHandleCancelsTheEarlierCall) {
     Handle h;
     std::vector<std::string> runs;

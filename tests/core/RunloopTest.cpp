@@ -110,14 +110,17 @@ TEST_F(RunloopTest, ReuseQueuesHoldSixtyFourItemsPerType) {
 
 TEST_F(RunloopTest, ThreadsRacingTheDestructionNeverRunTheirItemsLater) {
     std::atomic<bool> stop{false};
+    std::atomic<int> added{0};
     std::thread worker([&] {
         while (!stop) {
-            Runloop::Add(std::make_unique<Other>());
+            Runloop::Add(std::make_unique<Item>("raced"));
+            ++added;
         }
     });
-    Step();
-    Engine::Destroy(Runloop::Instance());
-    Step();
+    while (added < 100) {
+        std::this_thread::yield();
+    }
+    Engine::DestroyImmediate(Runloop::Instance());
     stop = true;
     worker.join();
     ASSERT_NE(Runloop::Instance(), nullptr);  // another run loop: Add stays closed

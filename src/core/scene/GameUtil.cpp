@@ -85,6 +85,9 @@ bool GameUtil::CheckCanAddRedDot(std::string_view parentPoint) {
 }
 
 int GameUtil::GetLineCount(int dataCount, int constraintCount) {
+    if (constraintCount == 0) {
+        throw std::invalid_argument("GetLineCount: no cells per row");
+    }
     return dataCount / constraintCount + (dataCount % constraintCount != 0 ? 1 : 0);
 }
 

@@ -36,7 +36,8 @@ public:
     /// Destroys every child of the node at the path `parentPoint`; `name` plays no part.
     static void RemoveRedDot(std::string_view parentPoint, std::string_view name);
 
-    /// Rows for dataCount cells at constraintCount per row.
+    /// Rows for dataCount cells at constraintCount per row; 0 per row throws
+    /// std::invalid_argument.
     static int GetLineCount(int dataCount, int constraintCount);
     static double GetRandomNumber(double minimum, double maximum);
     /// An angle above 180 less 360 (once), to two decimals (halves to even).

@@ -19,6 +19,7 @@ using EventPtr = std::shared_ptr<RqTimer::Event>;
 
 struct TimerState {
     Engine::Ref<Engine::Node> mainObject;
+    Engine::Ref<RqTimerScheduler> scheduler;  ///< the one component that advances the state
     std::vector<EventPtr> active;
     std::vector<EventPtr> pool;
     int eventCount = 0;
@@ -317,6 +318,7 @@ void RqTimer::EnsureScheduler() {
     }
     Engine::Node* node = Engine::Node::Create("Timers");
     state.mainObject = node;
+    state.scheduler = nullptr;  // the old one may still be on its way out
     node->AddComponent<RqTimerScheduler>();
     Engine::DontDestroyOnLoad(node);
 }
@@ -444,13 +446,16 @@ bool RqTimer::IsTimersNode(const Engine::Node* node) {
 }
 
 void RqTimerScheduler::Awake() {
-    if (!RqTimer::IsTimersNode(node())) {
+    TimerState& state = State();
+    if (!RqTimer::IsTimersNode(node()) || state.scheduler) {
         Engine::Destroy(this);
+        return;
     }
+    state.scheduler = this;
 }
 
 void RqTimerScheduler::Update() {
-    if (RqTimer::IsTimersNode(node())) {
+    if (State().scheduler.Get() == this) {
         RqTimer::Advance();
     }
 }

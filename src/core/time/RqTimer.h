@@ -155,7 +155,7 @@ private:
 };
 
 /// Advances the timer scheduler once per frame; lives on the "Timers" node.
-/// Any other copy removes itself when it wakes.
+/// Any other copy, there or elsewhere, removes itself when it wakes.
 class RqTimerScheduler : public Engine::Component {
 public:
     void Awake() override;
