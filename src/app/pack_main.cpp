@@ -3,6 +3,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/ContentGenerators.h"
+
 int main(int argc, char** argv) {
     CLI::App app{"folio-pack: turns the content tree into packaged resources."};
     std::string content;
@@ -12,6 +14,17 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     namespace fs = std::filesystem;
     fs::create_directories(out);
-    fs::copy(content, out, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    return 0;
+    for (const auto& entry : fs::recursive_directory_iterator(content)) {
+        fs::path relative = fs::relative(entry.path(), content);
+        if (entry.is_directory()) {
+            fs::create_directories(fs::path(out) / relative);
+        } else if (!entry.path().filename().string().ends_with(".gen.lua")) {
+            fs::copy_file(entry.path(), fs::path(out) / relative, fs::copy_options::overwrite_existing);
+        }
+    }
+    auto errors = Folio::RunContentGenerators(content, out);
+    for (const std::string& error : errors) {
+        std::fprintf(stderr, "folio-pack: %s\n", error.c_str());
+    }
+    return errors.empty() ? 0 : 1;
 }

@@ -1,5 +1,8 @@
 #include "engine/Engine.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/input/Gestures.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Component.h"
@@ -10,6 +13,9 @@ namespace Engine {
 
 void RegisterEngineTypes() {
     Types::Register<Component>("Component");
+    Input::Install();
+    Gestures::Install();
+    Audio::Register();
     Resources::RegisterLoader<Template>([](std::string_view path) {
         Bytes bytes = Resources::Require(path);
         return Template::Parse(path,

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/math/Math.h"
+
+namespace Engine {
+
+/// A half line from `origin` along `direction` (kept of length 1).
+struct Ray {
+    Ray() = default;
+    Ray(Vector3 origin, Vector3 direction) : origin(origin), direction(Math::Normalize(direction)) {}
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+
+    Vector3 origin{0.0f};
+    Vector3 direction{0.0f, 0.0f, 1.0f};
+};
+
+}  // namespace Engine
