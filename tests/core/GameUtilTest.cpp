@@ -5,6 +5,7 @@
 #include "core/scene/CoordinateHelper.h"
 #include "core/scene/GameUtil.h"
 #include "core/scene/SceneNodeExtention.h"
+#include "engine/input/Input.h"
 
 namespace {
 
@@ -141,6 +142,16 @@ TEST_F(GameUtilTest, LayersDownTheTreeInactiveNodesIncluded) {
     EXPECT_EQ(hidden->Layer(), 0);
     SceneNodeExtention::SetLayer(root, 5, true);
     EXPECT_EQ(deep->Layer(), 5);
+}
+
+TEST_F(GameUtilTest, PointerOverUiAndQuitGoThroughTheEngine) {
+    EXPECT_FALSE(GameUtil::IsPointerOverUIObject());  // no UI test registered
+    Engine::Input::SetPointerOverUiTest([](long finger) { return finger == -1; });
+    EXPECT_TRUE(GameUtil::IsPointerOverUIObject());
+    Engine::Input::SetPointerOverUiTest(nullptr);
+    EXPECT_FALSE(Engine::Input::QuitRequested());
+    GameUtil::ApplicationQuit();
+    EXPECT_TRUE(Engine::Input::QuitRequested());
 }
 
 TEST(Bezier2Test, EndsMiddleAndBeyond) {

@@ -8,6 +8,7 @@
 
 #include "core/log/Log.h"
 #include "core/text/Parse.h"
+#include "engine/input/Input.h"
 
 namespace {
 
@@ -146,4 +147,12 @@ bool GameUtil::IsInPolygonXZ(Engine::Vector3 check, const std::vector<Engine::Ve
         flat.emplace_back(p.x, p.z);
     }
     return IsInPolygon({check.x, check.z}, flat);
+}
+
+void GameUtil::ApplicationQuit() {
+    Engine::Input::RequestQuit();
+}
+
+bool GameUtil::IsPointerOverUIObject() {
+    return Engine::Input::IsPointerOverUi();
 }

@@ -59,6 +59,10 @@ public:
     /// The same in the x-z plane.
     static bool IsInPolygonXZ(Engine::Vector3 check, const std::vector<Engine::Vector3>& polygon);
     static int GetCurrentPlatform() { return kAndroidPlatform; }
+    /// Asks the application to quit, as closing the window does.
+    static void ApplicationQuit();
+    /// Whether the pointer is over a UI element.
+    static bool IsPointerOverUIObject();
 
 private:
     static bool CheckCanAddRedDot(std::string_view parentPoint);
