@@ -121,9 +121,10 @@ TEST_F(SingletonTest, APlacedCopyOfAnAutoCreatedTypeIsTheInstance) {
 
 TEST_F(SingletonTest, SharedRootIsFoundByNameOnlyWhenNoneIsCached) {
     Node* placed = Node::Create("SingletonObject");
+    Engine::Ref<Node> placedRef(placed);
     EXPECT_EQ(Oru::SingletonSceneNode::GetObject(), placed);
     Oru::SingletonSceneNode::DestroyObject();
-    EXPECT_FALSE(Engine::Ref<Node>(placed));
+    EXPECT_FALSE(placedRef);
     Node* made = Oru::SingletonSceneNode::GetObject();
     EXPECT_EQ(made->Name(), "SingletonObject");
 }

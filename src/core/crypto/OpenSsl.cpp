@@ -1,18 +1,35 @@
 #include "core/crypto/OpenSsl.h"
 
-#include <mutex>
-
 #include <openssl/err.h>
 #include <openssl/provider.h>
 
 namespace Oru::OpenSsl {
 
+namespace {
+
+// Unloaded at exit, before the library's own clean-up.
+struct Providers {
+    Providers()
+        : standard(OSSL_PROVIDER_load(nullptr, "default")), legacy(OSSL_PROVIDER_load(nullptr, "legacy")) {}
+    ~Providers() {
+        if (legacy) {
+            OSSL_PROVIDER_unload(legacy);
+        }
+        if (standard) {
+            OSSL_PROVIDER_unload(standard);
+        }
+    }
+    Providers(const Providers&) = delete;
+    Providers& operator=(const Providers&) = delete;
+
+    OSSL_PROVIDER* standard;
+    OSSL_PROVIDER* legacy;
+};
+
+}  // namespace
+
 void LoadProviders() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        OSSL_PROVIDER_load(nullptr, "default");
-        OSSL_PROVIDER_load(nullptr, "legacy");
-    });
+    static Providers providers;
 }
 
 std::string LastError(const std::string& what) {
