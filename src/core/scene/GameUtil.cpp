@@ -9,6 +9,7 @@
 #include "core/log/Log.h"
 #include "core/text/Parse.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace {
 
@@ -155,4 +156,17 @@ void GameUtil::ApplicationQuit() {
 
 bool GameUtil::IsPointerOverUIObject() {
     return Engine::Input::IsPointerOverUi();
+}
+
+void GameUtil::Describe(Engine::TypeBuilder<GameUtil>& type) {
+    type.Static("RandomLevelNum", &GameUtil::RandomLevelNum)
+        .Static("GetCurrentPlatform", &GameUtil::GetCurrentPlatform)
+        .Static(
+            "HexRGBToColor", +[](std::string hex) { return HexRGBToColor(hex); })
+        .Static("GetLineCount", &GameUtil::GetLineCount)
+        .Static(
+            "Shuffle", +[](std::vector<int> list) {
+                Shuffle(list);
+                return list;
+            });
 }

@@ -64,6 +64,9 @@ public:
     /// Whether the pointer is over a UI element.
     static bool IsPointerOverUIObject();
 
+    /// The operations the scripts reach.
+    static void Describe(Engine::TypeBuilder<GameUtil>& type);
+
 private:
     static bool CheckCanAddRedDot(std::string_view parentPoint);
     static bool IsInPolygon(Engine::Vector2 point, const std::vector<Engine::Vector2>& polygon);

@@ -1,5 +1,7 @@
 #include "core/scene/SceneNodeExtention.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 void SceneNodeExtention::CustomSetActive(Engine::Node* go, bool value) {
     if (go->ActiveSelf() != value) {
         go->SetActive(value);
@@ -33,4 +35,8 @@ void SceneNodeExtention::SetLayer(Engine::Node* go, int layerNumber, bool isRecu
     for (int i = 0; i < go->ChildCount(); ++i) {
         SetLayer(go->Child(i), layerNumber, true);
     }
+}
+
+void SceneNodeExtention::Describe(Engine::TypeBuilder<SceneNodeExtention>& type) {
+    type.Static("CustomSetActive", &SceneNodeExtention::CustomSetActive);
 }

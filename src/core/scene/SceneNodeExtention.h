@@ -16,4 +16,7 @@ public:
         return go->GetOrAddComponent<T>();
     }
     static void SetLayer(Engine::Node* go, int layerNumber, bool isRecursively);
+
+    /// The operations the scripts reach.
+    static void Describe(Engine::TypeBuilder<SceneNodeExtention>& type);
 };

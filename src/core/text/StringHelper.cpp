@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/text/Utf8.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace Oru {
 namespace {
@@ -206,6 +207,13 @@ bool StringHelper::IsOnlyLetterOrNumber(std::string_view str) {
         auto u = static_cast<unsigned char>(c);
         return IsDigit(u) || IsLower(u) || IsUpper(u);
     });
+}
+
+void StringHelper::Describe(Engine::TypeBuilder<StringHelper>& type) {
+    type.Static(
+            "Camel", +[](std::string ctx) { return Camel(ctx); })
+        .Static(
+            "Snake", +[](std::string ctx) { return Snake(ctx); });
 }
 
 }  // namespace Oru

@@ -6,6 +6,11 @@
 #include "core/crypto/Crypt.h"
 #include "engine/base/Value.h"
 
+namespace Engine {
+template <class T>
+class TypeBuilder;
+}
+
 namespace Oru {
 
 /// Identifier case, cuts, counts, padding and checks of text. "Letters" are
@@ -56,6 +61,9 @@ public:
     static std::string RightPadStr(std::string_view strOriginal, int totalWidth, char32_t paddingChar);
     /// One or more ASCII letters or digits and nothing else.
     static bool IsOnlyLetterOrNumber(std::string_view str);
+
+    /// The operations the scripts reach.
+    static void Describe(Engine::TypeBuilder<StringHelper>& type);
 };
 
 }  // namespace Oru

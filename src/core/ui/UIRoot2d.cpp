@@ -105,7 +105,12 @@ void UIRoot2d::FindLayers() {
 }
 
 void UIRoot2d::Describe(Engine::TypeBuilder<UIRoot2d>& type) {
-    type.Base<Engine::Component>();
+    type.Base<Engine::Component>()
+        .Static(
+            "Instance", +[] { return Instance(); })
+        .Method("GetLayerByIndex", &UIRoot2d::GetLayerByIndex)
+        .Method("GenSortingOrderList", &UIRoot2d::GenSortingOrderList)
+        .Method("RemoveSortingOrder", &UIRoot2d::RemoveSortingOrder);
 }
 
 }  // namespace Oru
