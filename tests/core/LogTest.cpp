@@ -98,6 +98,25 @@ TEST_F(LogTest, ChannelsWriteConsoleAndFileLines) {
     }
 }
 
+TEST_F(LogTest, DeveloperChannelsCarryTheirColours) {
+    struct Case {
+        std::function<void()> call;
+        std::string head;
+    };
+    const Case cases[] = {
+        {[] { Log::KT("x"); }, "<color=#D206FF>[KT "},   {[] { Log::OLA("x"); }, "<color=#FFEE06>[OLA "},
+        {[] { Log::MPQ("x"); }, "<color=#569CD6>[MPQ "}, {[] { Log::FRN("x"); }, "<color=#FF0072>[FRN "},
+        {[] { Log::LVE("x"); }, "<color=#4700FF>[LVE "}, {[] { Log::TG("x"); }, "<color=#00EBFF>[TG "},
+        {[] { Log::DAK("x"); }, "<color=#1E90FF>[DAK "},
+    };
+    for (const Case& c : cases) {
+        ClearLines();
+        c.call();
+        ASSERT_EQ(Lines().size(), 1u);
+        EXPECT_TRUE(Lines()[0].text.starts_with(c.head)) << Lines()[0].text;
+    }
+}
+
 TEST_F(LogTest, FormatChannelsMatchPlainOnes) {
     Log::Init(true, true, Root());
     Log::ErrorFormat("Could not find ui layer {0}", 7);

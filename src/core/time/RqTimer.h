@@ -49,7 +49,8 @@ public:
         /// Removes the event from the active list and the pool.
         void Destroy();
         void Error(std::string_view message) const;
-        /// The callback's name; "delegate" for an anonymous one, empty without one.
+        /// The callback's name, as given to a named delegate; "delegate" for an
+        /// anonymous or member-function one, empty without a callback.
         std::string MethodName() const;
         /// The name with the arguments in brackets, or "(function = null)".
         std::string MethodInfo() const;
@@ -131,6 +132,7 @@ public:
     static void Start(Handle& handle);
     static void Cancel(Handle* handle);
     static void CancelAll();
+    /// Cancels the calls whose callback carries that name (see Event::MethodName).
     static void CancelAll(std::string_view methodName);
     /// Drops every call, scheduled or pooled, without running it.
     static void DestroyAll();
