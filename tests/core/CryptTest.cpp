@@ -1,6 +1,8 @@
+#include <random>
 #include <set>
 
 #include <fmt/format.h>
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include "core/crypto/Crypt.h"
@@ -98,6 +100,32 @@ TEST(CryptTest, DiffieHellmanOverTheLargest64BitPrime) {
     Bytes a = Crypt::randomkey();
     Bytes b = Crypt::randomkey();
     EXPECT_EQ(Crypt::dhsecret(*Crypt::dhexchange(a), b), Crypt::dhsecret(*Crypt::dhexchange(b), a));
+}
+
+// GMP as the reference for the exchange's own modular steps.
+std::uint64_t ReferencePower(std::uint64_t base, std::uint64_t exponent) {
+    auto big = [](std::uint64_t v) { return mpz_class(std::to_string(v)); };
+    mpz_class result;
+    mpz_powm(result.get_mpz_t(), big(base).get_mpz_t(), big(exponent).get_mpz_t(), big(Crypt::P).get_mpz_t());
+    return std::stoull(result.get_str());
+}
+
+Bytes Little(std::uint64_t value) {
+    Bytes bytes(8);
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    return bytes;
+}
+
+TEST(CryptTest, SecretsAgreeWithWideArithmetic) {
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 300; ++i) {
+        std::uint64_t base = random() % (Crypt::P - 1) + 1;
+        std::uint64_t exponent = random() | 1;
+        EXPECT_EQ(Crypt::dhsecret(Little(base), Little(exponent)), Little(ReferencePower(base, exponent)))
+            << base << "^" << exponent;
+    }
 }
 
 TEST(CryptTest, RandomKeysNeverXorToZero) {
