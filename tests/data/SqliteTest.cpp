@@ -15,7 +15,10 @@ struct ShopRow {
     std::string name;
     double price = 0;
     static void Describe(Engine::TypeBuilder<ShopRow>& type) {
-        type.Constructor().Field("id", &ShopRow::id).Field("name", &ShopRow::name).Field("price", &ShopRow::price);
+        type.Constructor()
+            .Field("id", &ShopRow::id)
+            .Field("name", &ShopRow::name)
+            .Field("price", &ShopRow::price);
     }
 };
 
@@ -24,7 +27,8 @@ protected:
     void SetUp() override {
         DataFixture::SetUp();
         Engine::Types::Register<ShopRow>("ShopRow");
-        CoreLinks::SetLogObserver([this](CoreLinks::Channel, const std::string& line) { lines.push_back(line); });
+        CoreLinks::SetLogObserver(
+            [this](CoreLinks::Channel, const std::string& line) { lines.push_back(line); });
     }
     void TearDown() override {
         DataSqlite::Close();
@@ -104,7 +108,9 @@ TEST_F(SqliteTest, APackagedDatabaseIsCopiedToTheDataFolder) {
     EXPECT_EQ(DataSqlite::s_path, copy);
     EXPECT_TRUE(std::filesystem::exists(copy));
     EXPECT_EQ(DataSqlite::DB->QueryValues("SELECT count(*) FROM shop")[0][0].AsInt(), 2);
-    auto has = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+    auto has = [&](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
     EXPECT_TRUE(has("dataSqlitePath: " + packaged));
     EXPECT_TRUE(has("dataSqliteFinalPath: " + copy));
 }

@@ -1,11 +1,10 @@
 #include "data/tables/DataSqlite.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include "data/CoreLinks.h"
 #include "data/files/FileHelper.h"
@@ -46,7 +45,8 @@ Engine::Value ForField(const Engine::FieldInfo& field, const Engine::Value& valu
     if (value.IsNone()) {
         return field.type.kind == Engine::FieldKind::String ? Engine::Value(std::string()) : Engine::Value(0);
     }
-    if (field.type.kind == Engine::FieldKind::String && !value.IsNone() && value.GetKind() != Engine::Value::Kind::String) {
+    if (field.type.kind == Engine::FieldKind::String && !value.IsNone() &&
+        value.GetKind() != Engine::Value::Kind::String) {
         return Engine::Value(value.ToString());
     }
     if (field.type.kind == Engine::FieldKind::Bool && value.IsNumber()) {
@@ -97,7 +97,8 @@ void SqliteConnection::SetKey(const std::string& key) {
     }
 }
 
-SqliteConnection::Statement SqliteConnection::Prepare(const std::string& sql, const std::vector<Engine::Value>& args) {
+SqliteConnection::Statement SqliteConnection::Prepare(const std::string& sql,
+                                                      const std::vector<Engine::Value>& args) {
     Statement statement;
     if (sqlite3_prepare_v2(Db(m_db), sql.c_str(), static_cast<int>(sql.size()), &statement.handle, nullptr) !=
         SQLITE_OK) {
@@ -209,9 +210,8 @@ void DataSqlite::Init(const std::string& path, const std::string& password) {
         connection->SetKey(password);
     }
     DB = std::move(connection);
-    CoreLinks::Log(CoreLinks::Channel::Warn,
-                   fmt::format("Sqlite open data PATH: {} cost :{} ", s_path,
-                               Engine::Time::RealtimeSinceStartup() - start));
+    CoreLinks::Log(CoreLinks::Channel::Warn, fmt::format("Sqlite open data PATH: {} cost :{} ", s_path,
+                                                         Engine::Time::RealtimeSinceStartup() - start));
 }
 
 void DataSqlite::Close() {

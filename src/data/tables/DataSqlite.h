@@ -34,7 +34,8 @@ public:
     std::vector<Engine::Value> Query(const Engine::TypeInfo& rowType, const std::string& sql,
                                      const std::vector<Engine::Value>& args = {});
     template <class T>
-    std::vector<std::shared_ptr<T>> Query(const std::string& sql, const std::vector<Engine::Value>& args = {}) {
+    std::vector<std::shared_ptr<T>> Query(const std::string& sql,
+                                          const std::vector<Engine::Value>& args = {}) {
         std::vector<std::shared_ptr<T>> rows;
         for (const Engine::Value& row : Query(Engine::Types::Of<T>(), sql, args)) {
             rows.push_back(row.AsRecord<T>());
@@ -42,7 +43,8 @@ public:
         return rows;
     }
     /// Rows as lists of column values.
-    std::vector<Engine::ValueList> QueryValues(const std::string& sql, const std::vector<Engine::Value>& args = {});
+    std::vector<Engine::ValueList> QueryValues(const std::string& sql,
+                                               const std::vector<Engine::Value>& args = {});
     /// Runs a statement that answers no rows; the number of rows changed.
     int Execute(const std::string& sql, const std::vector<Engine::Value>& args = {});
 
