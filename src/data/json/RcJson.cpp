@@ -111,26 +111,29 @@ Engine::Value rcjson::ToObject(const std::string& jsondata, const JsonTarget& ty
     }
 }
 
-Engine::Value rcjson::ReadValue(const JsonTarget& type, const JsonValue& vread) {
+Engine::Value rcjson::ReadValue(const JsonTarget& type, const JsonValue& vread, bool strict) {
     if (vread.IsNull()) {
         return {};
     }
     if (vread.IsNumber()) {
-        return ReadNumber(type, vread);
+        return ReadNumber(type, vread, strict);
     }
     if (vread.IsString()) {
         return vread.ToString();
     }
     if (vread.IsArray()) {
-        return ReadArray(type, vread);
+        return ReadArray(type, vread, strict);
     }
     if (vread.IsObject()) {
-        return ReadObject(type, vread);
+        return ReadObject(type, vread, strict);
+    }
+    if (strict) {
+        throw Engine::BadValueCast(fmt::format("a JSON boolean cannot be read as {}", type.name));
     }
     return {};
 }
 
-Engine::Value rcjson::ReadNumber(const JsonTarget& type, const JsonValue& value) {
+Engine::Value rcjson::ReadNumber(const JsonTarget& type, const JsonValue& value, bool strict) {
     switch (type.kind) {
         case JsonTarget::Kind::Int32:
         case JsonTarget::Kind::Enum:
@@ -166,6 +169,9 @@ Engine::Value rcjson::ReadNumber(const JsonTarget& type, const JsonValue& value)
         default:
             break;
     }
+    if (strict) {
+        throw Engine::BadValueCast(fmt::format("the JSON number cannot be read as {}", type.name));
+    }
     CoreLinks::Log(CoreLinks::Channel::Info,
                    fmt::format("isInt :{}  isLong :{}  isFloat:{} isDouble:{}   {}", TrueFalse(value.IsInt()),
                                TrueFalse(value.IsLong()), TrueFalse(value.IsFloat()),
@@ -174,7 +180,7 @@ Engine::Value rcjson::ReadNumber(const JsonTarget& type, const JsonValue& value)
     return {};
 }
 
-Engine::Value rcjson::ReadArray(const JsonTarget& type, const JsonValue& value) {
+Engine::Value rcjson::ReadArray(const JsonTarget& type, const JsonValue& value, bool strict) {
     const JsonTarget* element = getEMType(type);
     if (!element) {
         throw Engine::BadValueCast(fmt::format("a JSON array cannot be read as {}", type.name));
@@ -187,13 +193,13 @@ Engine::Value rcjson::ReadArray(const JsonTarget& type, const JsonValue& value) 
     items.reserve(static_cast<std::size_t>(count));
     std::shared_ptr<JsonArray> array = value.GetArray();
     for (JsonValue item : *array) {
-        items.push_back(ReadValue(*element, item));
+        items.push_back(ReadValue(*element, item, strict));
     }
     array->Dispose();
     return items;
 }
 
-Engine::Value rcjson::ReadObject(const JsonTarget& type, const JsonValue& value) {
+Engine::Value rcjson::ReadObject(const JsonTarget& type, const JsonValue& value, bool strict) {
     if (type.kind != JsonTarget::Kind::Record || !type.record || !type.record->createRecord) {
         throw Engine::BadValueCast(fmt::format("a JSON object cannot be read as {}", type.name));
     }
@@ -207,7 +213,7 @@ Engine::Value rcjson::ReadObject(const JsonTarget& type, const JsonValue& value)
             if (field == members.end()) {
                 continue;
             }
-            Engine::Value read = ReadValue(JsonTarget::OfField(field->second->type), member);
+            Engine::Value read = ReadValue(JsonTarget::OfField(field->second->type), member, strict);
             field->second->set(object, read.IsNone() ? EmptyOf(field->second->type) : read);
         }
     } catch (...) {

@@ -47,14 +47,16 @@ public:
     static std::shared_ptr<T> ToObject(const std::string& jsondata) {
         return ToObject(jsondata, JsonTarget::RecordOf<T>()).template AsRecord<T>();
     }
-    static Engine::Value ReadValue(const JsonTarget& type, const JsonValue& vread);
+    /// One value read as `type`. `strict` (the table mapper) refuses instead
+    /// of reading as none a number or boolean that the target cannot take.
+    static Engine::Value ReadValue(const JsonTarget& type, const JsonValue& vread, bool strict = false);
     /// The element type of a list or array, or null.
     static const JsonTarget* getEMType(const JsonTarget& type);
 
 private:
-    static Engine::Value ReadNumber(const JsonTarget& type, const JsonValue& value);
-    static Engine::Value ReadArray(const JsonTarget& type, const JsonValue& value);
-    static Engine::Value ReadObject(const JsonTarget& type, const JsonValue& value);
+    static Engine::Value ReadNumber(const JsonTarget& type, const JsonValue& value, bool strict);
+    static Engine::Value ReadArray(const JsonTarget& type, const JsonValue& value, bool strict);
+    static Engine::Value ReadObject(const JsonTarget& type, const JsonValue& value, bool strict);
     static const std::map<std::string, const Engine::FieldInfo*>& MembersOf(const Engine::TypeInfo& type);
 
     static inline std::map<const Engine::TypeInfo*, std::map<std::string, const Engine::FieldInfo*>> _typeMap;
