@@ -62,6 +62,27 @@ std::shared_ptr<Archive> Archive::Open(const std::string& path) {
     return std::shared_ptr<Archive>(new Archive(path, std::move(handle)));
 }
 
+std::shared_ptr<Archive> Archive::OpenMemory(Bytes bytes, std::string name) {
+    auto handle = std::make_unique<Handle>();
+    std::shared_ptr<Archive> archive(new Archive(std::move(name), std::move(handle)));
+    archive->m_memory = std::move(bytes);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source =
+        zip_source_buffer_create(archive->m_memory.data(), archive->m_memory.size(), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        return nullptr;
+    }
+    archive->m_handle->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
+    if (!archive->m_handle->zip) {
+        zip_source_free(source);
+        return nullptr;
+    }
+    return archive;
+}
+
 std::shared_ptr<Archive> Archive::Shared(const std::string& path) {
     static std::mutex lock;
     static std::map<std::string, std::shared_ptr<Archive>> open;

@@ -37,6 +37,8 @@ class Archive {
 public:
     /// Opens the archive; null when it cannot be opened.
     static std::shared_ptr<Archive> Open(const std::string& path);
+    /// An archive held in memory (a bundle inside the package archive); null when it is not one.
+    static std::shared_ptr<Archive> OpenMemory(Bytes bytes, std::string name);
     /// The open archive of that file, opened once and kept; null when it cannot be opened.
     static std::shared_ptr<Archive> Shared(const std::string& path);
     ~Archive();
@@ -56,6 +58,7 @@ private:
 
     std::string m_path;
     std::unique_ptr<Handle> m_handle;
+    Bytes m_memory;
 };
 
 /// Content read from a package archive below a prefix ("assets/" by default),
