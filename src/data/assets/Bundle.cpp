@@ -516,6 +516,22 @@ std::string Bundles::GetDataPath(const std::string& bundleName) {
     return dataPath;
 }
 
+std::optional<std::string> ReadSceneText(std::string_view name) {
+    for (const auto& [bundleName, bundle] : Bundles::bundles) {
+        std::shared_ptr<Engine::Archive> archive = bundle->error.empty() ? bundle->assetBundle() : nullptr;
+        if (!archive) {
+            continue;
+        }
+        for (const char* extension : {".json", ".stage"}) {
+            std::string entry = bundle->FindEntry(std::string(name) + extension);
+            if (auto bytes = entry.empty() ? std::nullopt : archive->Read(entry)) {
+                return std::string(bytes->begin(), bytes->end());
+            }
+        }
+    }
+    return Engine::Resources::ReadText("scenes/" + std::string(name) + ".json");
+}
+
 // --- Asset kinds
 
 bool HasBundleError(const Bundle& bundle) {

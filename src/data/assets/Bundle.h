@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/assets/Asset.h"
@@ -203,6 +205,10 @@ protected:
     void OnLoadAll() override;
     void OnUnload() override;
 };
+
+/// The text of a scene held in an open bundle ("NAME.json" or "NAME.stage"), else the
+/// packaged scene "scenes/NAME.json"; the scene source of the engine's loader.
+std::optional<std::string> ReadSceneText(std::string_view name);
 
 /// True when the bundle or one of its dependencies failed to open.
 bool HasBundleError(const Bundle& bundle);
