@@ -1,17 +1,24 @@
 #include <cstdio>
-#include <filesystem>
 
 #include <CLI/CLI.hpp>
 
+#include "app/Registration.h"
+#include "data/pack/ContentPacker.h"
+
 int main(int argc, char** argv) {
     CLI::App app{"folio-pack: turns the content tree into packaged resources."};
-    std::string content;
-    std::string out;
-    app.add_option("--content", content, "Content folder")->required();
-    app.add_option("--out", out, "Output folder")->required();
+    Oru::PackOptions options;
+    app.add_option("--content", options.content, "Content folder")->required();
+    app.add_option("--out", options.out, "Output folder")->required();
+    app.add_option("--package", options.package, "Package archive (default: the output folder + .apk)");
+    app.add_option("--content-version", options.contentVersion, "Content version written to meta.json");
     CLI11_PARSE(app, argc, argv);
-    namespace fs = std::filesystem;
-    fs::create_directories(out);
-    fs::copy(content, out, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Folio::RegisterAllTypes();
+    try {
+        Oru::ContentPacker(options).Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "folio-pack: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

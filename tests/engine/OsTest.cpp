@@ -257,9 +257,11 @@ void MakeArchive(const fs::path& path, const std::vector<std::pair<std::string, 
     zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_TRUE(zip);
     for (const auto& [name, text] : files) {
-        char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-        std::memcpy(copy, text.data(), text.size());
-        zip_source_t* source = zip_source_buffer(zip, copy, text.size(), 1);
+        void* copy = text.empty() ? nullptr : std::malloc(text.size());
+        if (copy) {
+            std::memcpy(copy, text.data(), text.size());
+        }
+        zip_source_t* source = zip_source_buffer(zip, copy, text.size(), copy ? 1 : 0);
         ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
     }
     ASSERT_EQ(zip_close(zip), 0);

@@ -83,7 +83,9 @@ Engine::Routine Assets::InitializeBundleAsync(std::string path, std::function<vo
     if (!platform) {
         co_return;
     }
-    co_await Engine::Until([platform] { return platform->isDone(); });
+    while (!platform->isDone()) {
+        co_await Engine::NextFrame{};
+    }
     if (!platform->error.empty() || !Bundles::ReadManifest(platform)) {
         co_return;
     }
@@ -91,7 +93,9 @@ Engine::Routine Assets::InitializeBundleAsync(std::string path, std::function<vo
     if (!bundle) {
         co_return;
     }
-    co_await Engine::Until([bundle] { return bundle->isDone(); });
+    while (!bundle->isDone()) {
+        co_await Engine::NextFrame{};
+    }
     if (!bundle->error.empty()) {
         co_return;
     }

@@ -99,9 +99,11 @@ std::shared_ptr<Document> Document::SetPtr(void* handle) {
         _rapidjson_delete_document(&m_ptr);
     }
     m_ptr = handle;
-    std::shared_ptr<Document> self = shared_from_this();
-    m_root = JsonValue(self, m_ptr);
-    return self;
+    return shared_from_this();
+}
+
+JsonValue Document::Root() const {
+    return JsonValue(std::const_pointer_cast<Document>(shared_from_this()), m_ptr);
 }
 
 void Document::CheckDisposed() const {
@@ -116,8 +118,6 @@ void Document::Dispose() {
     }
     _rapidjson_delete_document(&m_ptr);
     ++m_generation;
-    // The root holds this document; dropping it lets a pooled document be freed at exit.
-    m_root = JsonValue();
     PoolJson<Document>::Free(shared_from_this());
 }
 

@@ -198,7 +198,8 @@ public:
     void Dispose();
     bool Disposed() const { return m_ptr == nullptr; }
 
-    JsonValue Root() const { return m_root; }
+    /// The root value; made on each call, so that the document does not hold itself.
+    JsonValue Root() const;
     void* Ptr() const { return m_ptr; }
     /// Counts disposals, so that values of an earlier parse are refused.
     std::uint64_t Generation() const { return m_generation; }
@@ -208,7 +209,6 @@ private:
 
     void* m_ptr = nullptr;
     std::uint64_t m_generation = 1;
-    JsonValue m_root;
 };
 
 /// The elements of an array, walked by address over the native element block.
