@@ -22,12 +22,12 @@ using BundleHash = std::array<std::uint32_t, 4>;
 
 /// The bundle manifest of the platform bundle: every bundle's hash and
 /// dependencies, and the variant bundles. Stored in the platform bundle as
-/// the JSON entry "AssetBundleManifest":
+/// the JSON entry "BundleManifest.json":
 /// {"bundles": {"ui.rq": {"hash": "32 hex digits", "dependencies": ["common.rq"]}},
 ///  "variants": ["pics.hd", "pics.sd"]}; dependencies list direct and indirect ones.
 class BundleManifest {
 public:
-    static constexpr const char* kEntryName = "AssetBundleManifest";
+    static constexpr const char* kEntryName = "BundleManifest.json";
 
     /// Throws std::invalid_argument for a malformed manifest.
     static std::shared_ptr<BundleManifest> Parse(const std::string& json);
