@@ -52,21 +52,22 @@ std::string DecodeUtf8(const std::string& bytes) {
 
 }  // namespace
 
-DataReader::DataReader(std::istream& stream) : m_reader(&stream) {
-    std::streampos here = stream.tellg();
+DataReader::DataReader(std::istream& stream)
+    : m_reader(std::make_shared<Cursor>(Cursor{&stream, static_cast<std::int64_t>(stream.tellg())})) {
     stream.seekg(0, std::ios::end);
     m_boundPos = static_cast<std::int64_t>(stream.tellg());
-    stream.seekg(here);
+    stream.seekg(m_reader->position);
 }
 
 DataReader::DataReader(std::istream& stream, std::int64_t boundpos)
-    : m_reader(&stream), m_boundPos(boundpos) {}
+    : m_reader(std::make_shared<Cursor>(Cursor{&stream, static_cast<std::int64_t>(stream.tellg())})),
+      m_boundPos(boundpos) {}
 
 DataReader::DataReader(DataReader& reader, std::int64_t boundpos)
     : m_reader(reader.m_reader), m_boundPos(boundpos) {}
 
 std::int64_t DataReader::Position() const {
-    return static_cast<std::int64_t>(m_reader->tellg());
+    return m_reader->position;
 }
 
 bool DataReader::IsDataEnough(std::int64_t size) const {
@@ -86,8 +87,9 @@ void DataReader::ConsumeData(std::int64_t size) const {
 }
 
 void DataReader::ReadRaw(void* into, std::size_t size) {
-    m_reader->read(static_cast<char*>(into), static_cast<std::streamsize>(size));
-    if (!*m_reader) {
+    m_reader->stream->read(static_cast<char*>(into), static_cast<std::streamsize>(size));
+    m_reader->position += m_reader->stream->gcount();
+    if (!*m_reader->stream) {
         throw DataBoundError(
             fmt::format("Out of struct bound pos:{}/{} need size:{}", m_boundPos, m_boundPos, size));
     }
@@ -138,10 +140,11 @@ bool DataReader::ReadBool() {
 
 std::int32_t DataReader::ReadCount(std::int64_t minimumWidth) {
     ConsumeData(sizeInt32);
-    std::streampos start = m_reader->tellg();
+    std::int64_t start = Position();
     std::int32_t count = ReadInt32();
     if (count < 0 || !IsDataEnough(count * minimumWidth)) {
-        m_reader->seekg(start);
+        m_reader->stream->seekg(start);
+        m_reader->position = start;
         ThrowBound(count * minimumWidth);
     }
     return count;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -122,6 +123,13 @@ private:
     template <class T, class Read>
     std::vector<std::vector<T>> ReadJagged(std::int32_t length, std::int64_t width, Read read);
 
-    std::istream* m_reader;
+    /// The stream and its position, shared with nested readers; the position
+    /// is kept here because asking the stream for it is slow.
+    struct Cursor {
+        std::istream* stream;
+        std::int64_t position;
+    };
+
+    std::shared_ptr<Cursor> m_reader;
     std::int64_t m_boundPos;
 };
