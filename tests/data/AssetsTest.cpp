@@ -286,9 +286,7 @@ TEST_F(AssetsTest, SingleSceneLoadShowsProgressUpToFull) {
         [&](const std::string& name) { completed = name; }, true, nullptr);
     Step(12);
     EXPECT_EQ(completed, "next");
-    ASSERT_FALSE(updates.empty());
-    EXPECT_EQ(updates.back(), 100.0f);
-    EXPECT_TRUE(std::none_of(updates.begin(), updates.end(), [](float p) { return p == 75 || p > 100; }));
+    EXPECT_EQ(updates, (std::vector<float>{30, 60, 90, 100})) << "a built-in scene never reports 75";
     EXPECT_EQ(LoadingManager::Instance().GetDisplayProgress(), 100);
 }
 

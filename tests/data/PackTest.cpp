@@ -1,5 +1,7 @@
 #include "data/DataFixture.h"
+#include "data/assets/AssetBundleManager.h"
 #include "data/assets/Assets.h"
+#include "data/assets/LoadingManager.h"
 #include "data/assets/TextAsset.h"
 #include "data/files/FileHelper.h"
 #include "data/files/PathHelper.h"
@@ -7,6 +9,7 @@
 #include "data/pack/ContentPacker.h"
 #include "data/tables/DataSqlite.h"
 #include "engine/os/Package.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Frame.h"
 #include "support/TestSupport.h"
 
@@ -30,6 +33,7 @@ protected:
         Write(source / "bundles" / "ui" / "dependencies.txt", "common\n");
         Write(source / "bundles" / "common" / "base.txt", "base");
         Write(source / "bundles" / "pics.hd" / "p.txt", "hd");
+        Write(source / "bundles" / "levels" / "level1.json", R"({"nodes": [{"name": "page"}]})");
     }
     void TearDown() override {
         DataSqlite::Close();
@@ -98,6 +102,26 @@ TEST_F(PackTest, ThePackageArchiveServesAPhoneRun) {
     DataSqlite::Init(PathHelper::FullPathForFileName("Settings/config.db").FullPath);
     EXPECT_EQ(DataSqlite::s_path, PathHelper::DataPath() + "Settings/config.db")
         << "copied out of the package";
+}
+
+TEST_F(PackTest, ABundleSceneLoadsWithItsProgress) {
+    Pack();
+    Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(content.string()));
+    PathHelper::Init(EnumI18nType::kDefault);
+    ASSERT_TRUE(Assets::InitializeBundle());
+    AssetBundleManager::Initialize();
+    EXPECT_EQ(AssetBundleManager::GetResPath("levels", "level1"), "assets/levels/level1.json");
+    std::vector<float> updates;
+    std::string completed;
+    LoadingManager::Instance().LoadSceneByName(
+        "levels", "level1", [&](float p) { updates.push_back(p); },
+        [&](const std::string& name) { completed = name; }, nullptr);
+    for (int i = 0; i < 12 && completed.empty(); ++i) {
+        Engine::Frame::Step();
+    }
+    EXPECT_EQ(completed, "level1");
+    EXPECT_EQ(updates, (std::vector<float>{75, 30, 60, 90, 100}));
+    EXPECT_TRUE(Engine::FindNode("page"));
 }
 
 TEST_F(PackTest, PackingTheSameContentGivesTheSameBundles) {

@@ -162,6 +162,22 @@ std::map<std::string, std::vector<std::string>> ContentPacker::BuildInfo() const
         }
         infos[key].push_back(kAssetPrefix + relative);
     }
+    // Bundle assets by (bundle folder, name), and each bundle as a whole by (folder, folder).
+    for (const Bundle& bundle : ReadBundles()) {
+        std::string group = Lower(bundle.folder);
+        for (const auto& [entry, source] : bundle.files) {
+            std::string key = group + "@" + Lower(fs::path(entry).stem().string());
+            auto [owner, fresh] = plainOwner.emplace(key, source);
+            if (!fresh) {
+                throw PackError(fmt::format("{} and {} have the same group and name", owner->second, source));
+            }
+            infos[key].push_back(entry);
+        }
+        std::string whole = group + "@" + group;
+        if (!bundle.files.empty() && !infos.count(whole)) {
+            infos[whole].push_back(bundle.files.front().first);
+        }
+    }
     return infos;
 }
 
@@ -384,6 +400,7 @@ void ContentPacker::Run() {
     Engine::Resources::UnmountAll();
     Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(m_options.content));
     CheckScenes();
+    Engine::Resources::UnmountAll();
 
     Files common;
     for (const std::string& relative : ResourceFiles()) {

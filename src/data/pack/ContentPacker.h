@@ -31,7 +31,8 @@ struct PackOptions {
 /// ("Default/", "Zh-cn/", ...) are variants under one entry. Each folder
 /// "bundles/X" is the bundle "X.rq" ("bundles/pics.hd" the variant bundle
 /// "pics.hd"), holding its files as "assets/x/..." (lower case); a
-/// "dependencies.txt" in it names the bundles it needs, one a line. Bundles go
+/// "dependencies.txt" in it names the bundles it needs, one a line; its files
+/// are in "buildInfo" as "x@name", and the bundle as a whole as "x@x". Bundles go
 /// to "AssetBundles/PLATFORM/" with the platform bundle (the bundle manifest)
 /// and "manifest.rq" (the text manifest, listed as a variant bundle so that
 /// the asynchronous start finds it as "manifest"). "Settings/config.sql", when
