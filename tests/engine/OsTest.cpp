@@ -170,6 +170,9 @@ TEST_F(OsTest, SaveStoreKeepsTypedValuesPerFileAndSetsAsideABrokenOne) {
     EXPECT_FALSE(SaveStore::KeyExists("other"));
     EXPECT_TRUE(SaveStore::KeyExists("other", "Other.kvs"));
     EXPECT_EQ(SaveStore::FullPath("Folio.kvs"), m_folder.string() + "/Folio.kvs");
+    EXPECT_THROW(SaveStore::SaveJson("broken", "{\"a\":"), std::invalid_argument);
+    SaveStore::Forget();
+    EXPECT_EQ(SaveStore::LoadInt("level"), 3) << "a refused value leaves the file readable";
 
     WriteText(m_folder / "Folio.kvs", "not json");
     SaveStore::Forget();

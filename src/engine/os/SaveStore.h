@@ -43,7 +43,7 @@ public:
     static void SaveFloat(const std::string& key, float value, const std::string& file = "");
     static void SaveBool(const std::string& key, bool value, const std::string& file = "");
     static void SaveString(const std::string& key, const std::string& value, const std::string& file = "");
-    /// A structured value as JSON text (an object or an array).
+    /// A structured value as JSON text (an object or an array); std::invalid_argument for anything else.
     static void SaveJson(const std::string& key, const std::string& json, const std::string& file = "");
     static int LoadInt(const std::string& key, int fallback = 0, const std::string& file = "");
     static float LoadFloat(const std::string& key, float fallback = 0, const std::string& file = "");

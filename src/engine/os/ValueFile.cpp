@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -88,6 +89,14 @@ const ValueFile::Entry* ValueFile::Find(const std::string& key) const {
 }
 
 void ValueFile::Set(const std::string& key, Entry value) {
+    // A malformed structured value would make the whole file unreadable.
+    if (const Json* json = std::get_if<Json>(&value)) {
+        rapidjson::Document document;
+        document.Parse(json->text.data(), json->text.size());
+        if (document.HasParseError() || !(document.IsObject() || document.IsArray())) {
+            throw std::invalid_argument(key + ": not a JSON object or array");
+        }
+    }
     for (auto& [name, entry] : m_entries) {
         if (name == key) {
             entry = std::move(value);

@@ -30,6 +30,7 @@ public:
         const Entry* entry = Find(key);
         return entry ? std::get_if<T>(entry) : nullptr;
     }
+    /// Throws std::invalid_argument for a Json entry that is not a JSON object or array.
     void Set(const std::string& key, Entry value);
     bool Erase(const std::string& key);
     void Clear();
