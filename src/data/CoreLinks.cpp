@@ -17,9 +17,10 @@ struct LogState {
     std::function<void(Channel, const std::string&)> observer;
 };
 
+// Never destroyed: worker jobs may still log and post while the process exits.
 LogState& GetLog() {
-    static LogState state;
-    return state;
+    static auto* state = new LogState;
+    return *state;
 }
 
 const char* NameOf(Channel channel) {
@@ -44,8 +45,8 @@ struct Posted {
 };
 
 Posted& GetPosted() {
-    static Posted posted;
-    return posted;
+    static auto* posted = new Posted;
+    return *posted;
 }
 
 [[noreturn]] void NotLinked(const char* what) {

@@ -46,7 +46,8 @@ public:
     static void Init(EnumI18nType type);
     static void Reload(EnumI18nType type);
     /// The first search folder that holds the file; the shared empty record
-    /// (FullPath "") when none does. Successful lookups are cached until a purge.
+    /// (FullPath "") when none does. Successful lookups are cached until a purge;
+    /// the record answered stays valid until then.
     static const ResFile& FullPathForFileName(const std::string& fileName);
     static void PurgeCachedEntries();
     static void PrintPath();
