@@ -34,6 +34,8 @@ protected:
         Write(source / "bundles" / "common" / "base.txt", "base");
         Write(source / "bundles" / "pics.hd" / "p.txt", "hd");
         Write(source / "bundles" / "levels" / "level1.json", R"({"nodes": [{"name": "page"}]})");
+        Write(source / "bundles" / "res_uicommon" / "btn_com_1009.txt", "fallback");
+        Write(source / "bundles" / "res_uicommon" / "btn_ok.txt", "ok");
     }
     void TearDown() override {
         DataSqlite::Close();
@@ -122,6 +124,25 @@ TEST_F(PackTest, ABundleSceneLoadsWithItsProgress) {
     EXPECT_EQ(completed, "level1");
     EXPECT_EQ(updates, (std::vector<float>{75, 30, 60, 90, 100}));
     EXPECT_TRUE(Engine::FindNode("page"));
+}
+
+TEST_F(PackTest, SheetsLoadWholeAndFallBackToTheCommonSprite) {
+    Pack();
+    Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(content.string()));
+    PathHelper::Init(EnumI18nType::kDefault);
+    ASSERT_TRUE(Assets::InitializeBundle());
+    AssetBundleManager::Initialize();
+    Engine::Node* user = Engine::Node::Create("user");
+    auto* manager = user->AddComponent<AssetBundleManager>();
+    auto ok = manager->LoadSprite<TextAsset>(manager, "res_uicommon", "btn_ok");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->Text(), "ok");
+    auto fallback = manager->LoadSprite<TextAsset>(manager, "res_uicommon", "missing");
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback->Text(), "fallback");
+    auto sheet = AssetBundleManager::GetAsset("res_uicommon", "res_uicommon");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->references, 3) << "the load and each cached use hold the sheet";
 }
 
 TEST_F(PackTest, PackingTheSameContentGivesTheSameBundles) {
