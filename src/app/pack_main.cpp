@@ -4,28 +4,57 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ContentGenerators.h"
+#include "app/Registration.h"
+#include "data/pack/ContentPacker.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Copies the authored content into the staging folder, leaving out the
+/// generators and their libraries, which run next and write beside it.
+void StageContent(const fs::path& content, const fs::path& staging) {
+    fs::remove_all(staging);
+    fs::create_directories(staging);
+    for (const auto& entry : fs::recursive_directory_iterator(content)) {
+        fs::path target = staging / fs::relative(entry.path(), content);
+        std::string name = entry.path().filename().string();
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+        } else if (!name.ends_with(".gen.lua") && !name.ends_with(".lib.lua")) {
+            fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+        }
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"folio-pack: turns the content tree into packaged resources."};
+    Oru::PackOptions options;
     std::string content;
-    std::string out;
     app.add_option("--content", content, "Content folder")->required();
-    app.add_option("--out", out, "Output folder")->required();
+    app.add_option("--out", options.out, "Output folder")->required();
+    app.add_option("--package", options.package, "Package archive (default: the output folder + .apk)");
+    app.add_option("--content-version", options.contentVersion, "Content version written to meta.json");
     CLI11_PARSE(app, argc, argv);
-    namespace fs = std::filesystem;
-    fs::create_directories(out);
-    for (const auto& entry : fs::recursive_directory_iterator(content)) {
-        fs::path relative = fs::relative(entry.path(), content);
-        if (entry.is_directory()) {
-            fs::create_directories(fs::path(out) / relative);
-        } else if (std::string name = entry.path().filename().string();
-                   !name.ends_with(".gen.lua") && !name.ends_with(".lib.lua")) {
-            fs::copy_file(entry.path(), fs::path(out) / relative, fs::copy_options::overwrite_existing);
+    Folio::RegisterAllTypes();
+    try {
+        // The packer reads one tree: the authored content plus what its generators make.
+        fs::path staging = fs::path(options.out).string() + ".staging";
+        StageContent(content, staging);
+        auto errors = Folio::RunContentGenerators(content, staging);
+        for (const std::string& error : errors) {
+            std::fprintf(stderr, "folio-pack: %s\n", error.c_str());
         }
+        if (!errors.empty()) {
+            return 1;
+        }
+        options.content = staging.string();
+        Oru::ContentPacker(options).Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "folio-pack: %s\n", e.what());
+        return 1;
     }
-    auto errors = Folio::RunContentGenerators(content, out);
-    for (const std::string& error : errors) {
-        std::fprintf(stderr, "folio-pack: %s\n", error.c_str());
-    }
-    return errors.empty() ? 0 : 1;
+    return 0;
 }
