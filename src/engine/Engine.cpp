@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/gui/Gui.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Component.h"
@@ -10,6 +11,7 @@ namespace Engine {
 
 void RegisterEngineTypes() {
     Types::Register<Component>("Component");
+    RegisterGuiTypes();
     Resources::RegisterLoader<Template>([](std::string_view path) {
         Bytes bytes = Resources::Require(path);
         return Template::Parse(path,
