@@ -345,7 +345,7 @@ void Image::PopulateFilled(VertexHelper& mesh, const Rect& area) const {
 void Image::Describe(TypeBuilder<Image>& type) {
     type.Base<Graphic>()
         .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in scene files
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("fillCenter", &Image::fillCenter)
         .Field("fillMethod", &Image::fillMethod)
