@@ -1,5 +1,6 @@
 #include "engine/gui/Gui.h"
 
+#include "engine/base/Fault.h"
 #include "engine/gui/core/Canvas.h"
 #include "engine/gui/core/CanvasGroup.h"
 #include "engine/gui/core/CanvasScaler.h"

@@ -238,6 +238,18 @@ TEST_F(TextTest, TruncatesLinesBelowTheRectangleAndFitsTheBestSize) {
     EXPECT_LE(text->Layout().height, 30.5f);
 }
 
+TEST(FontTest, FindsSystemFontsByNameAndFallsBackPerGlyph) {
+    std::shared_ptr<Font> bold = Font::Load("fonts/ComicNeue-Bold");
+    EXPECT_TRUE(bold->HasCharacter('A'));
+    EXPECT_FALSE(bold->HasCharacter(U'中'));
+    Font::Glyph chinese = bold->GetGlyph(U'中', 32, false);
+    EXPECT_TRUE(chinese.found);
+    EXPECT_GT(chinese.size.x, 10);
+    EXPECT_EQ(bold->GetGlyph('A', 32, false).uv.y, chinese.uv.y);  // one atlas for both faces
+    EXPECT_THROW(Font::Load("fonts/../../etc/passwd"), ResourceError);
+    EXPECT_FALSE(bold->GetGlyph(0x10FFFF, 32, false).found);
+}
+
 TEST(Utf8Test, CountsAndCutsWholeCharacters) {
     EXPECT_EQ(Utf8Length("中a\xF0\x9F\x98\x80"), 3);
     EXPECT_EQ(Utf8Prefix("中a\xF0\x9F\x98\x80", 2), "中a");

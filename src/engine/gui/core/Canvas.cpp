@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Fault.h"
 #include "engine/gui/core/CanvasBatcher.h"
 #include "engine/gui/core/CanvasScaler.h"
 #include "engine/gui/core/Screen.h"
@@ -157,8 +158,8 @@ void Canvas::ForceUpdateCanvases() {
         }
     }
     for (const Ref<Canvas>& canvas : roots) {
-        if (canvas) {
-            canvas->UpdateRoot();
+        if (Canvas* live = canvas.Get()) {
+            Fault::Guard(live->DebugName(), [live] { live->UpdateRoot(); });
         }
     }
 }

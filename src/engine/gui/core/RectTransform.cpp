@@ -74,40 +74,52 @@ void RectTransform::ForceUpdateRectTransforms() {
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
-    AdoptNodeMove();
-    m_anchorMin = value;
-    ForceUpdateRectTransforms();
+    if (m_anchorMin != value) {
+        AdoptNodeMove();
+        m_anchorMin = value;
+        ForceUpdateRectTransforms();
+    }
 }
 
 void RectTransform::SetAnchorMax(Vector2 value) {
-    AdoptNodeMove();
-    m_anchorMax = value;
-    ForceUpdateRectTransforms();
+    if (m_anchorMax != value) {
+        AdoptNodeMove();
+        m_anchorMax = value;
+        ForceUpdateRectTransforms();
+    }
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    AdoptNodeMove();
-    m_anchorMin = min;
-    m_anchorMax = max;
-    ForceUpdateRectTransforms();
+    if (m_anchorMin != min || m_anchorMax != max) {
+        AdoptNodeMove();
+        m_anchorMin = min;
+        m_anchorMax = max;
+        ForceUpdateRectTransforms();
+    }
 }
 
 void RectTransform::SetPivot(Vector2 value) {
-    AdoptNodeMove();
-    m_pivot = value;
-    ForceUpdateRectTransforms();
+    if (m_pivot != value) {
+        AdoptNodeMove();
+        m_pivot = value;
+        ForceUpdateRectTransforms();
+    }
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 value) {
     AdoptNodeMove();
-    m_anchoredPosition = value;
-    ForceUpdateRectTransforms();
+    if (m_anchoredPosition != value || !m_hasPlaced) {
+        m_anchoredPosition = value;
+        ForceUpdateRectTransforms();
+    }
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
-    AdoptNodeMove();
-    m_sizeDelta = value;
-    ForceUpdateRectTransforms();
+    if (m_sizeDelta != value) {
+        AdoptNodeMove();
+        m_sizeDelta = value;
+        ForceUpdateRectTransforms();
+    }
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -164,10 +176,15 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     bool fromEnd = edge == Edge::Top || edge == Edge::Right;
     AdoptNodeMove();
     float anchor = fromEnd ? 1.0f : 0.0f;
+    float position = fromEnd ? -inset - size * (1.0f - m_pivot[i]) : inset + size * m_pivot[i];
+    if (m_anchorMin[i] == anchor && m_anchorMax[i] == anchor && m_sizeDelta[i] == size &&
+        m_anchoredPosition[i] == position) {
+        return;
+    }
     m_anchorMin[i] = anchor;
     m_anchorMax[i] = anchor;
     m_sizeDelta[i] = size;
-    m_anchoredPosition[i] = fromEnd ? -inset - size * (1.0f - m_pivot[i]) : inset + size * m_pivot[i];
+    m_anchoredPosition[i] = position;
     ForceUpdateRectTransforms();
 }
 
