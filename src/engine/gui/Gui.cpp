@@ -5,6 +5,7 @@
 #include "engine/gui/core/CanvasGroup.h"
 #include "engine/gui/core/CanvasScaler.h"
 #include "engine/gui/events/EventSystem.h"
+#include "engine/gui/events/EventTrigger.h"
 #include "engine/gui/events/GraphicRaycaster.h"
 #include "engine/gui/graphics/Font.h"
 #include "engine/gui/graphics/Image.h"
@@ -37,6 +38,7 @@ void RegisterGuiTypes() {
     Types::Register<CanvasGroup>("CanvasGroup");
     Types::Register<GraphicRaycaster>("GraphicRaycaster");
     Types::Register<EventSystem>("EventSystem");
+    Types::Register<EventTrigger>("EventTrigger");
     Types::Register<Graphic>("Graphic");
     Types::Register<Image>("Image");
     Types::Register<RawImage>("RawImage");

@@ -64,6 +64,7 @@ TEST_F(DemoSceneTest, LoadsDrawsInAFewItemsAndWorks) {
     m_input.text = "小明 Ming";
     Step();
     EXPECT_EQ(FindNode("Canvas/Panel/Name")->GetComponent<InputField>()->text(), "小明 Ming");
+    SavePicture("ui-demo-typing.png", {750, 1334});
 
     auto* list = FindNode("Canvas/List")->GetComponent<ScrollRect>();
     EXPECT_NEAR(list->verticalNormalizedPosition(), 1, 1e-3f);

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "engine/gui/core/CanvasGroup.h"
+#include "engine/gui/events/EventTrigger.h"
 #include "engine/gui/widgets/Button.h"
 
 namespace UiTest {
@@ -133,6 +134,50 @@ TEST_F(EventTest, GroupsThatDoNotBlockAndHigherCanvasesDecideTheHit) {
     group->blocksRaycasts = true;
     Click(OnScreen({0, 0}));
     EXPECT_EQ(Take().back(), "behind.click1");
+}
+
+/// A relay in the way of the game's: clicks become a callback, drags go on to the handler above.
+class ClickRelay : public EventTrigger {
+public:
+    int clicks = 0;
+    void OnPointerClick(PointerEventData&) override { ++clicks; }
+    void OnBeginDrag(PointerEventData& data) override {
+        Pass<IBeginDragHandler>(data, &IBeginDragHandler::OnBeginDrag);
+    }
+    void OnDrag(PointerEventData& data) override { Pass<IDragHandler>(data, &IDragHandler::OnDrag); }
+
+private:
+    template <class Handler>
+    void Pass(PointerEventData& data, void (Handler::*call)(PointerEventData&)) {
+        ExecuteEvents::ExecuteHierarchy<Handler>(GetNode().Parent(), data,
+                                                 [call](Handler& h, PointerEventData& d) { (h.*call)(d); });
+    }
+};
+
+TEST_F(EventTest, TriggersRaiseSceneEventsAndRelaysOverrideThem) {
+    Image* list = MakeImage(&canvas->GetNode(), "list", {0, 0}, {300, 300});
+    list->GetNode().AddComponent<Recorder>();
+    Image* item = MakeImage(&list->GetNode(), "item", {0, 0}, {100, 100});
+    auto* relay = item->GetNode().AddComponent<ClickRelay>();
+    int downs = 0;
+    relay->onPointerDown.AddListener([&](const Value&) { ++downs; });
+    relay->onPointerClick.AddListener(
+        [&](const Value&) { ADD_FAILURE() << "the relay's own handler runs instead"; });
+    Click(OnScreen({0, 0}));
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(relay->clicks, 1);
+    Take();
+    Pointer(OnScreen({0, 0}), true);
+    Step();
+    Pointer(OnScreen({0, 30}), true);
+    Step();
+    Pointer(OnScreen({0, 30}), false);
+    Step();
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"list.begin", "list.drag"}));  // the drag itself stays with the relay
+    // A node that takes both the press and the drag is still clicked on release; its handlers tell them
+    // apart.
+    EXPECT_EQ(relay->clicks, 2);
 }
 
 TEST_F(EventTest, ButtonDestroyedByItsOwnClickIsSafe) {

@@ -343,5 +343,29 @@ TEST_F(BatchTest, GroupsFadeAndSortingOrdersLayerCanvases) {
     EXPECT_EQ(items[0].model, back->GetNode().LocalToWorld());
 }
 
+TEST_F(BatchTest, NestedCanvasesDrawWithTheirRootUnlessTheySortThemselves) {
+    Canvas* root = MakeCanvas("root", 3);
+    MakeImage(&root->GetNode(), "base", {0, 0}, {100, 100});
+    RectTransform* inline_ = MakeRect(&root->GetNode(), "inline", {0, 0}, {100, 100});
+    Canvas* inlined = inline_->GetNode().AddComponent<Canvas>();
+    MakeImage(&inline_->GetNode(), "inside", {200, 0}, {10, 10});
+    RectTransform* popup = MakeRect(&root->GetNode(), "popup", {0, 0}, {100, 100});
+    Canvas* sorted = popup->GetNode().AddComponent<Canvas>();
+    sorted->overrideSorting = true;
+    sorted->sortingOrder = 40;
+    MakeImage(&popup->GetNode(), "on top", {0, 0}, {20, 20});
+    Step();
+    EXPECT_FALSE(inlined->isRootCanvas());
+    EXPECT_EQ(inlined->renderOrder(), 3);
+    EXPECT_EQ(root->DrawItems().size(), 1u);
+    EXPECT_EQ(root->DrawItems()[0].mesh->VertexCount(), 8);  // base and the inlined canvas's image
+    EXPECT_TRUE(inlined->DrawItems().empty());
+    ASSERT_EQ(sorted->DrawItems().size(), 1u);
+    std::vector<DrawItem> items;
+    DrawSources::All().front()->CollectOverlay({750, 1334}, items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].sortingOrder, 40);
+}
+
 }  // namespace
 }  // namespace UiTest
