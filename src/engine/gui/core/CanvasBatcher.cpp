@@ -57,65 +57,76 @@ Rect VertexBounds(const VertexHelper& geometry, const Matrix4& toCanvas) {
     return geometry.Vertices().empty() ? Rect{} : Rect::MinMax(lo, hi);
 }
 
-bool HidesOwnGraphic(const Node& node) {
-    Mask* mask = node.GetComponent<Mask>();
-    return mask && mask->Enabled() && !mask->showMaskGraphic;
-}
+/// What a node holds that drawing cares about, found in one pass over its components.
+struct NodeParts {
+    Canvas* canvas = nullptr;
+    RectTransform* rect = nullptr;
+    std::vector<CanvasGroup*> groups;
+    std::vector<Graphic*> graphics;
+    bool clips = false;
+    bool hidesOwnGraphic = false;
 
-std::optional<Rect> ClipOf(const Node& node, const Matrix4& toCanvas, std::optional<Rect> clip) {
-    auto* rect = node.GetComponent<RectTransform>();
-    Mask* mask = node.GetComponent<Mask>();
-    RectMask2D* rectMask = node.GetComponent<RectMask2D>();
-    bool clips = (mask && mask->Enabled()) || (rectMask && rectMask->Enabled());
-    if (!rect || !clips) {
-        return clip;
+    explicit NodeParts(const Node& node) {
+        for (const auto& owned : node.Components()) {
+            Component* component = owned.get();
+            if (component->IsDestroying()) {
+                continue;
+            }
+            if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+                graphics.push_back(graphic);
+            } else if (auto* own = dynamic_cast<RectTransform*>(component)) {
+                rect = rect ? rect : own;
+            } else if (!component->Enabled()) {
+                continue;
+            } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
+                groups.push_back(group);
+            } else if (auto* nested = dynamic_cast<Canvas*>(component)) {
+                canvas = canvas ? canvas : nested;
+            } else if (auto* mask = dynamic_cast<Mask*>(component)) {
+                clips = true;
+                hidesOwnGraphic = hidesOwnGraphic || !mask->showMaskGraphic;
+            } else if (dynamic_cast<RectMask2D*>(component)) {
+                clips = true;
+            }
+        }
     }
-    Rect own = CanvasBounds(rect->GetLocalCorners(), toCanvas);
-    return clip ? clip->Intersect(own) : own;
-}
+};
 
 void Visit(Walk& walk, Node& node, int group, const Matrix4& canvasFromWorld, float alpha,
            std::optional<Rect> clip) {
     if (!node.ActiveInHierarchy()) {
         return;
     }
+    NodeParts parts(node);
     Matrix4 fromWorld = canvasFromWorld;
-    if (Canvas* nested = node.GetComponent<Canvas>();
-        nested && nested->Enabled() && nested != walk.groups[group].canvas && nested->overrideSorting) {
-        walk.groups.push_back({nested, {}});
+    if (parts.canvas && parts.canvas != walk.groups[group].canvas && parts.canvas->overrideSorting) {
+        walk.groups.push_back({parts.canvas, {}});
         group = static_cast<int>(walk.groups.size()) - 1;
         fromWorld = node.WorldToLocal();
         clip.reset();
     }
-    for (CanvasGroup* canvasGroup : node.GetComponents<CanvasGroup>()) {
-        if (canvasGroup->Enabled()) {
-            alpha = canvasGroup->ignoreParentGroups ? canvasGroup->alpha : alpha * canvasGroup->alpha;
-        }
+    for (CanvasGroup* canvasGroup : parts.groups) {
+        alpha = canvasGroup->ignoreParentGroups ? canvasGroup->alpha : alpha * canvasGroup->alpha;
     }
     Matrix4 toCanvas = fromWorld * node.LocalToWorld();
-    if (!HidesOwnGraphic(node)) {
-        for (Graphic* graphic : node.GetComponents<Graphic>()) {
-            if (!graphic->Enabled()) {
-                continue;
-            }
-            graphic->AdvanceTint(walk.deltaTime, walk.unscaledDeltaTime);
-            Entry entry{graphic,
-                        &graphic->Geometry(),
-                        toCanvas,
-                        graphic->tint(),
-                        clip,
-                        graphic->materialForRendering().get(),
-                        graphic->mainTexture().get(),
-                        {}};
-            entry.multiplier.w *= alpha;
-            entry.bounds = VertexBounds(*entry.geometry, toCanvas);
-            if (entry.geometry->Vertices().empty() || (clip && !clip->Overlaps(entry.bounds))) {
-                continue;
-            }
-            walk.groups[group].entries.push_back(entry);
+    for (Graphic* graphic : parts.graphics) {
+        if (parts.hidesOwnGraphic || !graphic->Enabled()) {
+            continue;
         }
+        graphic->AdvanceTint(walk.deltaTime, walk.unscaledDeltaTime);
+        Entry entry{graphic, &graphic->Geometry(), toCanvas, graphic->tint(), clip,
+                    graphic->materialForRendering().get(), graphic->mainTexture().get(), {}};
+        entry.multiplier.w *= alpha;
+        entry.bounds = VertexBounds(*entry.geometry, toCanvas);
+        if (entry.geometry->Vertices().empty() || (clip && !clip->Overlaps(entry.bounds))) {
+            continue;
+        }
+        walk.groups[group].entries.push_back(entry);
     }
-    clip = ClipOf(node, toCanvas, clip);
+    if (parts.clips && parts.rect) {
+        Rect own = CanvasBounds(parts.rect->GetLocalCorners(), toCanvas);
+        clip = clip ? clip->Intersect(own) : own;
+    }
     for (int i = 0; i < node.ChildCount(); ++i) {
         Visit(walk, *node.Child(i), group, fromWorld, alpha, clip);
     }

@@ -7,42 +7,55 @@ namespace Engine {
 namespace LayoutUtility {
 
 namespace {
-float Property(const RectTransform& rect, float (ILayoutElement::*get)() const, float fallback) {
-    float result = fallback;
-    int bestPriority = std::numeric_limits<int>::min();
-    for (Component* component : rect.GetNode().GetComponents<Component>()) {
-        auto* element = dynamic_cast<ILayoutElement*>(component);
-        if (!element || !component->Enabled()) {
-            continue;
+
+/// One property among a node's elements: the highest priority that says
+/// something wins, the largest value among equals.
+struct Pick {
+    float value;
+    int priority = std::numeric_limits<int>::min();
+    void Offer(float offered, int offeredPriority) {
+        if (offered < 0) {
+            return;
         }
-        float value = (element->*get)();
-        if (value < 0) {
+        if (offeredPriority > priority) {
+            value = offered;
+            priority = offeredPriority;
+        } else if (offeredPriority == priority && offered > value) {
+            value = offered;
+        }
+    }
+};
+
+}  // namespace
+
+Sizes GetSizes(const RectTransform& rect, int axis) {
+    Pick min{0};
+    Pick preferred{0};
+    Pick flexible{0};
+    for (const auto& owned : rect.GetNode().Components()) {
+        Component* component = owned.get();
+        auto* element = dynamic_cast<ILayoutElement*>(component);
+        if (!element || !component->Enabled() || component->IsDestroying()) {
             continue;
         }
         int priority = element->layoutPriority();
-        if (priority > bestPriority) {
-            result = value;
-            bestPriority = priority;
-        } else if (priority == bestPriority && value > result) {
-            result = value;
-        }
+        min.Offer(axis == 0 ? element->minWidth() : element->minHeight(), priority);
+        preferred.Offer(axis == 0 ? element->preferredWidth() : element->preferredHeight(), priority);
+        flexible.Offer(axis == 0 ? element->flexibleWidth() : element->flexibleHeight(), priority);
     }
-    return result;
+    return {min.value, std::max(min.value, preferred.value), flexible.value};
 }
-}  // namespace
 
 float GetMinSize(const RectTransform& rect, int axis) {
-    return Property(rect, axis == 0 ? &ILayoutElement::minWidth : &ILayoutElement::minHeight, 0);
+    return GetSizes(rect, axis).min;
 }
 
 float GetPreferredSize(const RectTransform& rect, int axis) {
-    float preferred =
-        Property(rect, axis == 0 ? &ILayoutElement::preferredWidth : &ILayoutElement::preferredHeight, 0);
-    return std::max(GetMinSize(rect, axis), preferred);
+    return GetSizes(rect, axis).preferred;
 }
 
 float GetFlexibleSize(const RectTransform& rect, int axis) {
-    return Property(rect, axis == 0 ? &ILayoutElement::flexibleWidth : &ILayoutElement::flexibleHeight, 0);
+    return GetSizes(rect, axis).flexible;
 }
 
 float GetMinWidth(const RectTransform& rect) {

@@ -63,6 +63,13 @@ private:
 
 /// The layout sizes of a rectangle, from the elements on its node.
 namespace LayoutUtility {
+struct Sizes {
+    float min = 0;
+    float preferred = 0;  ///< at least `min`
+    float flexible = 0;
+};
+/// All three sizes on one axis, in one look at the node's elements.
+Sizes GetSizes(const RectTransform& rect, int axis);
 float GetMinSize(const RectTransform& rect, int axis);
 /// At least the minimum size.
 float GetPreferredSize(const RectTransform& rect, int axis);
