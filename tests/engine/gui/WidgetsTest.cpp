@@ -243,5 +243,35 @@ TEST_F(ScrollTest, AButtonInsideStillScrollsTheList) {
     EXPECT_GT(content->anchoredPosition().y, 50);
 }
 
+TEST_F(ScrollTest, TheWheelScrollsAndStopsAtTheEnd) {
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    scroll->scrollSensitivity = 100;
+    m_input.pointers = {{-1, OnScreen({0, 0}), false, {0, -1}}};  // the wheel turned down
+    Step();
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 100);
+    m_input.pointers = {{-1, OnScreen({0, 0}), false, {0, -9}}};
+    Step();
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 600);
+}
+
+TEST_F(WidgetTest, CopiesKeepTheirRectanglesTextsAndWiring) {
+    Image* image = MakeImage(&canvas->GetNode(), "original", {10, 20}, {120, 40});
+    auto* button = image->GetNode().AddComponent<Button>();
+    Text* label =
+        MakeRect(&image->GetNode(), "label", {0, 0}, {0, 0}, {0, 0}, {1, 1})->GetNode().AddComponent<Text>();
+    label->text = "复制 copy";
+    button->onClick.Wire({Ref<Object>(label), "SetVerticesDirty", {}});
+    Node* copy = Instantiate(image->GetNode(), &canvas->GetNode());
+    auto* rect = copy->GetComponent<RectTransform>();
+    EXPECT_EQ(rect->anchoredPosition(), Vector2(10, 20));
+    EXPECT_EQ(rect->rect().size(), Vector2(120, 40));
+    Text* copiedLabel = copy->FindChild("label")->GetComponent<Text>();
+    EXPECT_EQ(copiedLabel->text, "复制 copy");
+    EXPECT_EQ(copiedLabel->rectTransform()->rect().size(), Vector2(120, 40));
+    const auto& wired = copy->GetComponent<Button>()->onClick.WiredListeners();
+    ASSERT_EQ(wired.size(), 1u);
+    EXPECT_EQ(wired[0].target.Get(), copiedLabel);
+}
+
 }  // namespace
 }  // namespace UiTest

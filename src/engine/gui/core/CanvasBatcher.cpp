@@ -114,8 +114,14 @@ void Visit(Walk& walk, Node& node, int group, const Matrix4& canvasFromWorld, fl
             continue;
         }
         graphic->AdvanceTint(walk.deltaTime, walk.unscaledDeltaTime);
-        Entry entry{graphic, &graphic->Geometry(), toCanvas, graphic->tint(), clip,
-                    graphic->materialForRendering().get(), graphic->mainTexture().get(), {}};
+        Entry entry{graphic,
+                    &graphic->Geometry(),
+                    toCanvas,
+                    graphic->tint(),
+                    clip,
+                    graphic->materialForRendering().get(),
+                    graphic->mainTexture().get(),
+                    {}};
         entry.multiplier.w *= alpha;
         entry.bounds = VertexBounds(*entry.geometry, toCanvas);
         if (entry.geometry->Vertices().empty() || (clip && !clip->Overlaps(entry.bounds))) {
