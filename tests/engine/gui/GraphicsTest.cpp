@@ -250,6 +250,26 @@ TEST(FontTest, FindsSystemFontsByNameAndFallsBackPerGlyph) {
     EXPECT_FALSE(bold->GetGlyph(0x10FFFF, 32, false).found);
 }
 
+TEST(FontTest, AFullAtlasGrowsAndTheTextIsSetAgainInTheNewOne) {
+    std::shared_ptr<Font> font = Font::Load("fonts/wqy-microhei");
+    std::u32string many;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 120; ++c) {
+        many.push_back(c);
+    }
+    TextSettings settings;
+    settings.font = font.get();
+    settings.fontSize = 90;
+    settings.area = {0, 0, 4000, 4000};
+    TextLayout layout = TextLayout::Build(Utf8Encode(many), settings);
+    EXPECT_GT(font->atlas()->Width(), 512);
+    ASSERT_EQ(layout.quads.size(), many.size());
+    std::set<std::pair<float, float>> places;
+    for (const auto& quad : layout.quads) {
+        places.insert({quad.uv.x, quad.uv.y});
+    }
+    EXPECT_EQ(places.size(), many.size());  // no glyph points at a place of the old atlas
+}
+
 TEST(Utf8Test, CountsAndCutsWholeCharacters) {
     EXPECT_EQ(Utf8Length("中a\xF0\x9F\x98\x80"), 3);
     EXPECT_EQ(Utf8Prefix("中a\xF0\x9F\x98\x80", 2), "中a");

@@ -193,6 +193,7 @@ TextLayout TextLayout::Build(std::string_view text, const TextSettings& settings
     auto pixels = [scale](int size) { return std::max(1, static_cast<int>(std::lround(size * scale))); };
 
     std::vector<Font::Glyph> glyphs(chars.size());
+    // A glyph that fills the atlas starts a new one; then every glyph is looked up again in it.
     for (int attempt = 0; attempt < 2 && font; ++attempt) {
         std::uint64_t generation = font->AtlasGeneration();
         for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -200,8 +201,7 @@ TextLayout TextLayout::Build(std::string_view text, const TextSettings& settings
                 glyphs[i] = font->GetGlyph(chars[i].character, pixels(chars[i].size), chars[i].bold);
             }
         }
-        layout.atlasGeneration = font->AtlasGeneration();
-        if (layout.atlasGeneration == generation) {
+        if (font->AtlasGeneration() == generation) {
             break;
         }
     }

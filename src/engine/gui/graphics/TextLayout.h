@@ -53,7 +53,6 @@ struct TextLayout {
     int lineCount = 0;
     int characterCount = 0;  ///< characters shown, markup not counted
     bool fits = true;        ///< no line was cut off by the rectangle's height
-    std::uint64_t atlasGeneration = 0;
 
     static TextLayout Build(std::string_view text, const TextSettings& settings);
 };
