@@ -77,7 +77,11 @@ TEST_P(RectTest, AnchorsAndPivotsPlaceCornersOnTheScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, RectTest, testing::Values(Vector2(750, 1334), Vector2(1080, 2340)));
+INSTANTIATE_TEST_SUITE_P(Screens, RectTest, testing::Values(Vector2(750, 1334), Vector2(1080, 2340)),
+                         [](const testing::TestParamInfo<Vector2>& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
 
 TEST_F(UiFixture, OffsetsSizesAndNodeMovesStayConsistent) {
     Canvas* canvas = MakeCanvas();
