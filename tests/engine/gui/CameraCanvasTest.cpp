@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "engine/gui/core/RectTransformUtility.h"
+#include "engine/gui/graphics/Mask.h"
 #include "engine/gui/widgets/Button.h"
 
 namespace UiTest {
@@ -80,6 +81,33 @@ TEST_F(CameraCanvasTest, CoversTheViewAtItsPlaneDistanceAndTakesClicksThroughThe
     EXPECT_TRUE(overlay.empty());
     ASSERT_EQ(inCamera.size(), 1u);
     EXPECT_EQ(inCamera[0].model, node.LocalToWorld());
+}
+
+TEST_F(CameraCanvasTest, WorldCanvasesDrawInEveryCameraWithClipsSeenThroughIt) {
+    Canvas* canvas = MakeCanvas();
+    canvas->renderMode = RenderMode::WorldSpace;
+    Node& node = canvas->GetNode();
+    node.SetLocalScale(Vector3(0.01f));
+    node.SetPosition({0, 0, 0});  // 10 in front of the camera
+    canvas->GetComponent<RectTransform>()->SetSizeDelta({400, 400});
+    RectTransform* viewport = MakeRect(&node, "viewport", {0, 0}, {200, 100});
+    viewport->GetNode().AddComponent<RectMask2D>();
+    MakeImage(&viewport->GetNode(), "picture", {0, 0}, {300, 300});
+    Step();
+    EXPECT_EQ(node.Position(), Vector3(0, 0, 0));  // placed like any node
+
+    alignas(8) char someCamera = 0;
+    std::vector<DrawItem> items;
+    DrawSources::All().front()->CollectForCamera(*reinterpret_cast<const Camera*>(&someCamera), items);
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_TRUE(items[0].clip);
+    // 2 world units wide at distance 10 with 1334 pixels for 2 * 10 * tan(30) units of height.
+    float pixelsPerUnit = 1334 / (2 * 10 * std::tan(glm::radians(kFieldOfView / 2)));
+    EXPECT_NEAR(items[0].clip->z, 2 * pixelsPerUnit, 1.5f);
+    EXPECT_NEAR(items[0].clip->x, 375 - pixelsPerUnit, 1.5f);
+    std::vector<DrawItem> overlay;
+    DrawSources::All().front()->CollectOverlay({750, 1334}, overlay);
+    EXPECT_TRUE(overlay.empty());
 }
 
 TEST_F(CameraCanvasTest, WithoutItsCameraItDrawsAsAnOverlay) {
