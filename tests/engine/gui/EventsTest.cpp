@@ -228,6 +228,13 @@ TEST_F(EventTest, FingersAreTrackedApartAndLeaveWhenLifted) {
                                                 "left.up", "left.click1", "left.exit", "right.up",
                                                 "right.click1", "right.exit"}));
     EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject(0));
+
+    // A finger the system cancels lifts without a click.
+    m_input.pointers = {{3, OnScreen({-200, 0}), true, {}}};
+    Step();
+    m_input.pointers = {{3, OnScreen({-200, 0}), false, {}, true}};
+    Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"left.enter", "left.down", "left.up", "left.exit"}));
 }
 
 }  // namespace

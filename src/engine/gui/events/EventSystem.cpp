@@ -131,6 +131,9 @@ void EventSystem::ProcessPointer(const PointerSample& sample) {
     data.button = PointerEventData::InputButton::Left;
     bool pressed = sample.held && !pointer.held;
     bool released = !sample.held && pointer.held;
+    if (sample.cancelled) {
+        data.eligibleForClick = false;
+    }
     pointer.held = sample.held;
 
     std::vector<RaycastResult> hits;
@@ -139,7 +142,7 @@ void EventSystem::ProcessPointer(const PointerSample& sample) {
     Ref<Node> current = data.pointerCurrentRaycast.gameObject;
     bool touch = sample.pointerId >= 0;
 
-    ProcessPress(data, pressed, released, current.Get());
+    ProcessPress(data, pressed, released, sample.cancelled, current.Get());
     if (touch && !sample.held) {
         HandlePointerExitAndEnter(data, nullptr);
         m_pointers.erase(sample.pointerId);
@@ -153,7 +156,8 @@ void EventSystem::ProcessPointer(const PointerSample& sample) {
     }
 }
 
-void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool released, Node* current) {
+void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool released, bool cancelled,
+                               Node* current) {
     Ref<Node> hit(current);
     if (pressed) {
         data.eligibleForClick = true;
@@ -198,7 +202,7 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
             ExecuteEvents::Execute<IPointerClickHandler>(
                 data.pointerPress.Get(), data,
                 [](IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); });
-        } else if (data.pointerDrag && data.dragging) {
+        } else if (data.pointerDrag && data.dragging && !cancelled) {
             ExecuteEvents::ExecuteHierarchy<IDropHandler>(
                 hit.Get(), data, [](IDropHandler& h, PointerEventData& d) { h.OnDrop(d); });
         }

@@ -53,7 +53,7 @@ private:
     };
 
     void ProcessPointer(const PointerSample& sample);
-    void ProcessPress(PointerEventData& data, bool pressed, bool released, Node* current);
+    void ProcessPress(PointerEventData& data, bool pressed, bool released, bool cancelled, Node* current);
     void ProcessDrag(PointerEventData& data);
     void HandlePointerExitAndEnter(PointerEventData& data, Node* newEnter);
     void DeselectIfSelectionChanged(Node* current);

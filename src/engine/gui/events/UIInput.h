@@ -14,6 +14,7 @@ struct PointerSample {
     Vector2 position{0.0f};
     bool held = false;  ///< the button is down, or the finger touches
     Vector2 scrollDelta{0.0f};
+    bool cancelled = false;  ///< the system took the finger away: it lifts without a click or a drop
 };
 
 /// What the event system reads once a frame: the pointers (a finger that has
