@@ -11,8 +11,6 @@
 
 namespace Engine {
 
-class Graphic;
-
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 /// The root of a UI tree, drawn as a handful of batched draw items.
@@ -63,8 +61,6 @@ public:
     const std::vector<DrawItem>& DrawItems() const { return m_items; }
     /// How many times its batches were rebuilt; for tests and the frame statistics.
     int BatchRebuilds() const { return m_rebuilds; }
-    /// Graphics it draws, in drawing order, with their depth; used by raycasts.
-    const std::vector<Ref<Graphic>>& DrawnGraphics() const { return m_drawn; }
 
     static void Describe(TypeBuilder<Canvas>& type);
 
@@ -84,7 +80,6 @@ private:
     float m_scaleFactor = 1;
     std::vector<DrawItem> m_items;
     std::vector<std::optional<Rect>> m_itemClips;  ///< per item, in the canvas node's space
-    std::vector<Ref<Graphic>> m_drawn;
     std::vector<std::shared_ptr<Mesh>> m_meshes;
     struct CachedMaterial {
         std::shared_ptr<Material> base;

@@ -243,10 +243,6 @@ void CanvasBatcher::Update(Canvas& root) {
         }
         canvas.m_signature = std::move(signature);
         ++canvas.m_rebuilds;
-        canvas.m_drawn.clear();
-        for (const Entry& entry : group.entries) {
-            canvas.m_drawn.emplace_back(entry.graphic);
-        }
         std::vector<Batch> batches = Batches(group);
         std::map<std::pair<const Material*, const Texture*>, Canvas::CachedMaterial> materials;
         std::vector<std::shared_ptr<Mesh>> meshes;
