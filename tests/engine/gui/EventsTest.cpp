@@ -129,6 +129,12 @@ TEST_F(EventTest, GroupsThatDoNotBlockAndHigherCanvasesDecideTheHit) {
     Click(OnScreen({0, 0}));
     EXPECT_EQ(Take().back(), "dialog.click1");
 
+    Canvas* later = MakeCanvas("later", 100);  // same order, drawn after the popup
+    MakeImage(&later->GetNode(), "toast", {0, 0}, {100, 100})->GetNode().AddComponent<Recorder>();
+    Click(OnScreen({0, 0}));
+    EXPECT_EQ(Take().back(), "toast.click1");
+
+    later->GetNode().SetActive(false);
     glass->raycastTarget = false;
     popup->GetNode().SetActive(false);
     group->blocksRaycasts = true;

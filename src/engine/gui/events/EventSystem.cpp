@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/gui/core/Canvas.h"
 #include "engine/gui/events/GraphicRaycaster.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Scene.h"
@@ -24,6 +25,17 @@ bool IsAncestorOrSelf(const Node* ancestor, const Node* node) {
         }
     }
     return false;
+}
+
+/// Where the hit's canvas draws among canvases of the same sorting order.
+long DrawIndex(const RaycastResult& hit) {
+    Canvas* canvas = hit.module ? hit.module->canvas() : nullptr;
+    const std::vector<Canvas*>& all = Canvas::All();
+    if (canvas && !canvas->overrideSorting) {
+        canvas = canvas->rootCanvas();
+    }
+    auto found = std::find(all.begin(), all.end(), canvas);
+    return found - all.begin();
 }
 
 Node* CommonRoot(Node* a, Node* b) {
@@ -87,7 +99,10 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
             return a.sortingOrder > b.sortingOrder;
         }
         if (a.module != b.module) {
-            return a.distance < b.distance;
+            if (a.distance != b.distance) {
+                return a.distance < b.distance;
+            }
+            return DrawIndex(a) > DrawIndex(b);  // canvases of one order draw in the order they were enabled
         }
         if (a.depth != b.depth) {
             return a.depth > b.depth;

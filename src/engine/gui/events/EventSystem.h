@@ -11,7 +11,8 @@ namespace Engine {
 /// Turns the pointers into UI events, once a frame before the game's updates.
 ///
 /// Each pointer is raycast against every enabled GraphicRaycaster (overlay
-/// canvases first, then by sorting order, then by depth in the canvas); the
+/// canvases first, then by sorting order, then the canvas drawn last, then by
+/// depth in the canvas); the
 /// topmost hit receives the events, which bubble up the hierarchy to the
 /// nearest node that handles them: enter and exit as the pointer moves, down
 /// and up, click when released over the node that took the press (unless a drag
