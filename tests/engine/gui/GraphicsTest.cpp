@@ -220,6 +220,18 @@ TEST_F(TextTest, MarkupColoursSizesAndShowsWhatIsNoTag) {
     EXPECT_EQ(text->characterCount(), Utf8Length(text->text));
 }
 
+TEST_F(TextTest, AColourChangeRecoloursWithoutTouchingMarkedCharacters) {
+    text->text = "a<color=#00ff00>b</color>";
+    text->color = {1, 1, 1, 1};
+    Vector3 before = text->Geometry().Vertices()[0].position;
+    text->color = {0, 0, 1, 0.5f};
+    const auto& vertices = text->Geometry().Vertices();
+    ASSERT_EQ(vertices.size(), 8u);
+    EXPECT_EQ(vertices[0].position, before);
+    EXPECT_EQ(vertices[0].color, Color(0, 0, 1, 0.5f));
+    EXPECT_EQ(vertices[4].color, Color(0, 1, 0, 1));
+}
+
 TEST_F(TextTest, TruncatesLinesBelowTheRectangleAndFitsTheBestSize) {
     text->rectTransform()->SetSizeDelta({400, 30});
     text->text = "one\ntwo\nthree";

@@ -62,8 +62,14 @@ const TextLayout& Text::Layout() {
     return m_layout;
 }
 
-void Text::OnPopulateMesh(VertexHelper& mesh) {
-    Rect area = rectTransform() ? rectTransform()->rect() : Rect{};
+void Text::UpdateLayout(Rect area) {
+    m_scratchState.clear();
+    AppendState(m_scratchState);
+    Append(m_scratchState, area);
+    if (m_scratchState == m_layoutState && m_sizeUsed > 0) {
+        return;
+    }
+    m_layoutState.swap(m_scratchState);
     m_sizeUsed = fontSize;
     if (resizeTextForBestFit) {
         int low = std::max(1, resizeTextMinSize);
@@ -82,13 +88,18 @@ void Text::OnPopulateMesh(VertexHelper& mesh) {
         m_sizeUsed = low;
     }
     m_layout = TextLayout::Build(text, Settings(area, m_sizeUsed));
+}
+
+void Text::OnPopulateMesh(VertexHelper& mesh) {
+    UpdateLayout(rectTransform() ? rectTransform()->rect() : Rect{});
     for (const TextLayout::Quad& quad : m_layout.quads) {
+        Color tone = quad.marked ? quad.color : color;
         float lean = (quad.max.y - quad.min.y) * quad.slant;
         int first = mesh.VertexCount();
-        mesh.AddVert({quad.min.x, quad.min.y, 0.0f}, quad.color, {quad.uv.x, quad.uv.y});
-        mesh.AddVert({quad.min.x + lean, quad.max.y, 0.0f}, quad.color, {quad.uv.x, quad.uv.w});
-        mesh.AddVert({quad.max.x + lean, quad.max.y, 0.0f}, quad.color, {quad.uv.z, quad.uv.w});
-        mesh.AddVert({quad.max.x, quad.min.y, 0.0f}, quad.color, {quad.uv.z, quad.uv.y});
+        mesh.AddVert({quad.min.x, quad.min.y, 0.0f}, tone, {quad.uv.x, quad.uv.y});
+        mesh.AddVert({quad.min.x + lean, quad.max.y, 0.0f}, tone, {quad.uv.x, quad.uv.w});
+        mesh.AddVert({quad.max.x + lean, quad.max.y, 0.0f}, tone, {quad.uv.z, quad.uv.w});
+        mesh.AddVert({quad.max.x, quad.min.y, 0.0f}, tone, {quad.uv.z, quad.uv.y});
         mesh.AddTriangle(first, first + 1, first + 2);
         mesh.AddTriangle(first + 2, first + 3, first);
     }

@@ -52,7 +52,12 @@ protected:
 
 private:
     TextSettings Settings(Rect area, int size) const;
+    /// Sets the text again when anything but its colour changed.
+    void UpdateLayout(Rect area);
+
     TextLayout m_layout;
+    std::string m_layoutState;
+    std::string m_scratchState;
     int m_sizeUsed = 0;
 };
 

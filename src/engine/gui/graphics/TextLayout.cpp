@@ -19,6 +19,7 @@ struct StyledChar {
     int size;
     bool bold;
     bool italic;
+    bool marked;  ///< inside a colour tag
 };
 
 std::vector<char32_t> Decode(std::string_view text) {
@@ -142,7 +143,8 @@ std::vector<StyledChar> Style(std::string_view text, const TextSettings& setting
                 continue;
             }
         }
-        styled.push_back({characters[i], colors.back(), sizes.back(), bold > 0, italic > 0});
+        styled.push_back(
+            {characters[i], colors.back(), sizes.back(), bold > 0, italic > 0, colors.size() > 1});
     }
     return styled;
 }
@@ -318,7 +320,7 @@ TextLayout TextLayout::Build(std::string_view text, const TextSettings& settings
             if (glyph.size.x > 0 && glyph.size.y > 0) {
                 Vector2 min{pen + glyph.offset.x / scale, baseline + glyph.offset.y / scale};
                 layout.quads.push_back({min, min + glyph.size / scale, glyph.uv, chars[i].color,
-                                        chars[i].italic ? kItalicSlant : 0.0f});
+                                        chars[i].italic ? kItalicSlant : 0.0f, chars[i].marked});
             }
             pen += advance(i);
         }

@@ -38,7 +38,8 @@ struct TextLayout {
         Vector2 max;
         Vector4 uv;
         Color color;
-        float slant = 0;  ///< italic shear: x offset per unit of height
+        float slant = 0;      ///< italic shear: x offset per unit of height
+        bool marked = false;  ///< coloured by markup rather than by the text's colour
     };
     struct Caret {
         Vector2 position;  ///< bottom of the caret (line bottom) at the character's left edge
