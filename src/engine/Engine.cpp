@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -22,6 +23,7 @@ void RegisterEngineTypes() {
     Tweens::Register();
     RegisterAnimationTypes();
     Physics::RegisterTypes();
+    RegisterGuiTypes();
     Resources::RegisterLoader<Template>([](std::string_view path) {
         Bytes bytes = Resources::Require(path);
         return Template::Parse(path,
