@@ -1,0 +1,80 @@
+#include "script/host/HotfixManager.h"
+
+#include <fmt/format.h>
+
+namespace Script {
+
+HotfixManager& HotfixManager::Instance() {
+    static HotfixManager instance;
+    return instance;
+}
+
+void HotfixManager::Initialize() {
+    HostServices::LogInfo(fmt::format("热更新模式切换 Toos/Scriptvm/Reflect OR SCVM: {0}",
+                                      IsHotfixDebugMode() ? "True" : "False"));
+    mApp = std::make_shared<HotfixApp_SCVM>();
+}
+
+void HotfixManager::Load(const std::string& rABPath, const std::string& rHotfixModuleName) {
+    if (mApp) {
+        mApp->Load(rABPath, rHotfixModuleName);
+    }
+}
+
+void HotfixManager::InitApp(const std::optional<Engine::Bytes>& rDLLBytes,
+                            const std::optional<Engine::Bytes>& rPDBBytes) {
+    if (mApp) {
+        mApp->InitApp(rDLLBytes, rPDBBytes);
+    }
+}
+
+void HotfixManager::InitApp(const std::string& rDLLPath, const std::string& rPDBPath) {
+    if (mApp) {
+        mApp->InitApp(rDLLPath, rPDBPath);
+    }
+}
+
+std::shared_ptr<HotfixObject> HotfixManager::Instantiate(const std::string& rTypeName,
+                                                         std::span<const Engine::Value> rArgs) {
+    return mApp ? mApp->Instantiate(rTypeName, rArgs) : nullptr;
+}
+
+Engine::Value HotfixManager::Invoke(const std::shared_ptr<HotfixObject>& rHotfixObj,
+                                    const std::string& rMethodName, std::span<const Engine::Value> rArgs) {
+    return mApp ? mApp->Invoke(rHotfixObj, rMethodName, rArgs) : Engine::Value();
+}
+
+Engine::Value HotfixManager::InvokeParent(const std::shared_ptr<HotfixObject>& rHotfixObj,
+                                          const std::string& rParentType, const std::string& rMethodName,
+                                          std::span<const Engine::Value> rArgs) {
+    return mApp ? mApp->InvokeParent(rHotfixObj, rParentType, rMethodName, rArgs) : Engine::Value();
+}
+
+Engine::Value HotfixManager::InvokeStatic(const std::string& rTypeName, const std::string& rMethodName,
+                                          std::span<const Engine::Value> rArgs) {
+    return mApp ? mApp->InvokeStatic(rTypeName, rMethodName, rArgs) : Engine::Value();
+}
+
+std::optional<std::vector<ScriptType>> HotfixManager::GetTypes() {
+    return mApp ? mApp->GetTypes() : std::nullopt;
+}
+
+void HotfixManager::Reload() {
+    if (mApp) {
+        mApp->Dispose();
+    }
+    mApp = nullptr;
+}
+
+void HotfixManager::EnterScripts() {
+    HostServices::LogInfo("Hotfix load");
+    Initialize();
+    if (mApp) {
+        mApp->Load(kModuleGroup, kModuleName);
+    }
+    if (mApp) {
+        mApp->InvokeStatic(kEntryType, kEntryMethod, {});
+    }
+}
+
+}  // namespace Script
