@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "engine/Engine.h"
+#include "net/NetTypes.h"
 #include "script/ScriptTypes.h"
 
 namespace Folio {
@@ -13,6 +14,7 @@ void RegisterAllTypes() {
     done = true;
     Engine::RegisterEngineTypes();
     Script::RegisterScriptTypes();
+    Net::RegisterNetTypes();
 }
 
 }  // namespace Folio

@@ -103,13 +103,20 @@ void SprotoTypeFieldOP::clear_field() {
 
 void SprotoTypeSerialize::open(SprotoStream& stream) {
     m_stream = &stream;
+    m_shared = stream.weak_from_this();
+    m_isShared = !m_shared.expired();
     m_fields.clear();
 }
 
-void SprotoTypeSerialize::Add(int tag, std::uint16_t word, Bytes block) {
-    if (!m_stream) {
-        throw SprotoError("sproto: serializer written before open");
+SprotoStream& SprotoTypeSerialize::Stream() const {
+    if (!m_stream || (m_isShared && m_shared.expired())) {
+        throw SprotoError("sproto: serializer used without an open stream");
     }
+    return *m_stream;
+}
+
+void SprotoTypeSerialize::Add(int tag, std::uint16_t word, Bytes block) {
+    Stream();
     if (tag < 0 || (m_maxFieldCount > 0 && tag >= m_maxFieldCount)) {
         throw SprotoError("sproto: field tag " + std::to_string(tag) + " out of range");
     }
@@ -203,9 +210,7 @@ void SprotoTypeSerialize::write_message_list(int tag, const std::vector<Bytes>& 
 }
 
 int SprotoTypeSerialize::close() {
-    if (!m_stream) {
-        throw SprotoError("sproto: serializer closed before open");
-    }
+    SprotoStream& stream = Stream();
     std::vector<std::uint16_t> words;
     int next = 0;
     for (const Field& field : m_fields) {
@@ -228,7 +233,7 @@ int SprotoTypeSerialize::close() {
             out.insert(out.end(), field.block.begin(), field.block.end());
         }
     }
-    m_stream->Write(out.data(), out.size());
+    stream.Write(out.data(), out.size());
     m_stream = nullptr;
     m_fields.clear();
     return static_cast<int>(out.size());

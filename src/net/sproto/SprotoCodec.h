@@ -20,7 +20,7 @@ public:
 
 /// The growable buffer that messages are encoded into. Writing at a position
 /// below the end overwrites; `Seek(0)` rewinds it for reuse.
-class SprotoStream {
+class SprotoStream : public std::enable_shared_from_this<SprotoStream> {
 public:
     void Seek(std::size_t position) { m_position = position; }
     std::size_t Position() const { return m_position; }
@@ -76,8 +76,12 @@ private:
     };
     void Add(int tag, std::uint16_t word, Bytes block);
 
+    SprotoStream& Stream() const;
+
     int m_maxFieldCount;
     SprotoStream* m_stream = nullptr;
+    std::weak_ptr<SprotoStream> m_shared;  ///< set when the stream is shared, to catch its end
+    bool m_isShared = false;
     std::vector<Field> m_fields;
 };
 
