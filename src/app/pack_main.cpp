@@ -3,6 +3,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "script/lua/ModuleImage.h"
+#include "script/lua/ScriptRef.h"
+
 int main(int argc, char** argv) {
     CLI::App app{"folio-pack: turns the content tree into packaged resources."};
     std::string content;
@@ -13,5 +16,14 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     fs::create_directories(out);
     fs::copy(content, out, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // The scripts become the module "Hotfix" of group "Patch".
+    fs::remove_all(fs::path(out) / "scripts");
+    try {
+        Script::ModuleImage::Pack((fs::path(content) / "scripts").string(),
+                                  (fs::path(out) / "Patch" / "Hotfix.bytes").string());
+    } catch (const Script::ScriptError& e) {
+        std::fprintf(stderr, "folio-pack: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

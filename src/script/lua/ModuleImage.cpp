@@ -106,6 +106,20 @@ Engine::Bytes ModuleImage::Serialize() const {
     return out;
 }
 
+void ModuleImage::Pack(const std::string& scriptsFolder, const std::string& outFile) {
+    ModuleImage image = FromFolder(scriptsFolder);
+    image.CheckSyntax();
+    // To wire after the data layer lands: encipher the image with the script
+    // cipher when the settings give a key; the host reads both forms.
+    Engine::Bytes bytes = image.Serialize();
+    std::filesystem::create_directories(std::filesystem::path(outFile).parent_path());
+    std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        throw ScriptError("cannot write the script module " + outFile);
+    }
+}
+
 void ModuleImage::CheckSyntax() const {
     std::unique_ptr<lua_State, void (*)(lua_State*)> state(luaL_newstate(), lua_close);
     for (const File& file : files) {

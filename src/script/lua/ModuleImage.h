@@ -29,6 +29,10 @@ public:
     static bool IsPlain(const Engine::Bytes& bytes);
 
     Engine::Bytes Serialize() const;
+    /// What the packer does: checks every file of `scriptsFolder` and writes
+    /// the image to `outFile`. Throws ScriptError naming the file and line of
+    /// a syntax error.
+    static void Pack(const std::string& scriptsFolder, const std::string& outFile);
     /// Compiles every file without running it; throws ScriptError naming the
     /// file and line of the first syntax error.
     void CheckSyntax() const;
