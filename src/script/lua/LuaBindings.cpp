@@ -33,7 +33,8 @@ const Value* HostValueAt(lua_State* L, int index) {
         return &box->value;
     }
     if (lua_istable(L, index)) {
-        lua_getfield(L, index, "__host");
+        lua_pushliteral(L, "__host");
+        lua_rawget(L, index < 0 ? index - 1 : index);
         HostBox* box = ToHost(L, -1);
         lua_pop(L, 1);  // the table keeps the half alive
         return box ? &box->value : nullptr;
@@ -137,8 +138,13 @@ const TypeInfo* ComponentTypeAt(lua_State* L, int index) {
 }
 
 bool IsScriptClass(lua_State* L, int index) {
-    return lua_istable(L, index) && lua_getfield(L, index, "__classname") == LUA_TSTRING &&
-           (lua_pop(L, 1), true);
+    if (!lua_istable(L, index)) {
+        return false;
+    }
+    lua_pushliteral(L, "__classname");
+    bool isClass = lua_rawget(L, index) == LUA_TSTRING;
+    lua_pop(L, 1);
+    return isClass;
 }
 
 int AddComponent(lua_State* L) {
@@ -147,7 +153,7 @@ int AddComponent(lua_State* L) {
         Engine::Component* component = node->AddComponent(*type);
         return PushResult(L, Value(static_cast<Engine::Object*>(component)));
     }
-    if (!lua_istable(L, 2)) {
+    if (!IsScriptClass(L, 2)) {
         return luaL_error(L, "AddComponent: a component type or a script class is needed");
     }
     lua_getfield(L, 2, "__hostbase");
@@ -616,14 +622,18 @@ Value ReadValue(lua_State* L, int index) {
                         return Value(Engine::Quaternion(v->v[3], v->v[0], v->v[1], v->v[2]));
                 }
             }
-            return Value(MakeRef(L, index, true));
+            if (TypeBox* type = ToType(L, index)) {
+                return Value(type->type->name);  // types pass to the host as their names
+            }
+            return Value(MakeRef(L, index, false));
         }
         case LUA_TTABLE:
             break;
         default:
-            return Value(MakeRef(L, index, true));
+            return Value(MakeRef(L, index, false));
     }
-    lua_getfield(L, index, "__host");
+    lua_pushliteral(L, "__host");
+    lua_rawget(L, index);
     HostBox* half = ToHost(L, -1);
     lua_pop(L, 1);
     if (half) {
@@ -634,10 +644,19 @@ Value ReadValue(lua_State* L, int index) {
         }
         return half->value;
     }
+    lua_pushliteral(L, "__classname");
+    if (lua_rawget(L, index) == LUA_TSTRING) {
+        Value name(std::string(lua_tostring(L, -1)));  // so are script classes
+        lua_pop(L, 1);
+        return name;
+    }
+    lua_pop(L, 1);
+    // Script values the host holds do not keep the domain alive: a host object
+    // that a script owns may hold one without tying the domain in a loop.
     bool isObject = lua_getmetatable(L, index) != 0;
     if (isObject) {
         lua_pop(L, 1);
-        return Value(MakeRef(L, index, true));
+        return Value(MakeRef(L, index, false));
     }
     lua_Integer length = static_cast<lua_Integer>(lua_rawlen(L, index));
     lua_pushnil(L);
@@ -651,7 +670,7 @@ Value ReadValue(lua_State* L, int index) {
         }
     }
     if (!onlySequence || keys != length) {
-        return Value(MakeRef(L, index, true));
+        return Value(MakeRef(L, index, false));
     }
     Engine::ValueList list;
     for (lua_Integer i = 1; i <= length; ++i) {

@@ -183,7 +183,14 @@ function require(name)
 end
 host.loaded = loaded
 
-setmetatable(_ENV, {__index = function(_, key) return host.type(key) end})
+-- Unknown globals are host types (or namespaces of them), kept once found.
+setmetatable(_ENV, {__index = function(env, key)
+    local found = host.type(key)
+    if found ~= nil then
+        rawset(env, key, found)
+    end
+    return found
+end})
 )lua";
 
 }  // namespace Script::Lua
