@@ -5,6 +5,7 @@
 #include "engine/scene/Time.h"
 #include "script/adaptors/CollectionAdaptors.h"
 #include "script/adaptors/MessageAdaptor.h"
+#include "script/bases/BaseCreature.h"
 #include "script/bases/BehaviourBinder.h"
 #include "script/bases/SceneNodeExtension.h"
 #include "script/host/HotfixManager.h"
@@ -149,6 +150,35 @@ TEST_F(AdaptorTest, MessageWithoutAMethodRaisesTheLookupError) {
     } catch (const ScriptError& e) {
         EXPECT_STREQ(e.what(), "can't find the method: Game.Ping.CalculateSize:IMessage, paramCount=0");
     }
+}
+
+TEST_F(AdaptorTest, CreatureAndViewForwardTheirOperations) {
+    Load(R"(
+        local Test = class("Game.Test")
+        Test.log = {}
+        local Goblin = class("Game.Goblin", BaseCreature)
+        function Goblin:OnEnable()
+            Test.log[#Test.log + 1] = "enable"
+            self.super.OnEnable(self)  -- the host's, which does nothing
+        end
+        function Goblin:HandleDamage(damage, desc, attack, damageType, skillType)
+            Test.log[#Test.log + 1] = string.format("%.1f %s %s %d %d", damage, desc, tostring(attack), damageType,
+                skillType)
+            self.IsAlive = false
+        end
+        local Panel = class("Game.Panel", GameView)
+        function Panel:BindSingleUI(node) Test.log[#Test.log + 1] = "bind " .. node.name end
+        function Test.Log() return table.concat(Test.log, ", ") end
+    )");
+    auto goblin = Make<BaseCreature>("Game.Goblin");
+    ASSERT_NE(goblin, nullptr);
+    goblin->OnEnable();
+    EXPECT_TRUE(goblin->IsAlive());
+    goblin->HandleDamage(2.5, "slash", goblin.get(), EnumDamageType::KNormal, 3);
+    EXPECT_FALSE(goblin->IsAlive());
+    auto panel = Make<GameView>("Game.Panel");
+    panel->BindSingleUI(Node::Create("button"));
+    EXPECT_EQ(Call("Log").AsString(), "enable, 2.5 slash Game.Goblin 0 3, bind button");
 }
 
 TEST_F(AdaptorTest, CallbackTableHoldsTwentyFourSignaturesAndEighteenConverters) {

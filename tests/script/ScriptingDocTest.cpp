@@ -64,7 +64,9 @@ ModuleImage DocumentedExamples() {
 class ScriptingDocTest : public testing::Test {
 protected:
     void SetUp() override {
-        Types::Register<TestViewBinder>(GameView::kViewBinderType);
+        if (!Types::Find(GameView::kViewBinderType)) {
+            Types::Register<TestViewBinder>(GameView::kViewBinderType);  // until the UI's is there
+        }
         Time::SetClock([this] { return m_now; });
         ModuleImage image = DocumentedExamples();
         ASSERT_EQ(image.files.size(), 3u);

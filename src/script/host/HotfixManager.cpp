@@ -5,6 +5,7 @@
 namespace Script {
 
 HotfixManager& HotfixManager::Instance() {
+    Engine::Object::LiveCount();  // makes the object table first, so that it outlives the host's domains
     static HotfixManager instance;
     return instance;
 }
