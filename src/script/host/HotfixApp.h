@@ -81,7 +81,15 @@ public:
     template <class T>
     std::shared_ptr<T> Instantiate(const std::string& rTypeName, std::span<const Engine::Value> rArgs) {
         Engine::Value made = InstantiateHost(rTypeName, rArgs);
-        return made.IsNone() ? nullptr : Engine::ValueTraits<std::shared_ptr<T>>::From(made);
+        if (made.IsNone()) {
+            return nullptr;
+        }
+        try {
+            return Engine::ValueTraits<std::shared_ptr<T>>::From(made);
+        } catch (const Engine::BadValueCast&) {
+            const Engine::TypeInfo* wanted = Engine::Types::Find(typeid(T));
+            throw ScriptError(rTypeName + " does not derive from " + (wanted ? wanted->name : typeid(T).name()));
+        }
     }
 
     std::shared_ptr<HostServices::ModuleAsset> asset;

@@ -89,19 +89,19 @@ void PushUntyped(lua_State* L, const rapidjson::Value& json) {
     throw std::logic_error("unreachable");
 }
 
-/// Pushes `json` read as the declared type at `spec` (a type word, a class
+/// Pushes `json` read as the declared type at `declared` (a type word, a class
 /// name or a one-element list).
-void PushTyped(lua_State* L, const rapidjson::Value& json, int spec, const std::string& where) {
-    spec = lua_absindex(L, spec);
+void PushTyped(lua_State* L, const rapidjson::Value& json, int declared, const std::string& where) {
+    declared = lua_absindex(L, declared);
     if (json.IsNull()) {
         lua_pushnil(L);
         return;
     }
-    if (lua_istable(L, spec)) {
+    if (lua_istable(L, declared)) {
         if (!json.IsArray()) {
             WrongKind(L, where, "an array");
         }
-        lua_rawgeti(L, spec, 1);
+        lua_rawgeti(L, declared, 1);
         lua_createtable(L, static_cast<int>(json.Size()), 0);
         for (rapidjson::SizeType i = 0; i < json.Size(); ++i) {
             PushTyped(L, json[i], -2, where + "[" + std::to_string(i) + "]");
@@ -110,7 +110,7 @@ void PushTyped(lua_State* L, const rapidjson::Value& json, int spec, const std::
         lua_remove(L, -2);
         return;
     }
-    const char* type = luaL_checkstring(L, spec);
+    const char* type = luaL_checkstring(L, declared);
     if (std::strcmp(type, "int") == 0) {
         if (json.IsInt64()) {
             lua_pushinteger(L, json.GetInt64());
