@@ -208,6 +208,22 @@ TEST_F(ScriptHostTest, SignatureAcceptsOnlyItsShape) {
     }
 }
 
+TEST_F(ScriptHostTest, HostCallsBackIntoScriptsFromInsideACoroutine) {
+    Start({{"Game/Co.lua", R"(
+        local Co = class("Game.Co")
+        function Co.Run()
+            local co = coroutine.create(function(x)
+                local y = coroutine.yield(CallbackProbe.Twice(function(v) return v + x end, 1))
+                return CallbackProbe.Twice(function(v) return v * y end, 1)
+            end)
+            local _, first = coroutine.resume(co, 10)
+            local _, second = coroutine.resume(co, 3)
+            return first * 100 + second
+        end
+    )"}});
+    EXPECT_EQ(Static("Game.Co", "Run").AsInt(), 21 * 100 + 9);
+}
+
 TEST_F(ScriptHostTest, ConverterChecksTheShapeWhenCalledNotWhenMade) {
     auto app = Start({{"Game/Text.lua", R"(
         local Text = class("Game.Text")

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "net/sproto/ProtocolBase.h"
+#include "script/adaptors/LayerAdaptors.h"
 #include "script/bases/BehaviourBinder.h"
 #include "script/bases/GameView.h"
 #include "script/bases/SceneNodeExtension.h"
@@ -43,6 +44,8 @@ public:
     }
 };
 
+using TestWindowAdaptor = ViewBinderAdaptorOf<TestViewBinder>;
+
 /// The module made of the Lua examples of docs/scripting.md.
 ModuleImage DocumentedExamples() {
     std::ifstream in(std::string(FOLIO_SOURCE_DIR) + "/docs/scripting.md");
@@ -66,6 +69,8 @@ protected:
     void SetUp() override {
         if (!Types::Find(GameView::kViewBinderType)) {
             Types::Register<TestViewBinder>(GameView::kViewBinderType);  // until the UI's is there
+            Types::Register<TestWindowAdaptor::Adaptor>("ViewBinderAdaptor.Adaptor");
+            ScriptvmHelper::Provide("ViewBinderAdaptor", &TestWindowAdaptor::Create);
         }
         Time::SetClock([this] { return m_now; });
         ModuleImage image = DocumentedExamples();
@@ -89,6 +94,33 @@ TEST_F(ScriptingDocTest, WindowExampleBindsAndStartsItsView) {
     auto view = SceneNodeExtension::GetHotFixViewComponent(window, "MainWindow");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->ToString(), "Game.MainWindow");
+}
+
+TEST_F(ScriptingDocTest, ScriptWindowsForwardOnlyTheirDestroyHook) {
+    auto app = std::static_pointer_cast<HotfixApp_SCVM>(HotfixManager::Instance().GetApp());
+    app->Domain()->Run("window", R"(
+        local Dialog = class("Game.Dialog", ViewBinder)
+        Dialog.log = {}
+        function Dialog:Update() Dialog.log[#Dialog.log + 1] = "update" end
+        function Dialog:OnDestroy()
+            Dialog.log[#Dialog.log + 1] = "destroy"
+            self.super.OnDestroy(self)
+        end
+        function Dialog.Open(node)
+            local dialog = node:AddComponent(Game.Dialog)
+            dialog.updateCallback = function() Dialog.log[#Dialog.log + 1] = "tick" end
+        end
+        function Dialog.Log() return table.concat(Dialog.log, " ") end
+    )");
+    Node* node = Node::Create("dialog");
+    HotfixManager::Instance().InvokeStatic("Game.Dialog", "Open", std::vector<Value>{Value(node)});
+    m_now += 0.1;
+    Frame::Step();
+    Destroy(node);
+    m_now += 0.1;
+    Frame::Step();
+    EXPECT_EQ(HotfixManager::Instance().InvokeStatic("Game.Dialog", "Log", {}).AsString(),
+              "tick tick destroy");  // Destroy ends the frame; the script Update never runs
 }
 
 TEST_F(ScriptingDocTest, BehaviourExampleSpinsItsNode) {

@@ -88,7 +88,8 @@ public:
             return Engine::ValueTraits<std::shared_ptr<T>>::From(made);
         } catch (const Engine::BadValueCast&) {
             const Engine::TypeInfo* wanted = Engine::Types::Find(typeid(T));
-            throw ScriptError(rTypeName + " does not derive from " + (wanted ? wanted->name : typeid(T).name()));
+            throw ScriptError(rTypeName + " does not derive from " +
+                              (wanted ? wanted->name : typeid(T).name()));
         }
     }
 
