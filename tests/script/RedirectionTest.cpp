@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -132,6 +133,18 @@ TEST_F(RedirectionTest, StartUpEntersThePackedModuleAndSurvivesAMissingOne) {
     ASSERT_NE(host.GetApp(), nullptr);
     EXPECT_TRUE(host.InvokeStatic("Game.GameStart", "Entered", {}).IsNone());
     EXPECT_FALSE(host.GetTypes().has_value());
+}
+
+TEST_F(RedirectionTest, PackedContentModuleEntersItsGameStart) {
+    Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+    HotfixManager& host = HotfixManager::Instance();
+    host.EnterScripts();
+    auto types = host.GetTypes();
+    ASSERT_TRUE(types.has_value());
+    EXPECT_TRUE(std::any_of(types->begin(), types->end(),
+                            [](const ScriptType& type) { return type.fullName == "Game.GameStart"; }));
+    auto handle = host.Instantiate("Game.GameStart", {});
+    EXPECT_EQ(handle->InvokeStatic("GameInit", {}).IsNone(), true);  // the entry returns nothing
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "script/adaptors/CrossBindingAdaptor.h"
 #include "script/host/CallbackShape.h"
+#include "script/host/HostServices.h"
 #include "script/lua/LuaStack.h"
 
 namespace Script {
@@ -45,6 +46,20 @@ int Traceback(lua_State* L) {
     }
     luaL_traceback(L, L, message, 1);
     return 1;
+}
+
+/// `print` writes one line to the log.
+int PrintToLog(lua_State* L) {
+    std::string line;
+    int count = lua_gettop(L);
+    for (int i = 1; i <= count; ++i) {
+        std::size_t length = 0;
+        const char* text = luaL_tolstring(L, i, &length);
+        line.append(i > 1 ? "\t" : "").append(text, length);
+        lua_pop(L, 1);
+    }
+    HostServices::LogInfo(line);
+    return 0;
 }
 
 /// `load` for text chunks only.
@@ -197,6 +212,8 @@ void LuaDomain::OpenSandbox() {
     }
     lua_pushcfunction(L, LoadText);
     lua_setglobal(L, "load");
+    lua_pushcfunction(L, PrintToLog);
+    lua_setglobal(L, "print");
     lua_getglobal(L, LUA_STRLIBNAME);
     lua_pushnil(L);
     lua_setfield(L, -2, "dump");
