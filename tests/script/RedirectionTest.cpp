@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
 #include "script/host/HotfixManager.h"
 #include "script/redirect/SqlConnection.h"
 
@@ -145,6 +146,20 @@ TEST_F(RedirectionTest, PackedContentModuleEntersItsGameStart) {
                             [](const ScriptType& type) { return type.fullName == "Game.GameStart"; }));
     auto handle = host.Instantiate("Game.GameStart", {});
     EXPECT_EQ(handle->InvokeStatic("GameInit", {}).IsNone(), true);  // the entry returns nothing
+
+    // Scripts load scenes and build nodes with the engine's types.
+    auto app = std::static_pointer_cast<HotfixApp_SCVM>(host.GetApp());
+    app->Domain()->Run("scenes", R"(
+        function Game.GameStart.Open()
+            local name = SceneManager.LoadScene("empty")
+            local root = Node.Create("root")
+            local child = Node.Create("child", root)
+            child.localPosition = Vector3(1, 2, 3)
+            return name .. " " .. tostring(root:FindChild("child").position.y) .. " " .. root.childCount
+        end
+    )");
+    EXPECT_EQ(host.InvokeStatic("Game.GameStart", "Open", {}).AsString(), "empty 2.0 1");
+    SceneManager::Shutdown();
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ Node* Require(Node* node) {
 Node* CreateNode(std::string name, Node* parent) {
     return Node::Create(std::move(name), parent);
 }
+Node* CreateRoot(std::string name) {
+    return Node::Create(std::move(name));
+}
 Node* FindNode(std::string nameOrPath) {
     return Engine::FindNode(nameOrPath);
 }
@@ -79,6 +82,7 @@ void DescribeNode(Engine::TypeBuilder<Node>& type) {
         .Method("Path", &Node::Path)
         .Static("SetParent", &SetParentKeepingPlacement)
         .Static("Create", &CreateNode)
+        .Static("Create", &CreateRoot)
         .Static("Find", &FindNode)
         .Static("Instantiate", &InstantiateNode)
         .Static("DontDestroyOnLoad", &KeepAcrossLoads);
