@@ -258,6 +258,22 @@ TEST_F(ScriptHostTest, CallbacksGoDeadWithTheirDomain) {
     EXPECT_EQ(callback(1), 0);
 }
 
+/// Host code a script may call to drop its own app, as a reload does.
+struct Reloader {
+    static void Now() { HotfixManager::Instance().Reload(); }
+    static void Describe(TypeBuilder<Reloader>& type) { type.Static("Now", &Reloader::Now); }
+};
+
+TEST_F(ScriptHostTest, ScriptDroppingItsOwnAppFinishesItsCall) {
+    Types::Register<Reloader>("Reloader");
+    Start({{"Game/Drop.lua", R"(
+        local Drop = class("Game.Drop")
+        function Drop.Go() Reloader.Now(); return "still running" end
+    )"}});
+    EXPECT_EQ(Static("Game.Drop", "Go").AsString(), "still running");
+    EXPECT_EQ(HotfixManager::Instance().GetApp(), nullptr);
+}
+
 TEST_F(ScriptHostTest, DestroyedObjectRaisesAScriptError) {
     Start({{"Game/Hold.lua", R"(
         local Hold = class("Game.Hold")

@@ -4,6 +4,9 @@
 
 namespace Script {
 
+// Each forwarding call holds the app it calls: a script may reload the host,
+// dropping the current app, while the app is running it.
+
 HotfixManager& HotfixManager::Instance() {
     Engine::Object::LiveCount();  // makes the object table first, so that it outlives the host's domains
     static HotfixManager instance;
@@ -17,47 +20,52 @@ void HotfixManager::Initialize() {
 }
 
 void HotfixManager::Load(const std::string& rABPath, const std::string& rHotfixModuleName) {
-    if (mApp) {
-        mApp->Load(rABPath, rHotfixModuleName);
+    if (std::shared_ptr<HotfixApp> app = mApp) {
+        app->Load(rABPath, rHotfixModuleName);
     }
 }
 
 void HotfixManager::InitApp(const std::optional<Engine::Bytes>& rDLLBytes,
                             const std::optional<Engine::Bytes>& rPDBBytes) {
-    if (mApp) {
-        mApp->InitApp(rDLLBytes, rPDBBytes);
+    if (std::shared_ptr<HotfixApp> app = mApp) {
+        app->InitApp(rDLLBytes, rPDBBytes);
     }
 }
 
 void HotfixManager::InitApp(const std::string& rDLLPath, const std::string& rPDBPath) {
-    if (mApp) {
-        mApp->InitApp(rDLLPath, rPDBPath);
+    if (std::shared_ptr<HotfixApp> app = mApp) {
+        app->InitApp(rDLLPath, rPDBPath);
     }
 }
 
 std::shared_ptr<HotfixObject> HotfixManager::Instantiate(const std::string& rTypeName,
                                                          std::span<const Engine::Value> rArgs) {
-    return mApp ? mApp->Instantiate(rTypeName, rArgs) : nullptr;
+    std::shared_ptr<HotfixApp> app = mApp;
+    return app ? app->Instantiate(rTypeName, rArgs) : nullptr;
 }
 
 Engine::Value HotfixManager::Invoke(const std::shared_ptr<HotfixObject>& rHotfixObj,
                                     const std::string& rMethodName, std::span<const Engine::Value> rArgs) {
-    return mApp ? mApp->Invoke(rHotfixObj, rMethodName, rArgs) : Engine::Value();
+    std::shared_ptr<HotfixApp> app = mApp;
+    return app ? app->Invoke(rHotfixObj, rMethodName, rArgs) : Engine::Value();
 }
 
 Engine::Value HotfixManager::InvokeParent(const std::shared_ptr<HotfixObject>& rHotfixObj,
                                           const std::string& rParentType, const std::string& rMethodName,
                                           std::span<const Engine::Value> rArgs) {
-    return mApp ? mApp->InvokeParent(rHotfixObj, rParentType, rMethodName, rArgs) : Engine::Value();
+    std::shared_ptr<HotfixApp> app = mApp;
+    return app ? app->InvokeParent(rHotfixObj, rParentType, rMethodName, rArgs) : Engine::Value();
 }
 
 Engine::Value HotfixManager::InvokeStatic(const std::string& rTypeName, const std::string& rMethodName,
                                           std::span<const Engine::Value> rArgs) {
-    return mApp ? mApp->InvokeStatic(rTypeName, rMethodName, rArgs) : Engine::Value();
+    std::shared_ptr<HotfixApp> app = mApp;
+    return app ? app->InvokeStatic(rTypeName, rMethodName, rArgs) : Engine::Value();
 }
 
 std::optional<std::vector<ScriptType>> HotfixManager::GetTypes() {
-    return mApp ? mApp->GetTypes() : std::nullopt;
+    std::shared_ptr<HotfixApp> app = mApp;
+    return app ? app->GetTypes() : std::nullopt;
 }
 
 void HotfixManager::Reload() {
@@ -70,11 +78,11 @@ void HotfixManager::Reload() {
 void HotfixManager::EnterScripts() {
     HostServices::LogInfo("Hotfix load");
     Initialize();
-    if (mApp) {
-        mApp->Load(kModuleGroup, kModuleName);
+    if (std::shared_ptr<HotfixApp> app = mApp) {
+        app->Load(kModuleGroup, kModuleName);
     }
-    if (mApp) {
-        mApp->InvokeStatic(kEntryType, kEntryMethod, {});
+    if (std::shared_ptr<HotfixApp> app = mApp) {
+        app->InvokeStatic(kEntryType, kEntryMethod, {});
     }
 }
 

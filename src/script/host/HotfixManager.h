@@ -29,7 +29,8 @@ public:
                                               std::span<const Engine::Value> rArgs);
     template <class T>
     std::shared_ptr<T> Instantiate(const std::string& rTypeName, std::span<const Engine::Value> rArgs) {
-        return mApp ? mApp->Instantiate<T>(rTypeName, rArgs) : nullptr;
+        std::shared_ptr<HotfixApp> app = mApp;
+        return app ? app->Instantiate<T>(rTypeName, rArgs) : nullptr;
     }
     Engine::Value Invoke(const std::shared_ptr<HotfixObject>& rHotfixObj, const std::string& rMethodName,
                          std::span<const Engine::Value> rArgs);

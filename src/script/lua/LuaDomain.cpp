@@ -235,6 +235,7 @@ void LuaDomain::OpenSandbox() {
 }
 
 void LuaDomain::Load(const ModuleImage& image) {
+    std::shared_ptr<LuaDomain> keep = shared_from_this();  // a script may drop the last other holder
     m_image = image;
     lua_State* L = m_state;
     for (const ModuleImage::File& file : m_image.files) {
@@ -254,6 +255,7 @@ void LuaDomain::Load(const ModuleImage& image) {
 }
 
 void LuaDomain::Run(std::string_view chunkName, std::string_view source) {
+    std::shared_ptr<LuaDomain> keep = shared_from_this();  // a script may drop the last other holder
     std::string name = "@" + std::string(chunkName);
     if (luaL_loadbufferx(m_state, source.data(), source.size(), name.c_str(), "t") != LUA_OK) {
         std::string message = lua_tostring(m_state, -1);
@@ -297,6 +299,7 @@ std::string LuaDomain::HostBaseOf(std::string_view fullName) const {
 }
 
 ScriptObject LuaDomain::New(std::string_view className, std::span<const Value> args) {
+    std::shared_ptr<LuaDomain> keep = shared_from_this();  // a script may drop the last other holder
     lua_State* L = m_state;
     PushClass(L, className);
     if (!lua_istable(L, -1)) {
@@ -316,6 +319,7 @@ ScriptObject LuaDomain::New(std::string_view className, std::span<const Value> a
 
 std::optional<Value> LuaDomain::Invoke(std::string_view typeName, std::string_view method,
                                        const ScriptRef* instance, std::span<const Value> args) {
+    std::shared_ptr<LuaDomain> keep = shared_from_this();  // a script may drop the last other holder
     lua_State* L = m_state;
     PushClass(L, typeName);
     if (!lua_istable(L, -1)) {
@@ -352,6 +356,7 @@ ScriptObject LuaDomain::FindMethod(const ScriptRef& instance, std::string_view n
 }
 
 Value LuaDomain::Call(const ScriptRef& function, const ScriptRef* self, std::span<const Value> args) {
+    std::shared_ptr<LuaDomain> keep = shared_from_this();  // a script may drop the last other holder
     lua_State* L = m_state;
     PushRef(L, function);
     if (self) {
@@ -392,6 +397,7 @@ const void* LuaDomain::Identity(const ScriptRef& ref) {
 }
 
 std::string LuaDomain::TextOf(const ScriptRef& instance) {
+    std::shared_ptr<LuaDomain> keep = shared_from_this();  // a script may drop the last other holder
     lua_State* L = m_state;
     lua_getglobal(L, "tostring");
     PushRef(L, instance);
