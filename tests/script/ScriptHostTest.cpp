@@ -277,13 +277,15 @@ TEST_F(ScriptHostTest, ScriptDroppingItsOwnAppFinishesItsCall) {
 TEST_F(ScriptHostTest, DestroyedObjectRaisesAScriptError) {
     Start({{"Game/Hold.lua", R"(
         local Hold = class("Game.Hold")
-        function Hold.Take(node) Hold.node = node end
+        function Hold.Take(node) Hold.node = node; Hold.seen = {[node] = true} end
+        function Hold.Seen(node) return Hold.seen[node] == true end
         function Hold.Name() return Hold.node.name end
         function Hold.Alive() return IsAlive(Hold.node) end
     )"}});
     Node* node = Node::Create("held");
     Static("Game.Hold", "Take", {Value(node)});
     EXPECT_EQ(Static("Game.Hold", "Name").AsString(), "held");
+    EXPECT_TRUE(Static("Game.Hold", "Seen", {Value(node)}).AsBool());  // one userdata per object: a table key
     Destroy(node);
     Step();
     EXPECT_FALSE(Static("Game.Hold", "Alive").AsBool());

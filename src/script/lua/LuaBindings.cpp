@@ -13,10 +13,35 @@ namespace {
 using Engine::TypeInfo;
 using Engine::Value;
 
-void PushHost(lua_State* L, Value value) {
+/// Registry field of the weak table of scene objects' userdata, by handle.
+constexpr const char* kSceneObjects = "folio.objects";
+
+void NewHost(lua_State* L, Value value) {
     void* memory = lua_newuserdatauv(L, sizeof(HostBox), 0);
     new (memory) HostBox{std::move(value)};
     luaL_setmetatable(L, kHostMeta);
+}
+
+/// Pushes the userdata of a host value. A scene object has one userdata for
+/// as long as scripts hold it, so that it can key a table.
+void PushHost(lua_State* L, Value value) {
+    Engine::Object* object = value.GetKind() == Value::Kind::Object ? value.AsObject() : nullptr;
+    if (!object) {
+        NewHost(L, std::move(value));
+        return;
+    }
+    Engine::Handle handle = object->GetHandle();
+    auto key = static_cast<lua_Integer>((static_cast<std::uint64_t>(handle.generation) << 32) | handle.index);
+    lua_getfield(L, LUA_REGISTRYINDEX, kSceneObjects);
+    if (lua_rawgeti(L, -1, key) == LUA_TUSERDATA) {
+        lua_remove(L, -2);
+        return;
+    }
+    lua_pop(L, 1);
+    NewHost(L, std::move(value));
+    lua_pushvalue(L, -1);
+    lua_rawseti(L, -3, key);
+    lua_remove(L, -2);
 }
 
 HostBox* ToHost(lua_State* L, int index) {
@@ -712,6 +737,13 @@ void OpenHostBindings(lua_State* L) {
                                 {nullptr, nullptr}};
     luaL_setfuncs(L, helpers, 0);
     lua_setfield(L, LUA_REGISTRYINDEX, kFolio);
+
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_setfield(L, LUA_REGISTRYINDEX, kSceneObjects);
 
     lua_pushcfunction(L, Safe<IsAlive>);
     lua_setglobal(L, "IsAlive");
