@@ -10,12 +10,14 @@
 #include "script/bases/ProtoMessage.h"
 #include "script/bases/SceneNodeExtension.h"
 #include "script/host/EngineBindings.h"
+#include "script/host/ScriptCallbacks.h"
 #include "script/redirect/SqlConnection.h"
 
 namespace Script {
 
 void RegisterScriptTypes() {
     DescribeEngineForScripts();
+    ScriptCallbacks::Table();  // lets host code read script functions as callbacks of the table's types
     Engine::Types::Register<CompLikeEntity>("CompLikeEntity");
     Engine::Types::Register<BaseCreature>("BaseCreature");
     Engine::Types::Register<BehaviourBinder>("BehaviourBinder");

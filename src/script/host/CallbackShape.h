@@ -54,11 +54,7 @@ constexpr int ParamCountOf() {
 }
 
 template <class Signature>
-class Shape : public CallbackShape {
-public:
-    using CallbackShape::CallbackShape;
-    const std::type_info& Type() const override { return typeid(Engine::Delegate<Signature>); }
-};
+class Shape;
 
 namespace detail {
 
@@ -119,27 +115,27 @@ Engine::Delegate<R(Args...)> MakeCallback(const ScriptObject& function) {
     });
 }
 
-}  // namespace Script
-
-namespace Engine {
-
-/// Host callbacks read from script functions (see Script::CallbackShape).
+/// A callback type with its shape; it also lets host code read script
+/// functions as callbacks of that type.
 template <class R, class... Args>
-struct ValueTraits<Delegate<R(Args...)>> {
-    static Value To(const Delegate<R(Args...)>& v) {
-        return Value(std::make_shared<Delegate<R(Args...)>>(v));
-    }
-    static Delegate<R(Args...)> From(const Value& v) {
-        if (v.IsNone()) {
-            return {};
-        }
-        const Boxed* boxed = v.GetBoxed();
-        if (boxed && *boxed->type == typeid(Script::ScriptRef)) {
-            return Script::MakeCallback<R, Args...>(
-                std::static_pointer_cast<Script::ScriptRef>(boxed->object));
-        }
-        return *v.AsRecord<Delegate<R(Args...)>>();
+class Shape<R(Args...)> : public CallbackShape {
+public:
+    using CallbackShape::CallbackShape;
+    const std::type_info& Type() const override { return typeid(Engine::Delegate<R(Args...)>); }
+
+    /// Registers, once per callback type, how a script function becomes one.
+    static void RegisterConverter() {
+        Engine::CallbackConverters::Register(
+            typeid(Engine::Delegate<R(Args...)>), [](const Engine::Value& v) {
+                const Engine::Boxed* boxed = v.GetBoxed();
+                if (!boxed || *boxed->type != typeid(ScriptRef)) {
+                    throw Engine::BadValueCast(
+                        std::string("a callback cannot be made from a value of kind ") + v.KindName());
+                }
+                auto callback = MakeCallback<R, Args...>(std::static_pointer_cast<ScriptRef>(boxed->object));
+                return Engine::Value(std::make_shared<Engine::Delegate<R(Args...)>>(std::move(callback)));
+            });
     }
 };
 
-}  // namespace Engine
+}  // namespace Script

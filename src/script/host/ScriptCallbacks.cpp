@@ -29,12 +29,14 @@ using ScriptValue = Value;
 
 template <class Signature>
 ScriptCallbacks::Row Sig(int number, const char* shape) {
+    Shape<Signature>::RegisterConverter();
     return {number,
             std::make_shared<Shape<Signature>>(Kind::Signature, shape, "", ParamCountOf<Signature>())};
 }
 
 template <class Signature>
 ScriptCallbacks::Row Conv(int number, const char* shape, const char* target) {
+    Shape<Signature>::RegisterConverter();
     return {number,
             std::make_shared<Shape<Signature>>(Kind::Converter, shape, target, ParamCountOf<Signature>())};
 }
