@@ -57,12 +57,14 @@ SprotoRpc::RpcInfo SprotoRpc::Dispatch(const Bytes& buffer, int offset) {
             std::int64_t session = package.session();
             info.session = session;
             int tag = *info.tag;
-            info.Response = [this, session, tag](SprotoTypeBase& answer) {
-                ProtocolFunctionDictionary::CheckType(answer, protocol->Item(tag).Response,
+            // Holds what it needs itself, so that it may outlive this layer.
+            info.Response = [registry = protocol, session, tag](SprotoTypeBase& answer) {
+                ProtocolFunctionDictionary::CheckType(answer, registry->Item(tag).Response,
                                                       "response type: {0} is not expected.({1})");
-                package.clear();
-                package.set_session(session);
-                return PackHeaderAndBody(package, answer, *stream, spack);
+                SprotoType::Package header;
+                header.set_session(session);
+                auto out = std::make_shared<SprotoStream>();
+                return PackHeaderAndBody(header, answer, *out, SprotoPack());
             };
         }
         return info;

@@ -26,7 +26,7 @@ public:
         std::optional<int> tag;
         std::shared_ptr<SprotoTypeBase> requestObj;
         std::shared_ptr<SprotoTypeBase> responseObj;
-        /// For a request with a session: packs the answer; valid while the layer lives.
+        /// For a request with a session: packs the answer.
         std::function<Bytes(SprotoTypeBase& response)> Response;
     };
 
@@ -52,7 +52,6 @@ public:
     RpcInfo Dispatch(const Bytes& buffer, int offset = 0);
 
 private:
-    std::shared_ptr<SprotoStream> stream = std::make_shared<SprotoStream>();
     SprotoPack spack;
     std::shared_ptr<SessionMap> sessionDictionary = std::make_shared<SessionMap>();
     std::shared_ptr<ProtocolFunctionDictionary> protocol;
