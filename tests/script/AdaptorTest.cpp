@@ -142,7 +142,7 @@ TEST_F(AdaptorTest, MessageWithoutAMethodRaisesTheLookupError) {
     )");
     auto ping = Make<IMessage>("Game.Ping");
     ASSERT_NE(ping, nullptr);
-    ping->MergeFromBytes(Bytes{0x08, 0x96, 0x01});
+    ping->MergeFromBytes(Bytes{0x12, 0x01, 0x41, 0x08, 0x96, 0x01});  // an unknown field 2, then 1 = 150
     EXPECT_EQ(ping->ToByteArray(), (Bytes{0x08, 0x96, 0x01}));
     try {
         ping->CalculateSize();

@@ -4,14 +4,28 @@
 
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
-#include <google/protobuf/wire_format_lite.h>
 
 #include "script/lua/ScriptRef.h"
 
 namespace Script {
 
 namespace io = google::protobuf::io;
-using google::protobuf::internal::WireFormatLite;
+
+namespace {
+
+enum WireType : std::uint32_t { kVarint = 0, kFixed64 = 1, kLengthDelimited = 2, kFixed32 = 5 };
+constexpr std::uint32_t kWireTypeBits = 3;
+constexpr std::uint32_t kWireTypeMask = (1u << kWireTypeBits) - 1;
+
+template <class To, class From>
+To BitCast(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
+}  // namespace
 
 struct ProtoInput::Stream {
     explicit Stream(const Engine::Bytes& data)
@@ -52,7 +66,7 @@ double ProtoInput::ReadDouble() {
     if (!Open().coded.ReadLittleEndian64(&bits)) {
         throw ScriptError("protobuf: truncated double");
     }
-    return WireFormatLite::DecodeDouble(bits);
+    return BitCast<double>(bits);
 }
 
 float ProtoInput::ReadFloat() {
@@ -60,7 +74,7 @@ float ProtoInput::ReadFloat() {
     if (!Open().coded.ReadLittleEndian32(&bits)) {
         throw ScriptError("protobuf: truncated float");
     }
-    return WireFormatLite::DecodeFloat(bits);
+    return BitCast<float>(bits);
 }
 
 std::string ProtoInput::ReadString() {
@@ -73,7 +87,29 @@ std::string ProtoInput::ReadString() {
 }
 
 void ProtoInput::SkipField(std::uint32_t tag) {
-    if (!WireFormatLite::SkipField(&Open().coded, tag)) {
+    io::CodedInputStream& coded = Open().coded;
+    bool skipped = false;
+    switch (tag & kWireTypeMask) {
+        case kVarint: {
+            std::uint64_t ignored = 0;
+            skipped = coded.ReadVarint64(&ignored);
+            break;
+        }
+        case kFixed64:
+            skipped = coded.Skip(8);
+            break;
+        case kLengthDelimited: {
+            std::uint32_t length = 0;
+            skipped = coded.ReadVarint32(&length) && coded.Skip(static_cast<int>(length));
+            break;
+        }
+        case kFixed32:
+            skipped = coded.Skip(4);
+            break;
+        default:
+            break;  // groups are not read
+    }
+    if (!skipped) {
         throw ScriptError("protobuf: malformed field");
     }
 }
@@ -96,7 +132,8 @@ ProtoOutput::Stream& ProtoOutput::Open() {
 }
 
 void ProtoOutput::WriteTag(int field, int wireType) {
-    Open().coded.WriteTag(static_cast<std::uint32_t>(field << 3 | wireType));
+    Open().coded.WriteTag(static_cast<std::uint32_t>(field) << kWireTypeBits |
+                          static_cast<std::uint32_t>(wireType));
 }
 
 void ProtoOutput::WriteInt64(std::int64_t value) {
@@ -108,11 +145,11 @@ void ProtoOutput::WriteUInt64(std::uint64_t value) {
 }
 
 void ProtoOutput::WriteDouble(double value) {
-    Open().coded.WriteLittleEndian64(WireFormatLite::EncodeDouble(value));
+    Open().coded.WriteLittleEndian64(BitCast<std::uint64_t>(value));
 }
 
 void ProtoOutput::WriteFloat(float value) {
-    Open().coded.WriteLittleEndian32(WireFormatLite::EncodeFloat(value));
+    Open().coded.WriteLittleEndian32(BitCast<std::uint32_t>(value));
 }
 
 void ProtoOutput::WriteString(const std::string& value) {
@@ -137,7 +174,8 @@ int ProtoOutput::ComputeStringSize(const std::string& value) {
 }
 
 int ProtoOutput::ComputeTagSize(int field) {
-    return static_cast<int>(io::CodedOutputStream::VarintSize32(static_cast<std::uint32_t>(field << 3)));
+    return static_cast<int>(
+        io::CodedOutputStream::VarintSize32(static_cast<std::uint32_t>(field) << kWireTypeBits));
 }
 
 Engine::Bytes IMessage::ToByteArray() {
