@@ -41,11 +41,19 @@ std::map<std::string, ScriptvmHelper::Factory>& ProvidedAdaptors() {
 
 }  // namespace
 
+namespace {
+/// The handle as the app's operations take it; a handle not made shared is copied.
+std::shared_ptr<HotfixObject> Shared(HotfixObject& handle) {
+    std::shared_ptr<HotfixObject> shared = handle.weak_from_this().lock();
+    return shared ? shared : std::make_shared<HotfixObject>(handle);
+}
+}  // namespace
+
 Engine::Value HotfixObject::Invoke(const std::string& rMethodName, std::span<const Engine::Value> rArgs) {
     if (!App || !Object) {
         return {};
     }
-    return App->Invoke(std::make_shared<HotfixObject>(*this), rMethodName, rArgs);
+    return App->Invoke(Shared(*this), rMethodName, rArgs);
 }
 
 Engine::Value HotfixObject::InvokeParent(const std::string& rParentType, const std::string& rMethodName,
@@ -53,7 +61,7 @@ Engine::Value HotfixObject::InvokeParent(const std::string& rParentType, const s
     if (!App || !Object) {
         return {};
     }
-    return App->InvokeParent(std::make_shared<HotfixObject>(*this), rParentType, rMethodName, rArgs);
+    return App->InvokeParent(Shared(*this), rParentType, rMethodName, rArgs);
 }
 
 Engine::Value HotfixObject::InvokeStatic(const std::string& rMethodName,

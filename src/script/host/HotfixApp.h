@@ -23,7 +23,7 @@ struct CoreDLLName {
 
 /// A handle on one script object; it keeps its app and the object alive, so
 /// one made before a reload still calls into the old domain.
-class HotfixObject {
+class HotfixObject : public std::enable_shared_from_this<HotfixObject> {
 public:
     HotfixObject(std::shared_ptr<HotfixApp> app, std::string typeName)
         : TypeName(std::move(typeName)), App(std::move(app)) {}
