@@ -73,6 +73,32 @@ TEST_F(AdaptorTest, BinderWithoutOverridesRunsTheHostTicks) {
     EXPECT_EQ(Call("Log").AsString(), "script start, start callback, tick, tick");
 }
 
+TEST_F(AdaptorTest, EachBaseRunsItsOwnVersionWhenTheScriptCallsIt) {
+    Load(R"(
+        local Test = class("Game.Test")
+        Test.calls = 0
+        local function counted(cls, name)
+            cls[name] = function(self, ...)
+                Test.calls = Test.calls + 1
+                return self.super[name](self, ...)  -- re-enters the host half, which runs the base's own
+            end
+        end
+        local Entity = class("Game.Entity", CompLikeEntity)
+        function Entity:Start() end
+        function Entity:OnDestroy() end
+        counted(Entity, "Update")
+        local View = class("Game.View", GameView)
+        counted(View, "Start")
+        local Creature = class("Game.Creature", BaseCreature)
+        counted(Creature, "FixedUpdate")
+        function Test.Calls() return Test.calls end
+    )");
+    Make<CompLikeEntity>("Game.Entity")->Update();
+    Make<GameView>("Game.View")->Start();
+    Make<BaseCreature>("Game.Creature")->FixedUpdate();
+    EXPECT_EQ(Call("Calls").AsInt(), 3);
+}
+
 TEST_F(AdaptorTest, GuardStaysSetAfterAScriptError) {
     Load(R"(
         local Test = class("Game.Test")
