@@ -182,15 +182,29 @@ TEST_F(ScriptHostTest, InvokeParentRunsTheNamedClassesVersion) {
         function Base:Name() return "base" end
         local Derived = class("Game.Derived", Game.Base)
         function Derived:Name() return "derived+" .. self.super.Name(self) end
+        function Derived.Sum(a, b) return a + b end
     )"}});
     auto handle = HotfixManager::Instance().Instantiate("Game.Derived", {});
     ASSERT_TRUE(handle->Object);
     EXPECT_EQ(handle->Invoke("Name", {}).AsString(), "derived+base");
     EXPECT_EQ(handle->InvokeParent("Game.Base", "Name", {}).AsString(), "base");
+    std::vector<Value> two = {20, 22};
+    EXPECT_EQ(handle->InvokeStatic("Sum", two).AsInt(), 42);  // both arguments arrive as they are
     auto missing = HotfixManager::Instance().Instantiate("Game.Missing", {});
     ASSERT_NE(missing, nullptr);
     EXPECT_FALSE(missing->Object);
     EXPECT_TRUE(missing->Invoke("Name", {}).IsNone());
+}
+
+TEST(SimpleName, CutsAfterTheLastDotUnlessItComesFirst) {
+    const std::pair<const char*, const char*> cases[] = {{"Mover", "Mover"},
+                                                         {"Game.Mover", "Mover"},
+                                                         {"A.B.Mover", "Mover"},
+                                                         {".Mover", ".Mover"},
+                                                         {"Mover.", ""}};
+    for (const auto& [text, simple] : cases) {
+        EXPECT_EQ(SimpleName(text), simple) << text;
+    }
 }
 
 TEST_F(ScriptHostTest, SignatureAcceptsOnlyItsShape) {
