@@ -151,6 +151,36 @@ TEST_F(AdaptorTest, ComparerAndEnumeratorDefaults) {
     EXPECT_THROW(enumerable->GetEnumerator(), ScriptError);  // 42 is not an enumerator
 }
 
+TEST_F(AdaptorTest, EnumeratorAdaptorsTryThePlainNameThenTheQualifiedOne) {
+    Load(R"(
+        local Test = class("Game.Test")
+        local Steps = class("Game.Steps", IEnumerator)
+        function Steps:ctor() self.at = 0 end
+        function Steps:MoveNext() self.at = self.at + 1; return self.at <= 2 end
+        Steps["System.Collections.IEnumerator.get_Current"] = function(self) return self.at * 10 end
+        Steps["System.IDisposable.Dispose"] = function(self) Test.disposed = true end
+        local Floats = class("Game.Floats", IFloatEnumerator)
+        function Floats:get_Current() return 0.5 end
+        function Test.Disposed() return Test.disposed == true end
+    )");
+    // Scripts cannot use these adaptors unless a domain registers them, as this one does.
+    auto domain = std::static_pointer_cast<HotfixApp_SCVM>(HotfixManager::Instance().GetApp())->Domain();
+    domain->RegisterAdaptor(FiberAdapter::Create());
+    domain->RegisterAdaptor(SingleAdapter::Create());
+    auto steps = Make<IEnumerator>("Game.Steps");
+    std::vector<std::int64_t> seen;
+    while (steps->MoveNext()) {
+        seen.push_back(steps->Current().AsInt());
+    }
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{10, 20}));
+    dynamic_cast<IDisposable&>(*steps).Dispose();
+    EXPECT_TRUE(Call("Disposed").AsBool());
+    auto floats = Make<IFloatEnumerator>("Game.Floats");
+    EXPECT_FLOAT_EQ(floats->CurrentFloat(), 0.5f);
+    EXPECT_TRUE(floats->Current().IsNone());  // the untyped form answers none
+    EXPECT_FALSE(floats->MoveNext());         // no MoveNext: false
+}
+
 TEST_F(AdaptorTest, MessageWithoutAMethodRaisesTheLookupError) {
     Load(R"(
         local Test = class("Game.Test")

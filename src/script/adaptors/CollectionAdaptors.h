@@ -46,7 +46,10 @@ template <class Self>
 class EnumeratorHalf : public RecordHalf<Self> {
 protected:
     Engine::Value CurrentValue() { return OnceEither(m_current, m_qualifiedCurrent); }
-    bool Next() { return ResultAs<bool>(this->Once(m_moveNext), "MoveNext"); }
+    bool Next() {
+        Engine::Value result = this->Once(m_moveNext);
+        return !result.IsNone() && ResultAs<bool>(result, "MoveNext");  // no MoveNext: false
+    }
     void Rewind() { this->Once(m_reset); }
     void Finish() { OnceEither(m_dispose, m_qualifiedDispose); }
 
