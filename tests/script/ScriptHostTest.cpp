@@ -257,6 +257,28 @@ TEST_F(ScriptHostTest, ConverterChecksTheShapeWhenCalledNotWhenMade) {
     EXPECT_THROW(wrong("x"), ScriptError);
 }
 
+TEST_F(ScriptHostTest, ConvertersPassTheHostsArguments) {
+    auto app = Start({{"Game/Args.lua", R"(
+        local Args = class("Game.Args")
+        Args.seen = {}
+        function Args.Pointer(node, event) Args.seen[#Args.seen + 1] = node.name .. "/" .. event end
+        function Args.Video(ok, again) Args.seen[#Args.seen + 1] = tostring(ok) .. "/" .. tostring(again) end
+        function Args.Loaded(scene, mode) Args.seen[#Args.seen + 1] = scene .. "/" .. mode end
+        function Args.Fn(name) return Args[name] end
+        function Args.Seen() return table.concat(Args.seen, " ") end
+    )"}});
+    auto function = [&](const char* name) {
+        return *app->Domain()->Invoke("Game.Args", "Fn", nullptr, std::vector<Value>{name});
+    };
+    Node* button = Node::Create("button");
+    ValueTraits<Delegate<void(Node*, Value)>>::From(function("Pointer"))(button, Value("down"));
+    ValueTraits<Delegate<void(bool, bool)>>::From(function("Video"))(true, false);
+    Scene& scene = SceneManager::CreateScene("shop");
+    ValueTraits<Delegate<void(Scene&, LoadSceneMode)>>::From(function("Loaded"))(scene,
+                                                                                 LoadSceneMode::Additive);
+    EXPECT_EQ(Static("Game.Args", "Seen").AsString(), "button/down true/false shop/1");
+}
+
 TEST_F(ScriptHostTest, CallbacksGoDeadWithTheirDomain) {
     auto app = Start({{"Game/Keep.lua", R"(
         local Keep = class("Game.Keep")
