@@ -138,11 +138,6 @@ void PushOperation(lua_State* L, const TypeInfo* viaType, const char* name) {
     lua_pushcclosure(L, Safe<CallOperation>, 2);
 }
 
-// Node:AddComponent(typeOrClass) and Node:GetComponent(typeOrClass), which
-// also take script classes derived from component bases.
-int AddComponent(lua_State* L);
-int GetComponent(lua_State* L);
-
 Engine::Node* NodeAt(lua_State* L, int index) {
     const Value* value = HostValueAt(L, index);
     auto* node = value ? dynamic_cast<Engine::Node*>(value->AsObject()) : nullptr;
@@ -172,6 +167,8 @@ bool IsScriptClass(lua_State* L, int index) {
     return isClass;
 }
 
+// Node:AddComponent(typeOrClass) and Node:GetComponent(typeOrClass) also
+// take script classes derived from component bases.
 int AddComponent(lua_State* L) {
     Engine::Node* node = NodeAt(L, 1);
     if (const TypeInfo* type = ComponentTypeAt(L, 2)) {
@@ -370,8 +367,6 @@ int HelperKey(lua_State* L) {
     return 1;
 }
 
-int HelperProxy(lua_State* L);
-
 int ProxyIndex(lua_State* L) {
     lua_getfield(L, 1, "__type");
     auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, -1));
@@ -402,7 +397,8 @@ int HelperProxy(lua_State* L) {
 }
 
 int HelperTypeName(lua_State* L) {
-    lua_pushstring(L, luaL_checkudata(L, 1, kTypeMeta) ? ToType(L, 1)->type->name.c_str() : "");
+    auto* box = static_cast<TypeBox*>(luaL_checkudata(L, 1, kTypeMeta));
+    lua_pushstring(L, box->type->name.c_str());
     return 1;
 }
 
