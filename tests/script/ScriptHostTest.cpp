@@ -176,6 +176,22 @@ TEST_F(ScriptHostTest, BehaviourObjectsAreTickedAndFoundByTextForm) {
     EXPECT_EQ(Static("Game.Mover", "Calls").AsString(), "enable start update update destroyed");
 }
 
+TEST_F(ScriptHostTest, AttachedObjectsKeepTheirDomainAcrossAReload) {
+    Start({{"Game/Ticker.lua", R"(
+        local Ticker = class("Game.Ticker", CompLikeEntity)
+        function Ticker:Start() self.needUpdate = true end
+        function Ticker:OnDestroy() end
+        function Ticker:Update() self.transform.name = self.transform.name .. "+" end
+        function Ticker.Put(node) SceneNodeExtension.AddHotFixComponent(node, Game.Ticker()) end
+    )"}});
+    Node* node = Node::Create("t");
+    Static("Game.Ticker", "Put", {Value(node)});
+    HotfixManager::Instance().Reload();  // the old package's objects stay in place, and keep running
+    Step();
+    Step();
+    EXPECT_EQ(node->Name(), "t++");
+}
+
 TEST_F(ScriptHostTest, InvokeParentRunsTheNamedClassesVersion) {
     Start({{"Game/Classes.lua", R"(
         local Base = class("Game.Base")
