@@ -11,7 +11,7 @@
 #include "script/adaptors/CollectionAdaptors.h"
 #include "script/adaptors/MessageAdaptor.h"
 #include "script/host/ScriptCallbacks.h"
-#include "script/host/ScriptRedirections.h"
+#include "script/redirect/ScriptRedirections.h"
 
 namespace Script {
 namespace {

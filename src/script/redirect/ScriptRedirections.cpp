@@ -1,4 +1,4 @@
-#include "script/host/ScriptRedirections.h"
+#include "script/redirect/ScriptRedirections.h"
 
 #include <cstring>
 #include <string>
