@@ -136,6 +136,22 @@ TEST_F(RedirectionTest, StartUpEntersThePackedModuleAndSurvivesAMissingOne) {
     EXPECT_FALSE(host.GetTypes().has_value());
 }
 
+TEST_F(RedirectionTest, ModuleFilesLoadByPath) {
+    fs::create_directories(m_folder / "scripts" / "Game");
+    std::ofstream(m_folder / "scripts" / "Game" / "Util.lua")
+        << "return {double = function(x) return 2 * x end}\n";
+    std::ofstream(m_folder / "scripts" / "Game" / "Main.lua")
+        << "local util = require('Game.Util')\n"
+           "local Main = class('Game.Main')\n"
+           "function Main.Run(x) return util.double(x) end\n";
+    std::string module = (m_folder / "Hotfix.bytes").string();
+    ModuleImage::Pack((m_folder / "scripts").string(), module);
+    HotfixManager& host = HotfixManager::Instance();
+    host.Initialize();
+    host.InitApp(module, (m_folder / "missing.pdb").string());
+    EXPECT_EQ(host.InvokeStatic("Game.Main", "Run", std::vector<Value>{21}).AsInt(), 42);
+}
+
 TEST_F(RedirectionTest, PackedContentModuleEntersItsGameStart) {
     Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
     HotfixManager& host = HotfixManager::Instance();
