@@ -3,6 +3,8 @@
 #include "core/CoreTypes.h"
 #include "data/DataTypes.h"
 #include "engine/Engine.h"
+#include "net/NetTypes.h"
+#include "script/ScriptTypes.h"
 
 namespace Folio {
 
@@ -15,6 +17,8 @@ void RegisterAllTypes() {
     Engine::RegisterEngineTypes();
     Oru::RegisterCoreTypes();
     Oru::RegisterDataTypes();
+    Script::RegisterScriptTypes();
+    Net::RegisterNetTypes();
 }
 
 }  // namespace Folio

@@ -6,23 +6,34 @@
 #include "app/ContentGenerators.h"
 #include "app/Registration.h"
 #include "data/pack/ContentPacker.h"
+#include "script/lua/ModuleImage.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kScripts = "scripts";
+constexpr const char* kScriptModule = "Patch/Hotfix.bytes";
+
 /// Copies the authored content into the staging folder, leaving out the
-/// generators and their libraries, which run next and write beside it.
+/// generators and their libraries, which run next and write beside it, and
+/// the scripts, which become one module.
 void StageContent(const fs::path& content, const fs::path& staging) {
     fs::remove_all(staging);
     fs::create_directories(staging);
-    for (const auto& entry : fs::recursive_directory_iterator(content)) {
-        fs::path target = staging / fs::relative(entry.path(), content);
-        std::string name = entry.path().filename().string();
-        if (entry.is_directory()) {
+    for (auto entry = fs::recursive_directory_iterator(content); entry != fs::recursive_directory_iterator();
+         ++entry) {
+        fs::path relative = fs::relative(entry->path(), content);
+        if (relative == kScripts) {
+            entry.disable_recursion_pending();
+            continue;
+        }
+        fs::path target = staging / relative;
+        std::string name = entry->path().filename().string();
+        if (entry->is_directory()) {
             fs::create_directories(target);
         } else if (!name.ends_with(".gen.lua") && !name.ends_with(".lib.lua")) {
-            fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+            fs::copy_file(entry->path(), target, fs::copy_options::overwrite_existing);
         }
     }
 }
@@ -50,6 +61,9 @@ int main(int argc, char** argv) {
         if (!errors.empty()) {
             return 1;
         }
+        // The scripts become the module "Hotfix" of group "Patch".
+        Script::ModuleImage::Pack((fs::path(content) / kScripts).string(),
+                                  (staging / kScriptModule).string());
         options.content = staging.string();
         Oru::ContentPacker(options).Run();
     } catch (const std::exception& e) {
