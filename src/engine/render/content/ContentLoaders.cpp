@@ -1,0 +1,183 @@
+#include "engine/render/content/ContentLoaders.h"
+
+#include "engine/render/Primitives.h"
+#include "engine/render/content/ContentJson.h"
+#include "engine/render/content/Model.h"
+#include "engine/render/content/ShaderFile.h"
+#include "engine/render/gl/GpuCache.h"
+
+namespace Engine::ContentLoaders {
+namespace {
+
+using namespace ContentJson;
+
+constexpr std::string_view kBuiltin = "builtin:";
+
+std::string SideFile(std::string_view path) {
+    return std::string(path) + ".json";
+}
+
+void ReadSpriteSettings(std::string_view path, const Json& json, Sprite& sprite) {
+    for (const auto& member : json.GetObject()) {
+        const char* key = member.name.GetString();
+        std::string_view name = key;
+        if (name == "rect") {
+            sprite.rect = Vec4(path, key, member.value);
+        } else if (name == "pivot") {
+            sprite.pivot = Vec2(path, key, member.value);
+        } else if (name == "border") {
+            sprite.border = Vec4(path, key, member.value);
+        } else if (name == "pixelsPerUnit") {
+            sprite.pixelsPerUnit = Number(path, key, member.value);
+        }
+    }
+}
+
+std::shared_ptr<Mesh> LoadMesh(std::string_view path) {
+    if (path.starts_with(kBuiltin)) {
+        if (auto mesh = Primitives::ByName(path.substr(kBuiltin.size()))) {
+            return mesh;
+        }
+        Fail(path, "no such built-in mesh (cube, plane, quad, sphere, cylinder)");
+    }
+    std::size_t hash = path.find('#');
+    if (hash == std::string_view::npos) {
+        Fail(path, "a mesh is \"builtin:NAME\" or \"MODEL.gltf#MESH\"");
+    }
+    auto model = Resources::Load<Model>(path.substr(0, hash));
+    return model->FindMesh(path.substr(hash + 1));
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> LoadTexture(std::string_view path) {
+    auto texture = Texture::FromPng(Resources::Require(path), path);
+    std::string side = SideFile(path);
+    if (!Resources::Exists(side)) {
+        return texture;
+    }
+    rapidjson::Document json = Load(side);
+    for (const auto& member : json.GetObject()) {
+        const char* key = member.name.GetString();
+        std::string_view name = key;
+        if (name == "filter") {
+            texture->filter =
+                static_cast<FilterMode>(Choice(side, key, member.value, {"point", "bilinear", "trilinear"}));
+        } else if (name == "wrap") {
+            texture->wrap = static_cast<WrapMode>(Choice(side, key, member.value, {"clamp", "repeat"}));
+        } else if (name == "mipmaps") {
+            texture->mipmaps = Flag(side, key, member.value);
+        } else if (name != "sprites" && name != "pivot" && name != "border" && name != "pixelsPerUnit") {
+            Fail(side, "unknown key \"" + std::string(name) + "\"");
+        }
+    }
+    return texture;
+}
+
+std::shared_ptr<Sprite> LoadSprite(std::string_view path) {
+    std::size_t hash = path.find('#');
+    std::string_view file = path.substr(0, hash);
+    auto sprite = Sprite::Whole(Resources::Load<Texture>(file));
+    std::string side = SideFile(file);
+    if (!Resources::Exists(side)) {
+        if (hash != std::string_view::npos) {
+            Fail(path, "no sprite of that name: " + side + " is missing");
+        }
+        return sprite;
+    }
+    rapidjson::Document json = Load(side);
+    ReadSpriteSettings(side, json, *sprite);
+    if (hash != std::string_view::npos) {
+        std::string name(path.substr(hash + 1));
+        if (!json.HasMember("sprites") || !json["sprites"].IsObject() ||
+            !json["sprites"].HasMember(name.c_str())) {
+            Fail(path, "no sprite \"" + name + "\" in " + side);
+        }
+        const Json& entry = json["sprites"][name.c_str()];
+        if (!entry.IsObject() || !entry.HasMember("rect")) {
+            Fail(side, "sprite \"" + name + "\" wants a \"rect\"");
+        }
+        ReadSpriteSettings(side, entry, *sprite);
+        sprite->name = name;
+    }
+    return sprite;
+}
+
+std::shared_ptr<Shader> LoadShader(std::string_view path) {
+    auto text = Resources::ReadText(path);
+    if (!text) {
+        Fail(path, "no such shader (" + Resources::Describe(path) + ")");
+    }
+    auto shader = ShaderFile::Parse(path, *text);
+    // With a context at hand, a shader that does not compile fails where it loads.
+    if (GpuCache::HasContext()) {
+        GpuCache::Program(shader);
+    }
+    return shader;
+}
+
+std::shared_ptr<Material> LoadMaterial(std::string_view path) {
+    rapidjson::Document json = Load(path);
+    if (!json.HasMember("shader")) {
+        Fail(path, "a material names its \"shader\"");
+    }
+    auto material = std::make_shared<Material>(Resources::Load<Shader>(Text(path, "shader", json["shader"])));
+    const Shader& shader = *material->GetShader();
+    auto property = [&](const char* name, ShaderProperty::Kind kind) {
+        const ShaderProperty* found = shader.FindProperty(name);
+        bool fits = found && (found->kind == kind || (kind == ShaderProperty::Kind::Color &&
+                                                      found->kind == ShaderProperty::Kind::Vector));
+        if (!fits) {
+            Fail(path, std::string(name) + ": the shader " + shader.Path() + " has no such property");
+        }
+    };
+    for (const auto& member : json.GetObject()) {
+        const char* key = member.name.GetString();
+        std::string_view name = key;
+        const Json& value = member.value;
+        if (name == "shader") {
+            continue;
+        }
+        if (name == "queue") {
+            material->SetRenderQueue(static_cast<int>(Number(path, key, value)));
+        } else if (name == "values" && value.IsObject()) {
+            for (const auto& entry : value.GetObject()) {
+                const char* property_name = entry.name.GetString();
+                if (entry.value.IsNumber()) {
+                    property(property_name, ShaderProperty::Kind::Float);
+                    material->SetFloat(property_name, entry.value.GetFloat());
+                } else {
+                    property(property_name, ShaderProperty::Kind::Color);
+                    material->SetColor(property_name, ColorOf(path, property_name, entry.value));
+                }
+            }
+        } else if (name == "textures" && value.IsObject()) {
+            for (const auto& entry : value.GetObject()) {
+                const char* property_name = entry.name.GetString();
+                property(property_name, ShaderProperty::Kind::Texture);
+                material->SetTexture(property_name,
+                                     Resources::Load<Texture>(Text(path, property_name, entry.value)));
+            }
+        } else if (name == "textureTransforms" && value.IsObject()) {
+            for (const auto& entry : value.GetObject()) {
+                const char* property_name = entry.name.GetString();
+                property(property_name, ShaderProperty::Kind::Texture);
+                material->SetTextureTransform(property_name, Vec4(path, property_name, entry.value));
+            }
+        } else {
+            Fail(path, "unknown or malformed key \"" + std::string(name) + "\"");
+        }
+    }
+    return material;
+}
+
+void Register() {
+    Resources::RegisterLoader<Texture>(LoadTexture);
+    Resources::RegisterLoader<Sprite>(LoadSprite);
+    Resources::RegisterLoader<Shader>(LoadShader);
+    Resources::RegisterLoader<Material>(LoadMaterial);
+    Resources::RegisterLoader<Mesh>(LoadMesh);
+    Resources::RegisterLoader<Model>(Model::Load);
+}
+
+}  // namespace Engine::ContentLoaders
