@@ -116,7 +116,9 @@ std::shared_ptr<Shader> LoadShader(std::string_view path) {
     return shader;
 }
 
-std::shared_ptr<Material> LoadMaterial(std::string_view path) {
+namespace {
+
+std::shared_ptr<Material> ReadMaterialFile(std::string_view path) {
     rapidjson::Document json = Load(path);
     if (!json.HasMember("shader")) {
         Fail(path, "a material names its \"shader\"");
@@ -142,33 +144,47 @@ std::shared_ptr<Material> LoadMaterial(std::string_view path) {
             material->SetRenderQueue(static_cast<int>(Number(path, key, value)));
         } else if (name == "values" && value.IsObject()) {
             for (const auto& entry : value.GetObject()) {
-                const char* property_name = entry.name.GetString();
+                const char* propertyName = entry.name.GetString();
                 if (entry.value.IsNumber()) {
-                    property(property_name, ShaderProperty::Kind::Float);
-                    material->SetFloat(property_name, entry.value.GetFloat());
+                    property(propertyName, ShaderProperty::Kind::Float);
+                    material->SetFloat(propertyName, entry.value.GetFloat());
                 } else {
-                    property(property_name, ShaderProperty::Kind::Color);
-                    material->SetColor(property_name, ColorOf(path, property_name, entry.value));
+                    property(propertyName, ShaderProperty::Kind::Color);
+                    material->SetColor(propertyName, ColorOf(path, propertyName, entry.value));
                 }
             }
         } else if (name == "textures" && value.IsObject()) {
             for (const auto& entry : value.GetObject()) {
-                const char* property_name = entry.name.GetString();
-                property(property_name, ShaderProperty::Kind::Texture);
-                material->SetTexture(property_name,
-                                     Resources::Load<Texture>(Text(path, property_name, entry.value)));
+                const char* propertyName = entry.name.GetString();
+                property(propertyName, ShaderProperty::Kind::Texture);
+                material->SetTexture(propertyName,
+                                     Resources::Load<Texture>(Text(path, propertyName, entry.value)));
             }
         } else if (name == "textureTransforms" && value.IsObject()) {
             for (const auto& entry : value.GetObject()) {
-                const char* property_name = entry.name.GetString();
-                property(property_name, ShaderProperty::Kind::Texture);
-                material->SetTextureTransform(property_name, Vec4(path, property_name, entry.value));
+                const char* propertyName = entry.name.GetString();
+                property(propertyName, ShaderProperty::Kind::Texture);
+                material->SetTextureTransform(propertyName, Vec4(path, propertyName, entry.value));
             }
         } else {
             Fail(path, "unknown or malformed key \"" + std::string(name) + "\"");
         }
     }
     return material;
+}
+
+}  // namespace
+
+std::shared_ptr<Material> LoadMaterial(std::string_view path) {
+    // A shader or picture that fails names the material that wanted it too.
+    try {
+        return ReadMaterialFile(path);
+    } catch (const ResourceError& e) {
+        if (std::string_view(e.what()).starts_with(path)) {
+            throw;
+        }
+        Fail(path, e.what());
+    }
 }
 
 void Register() {
