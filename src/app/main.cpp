@@ -45,6 +45,15 @@ glm::ivec2 ParseSize(const std::string& text) {
     return size;
 }
 
+/// A count of frames; throws CLI::ValidationError.
+int ParseFrames(const std::string& text) {
+    static const std::regex kCount(R"(\d{1,9})");
+    if (!std::regex_match(text, kCount)) {
+        throw CLI::ValidationError("--frames", "wants a number of frames, 0 or more, not \"" + text + "\"");
+    }
+    return std::stoi(text);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,13 +67,14 @@ int main(int argc, char** argv) {
     cli.add_option("--size", size, "The screen the game sees, WIDTHxHEIGHT")->capture_default_str();
     cli.add_option("--scene", options.scene, "Open this scene after start-up");
     cli.add_flag("--headless", options.headless, "Run without a display");
-    cli.add_option("--frames", options.frames, "Run this many frames, then quit")
-        ->check(CLI::NonNegativeNumber);
+    std::string frames;
+    cli.add_option("--frames", frames, "Run this many frames, then quit");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
     cli.set_version_flag("--version", FOLIO_VERSION);
     try {
         cli.parse(argc, argv);
         options.size = ParseSize(size);
+        options.frames = frames.empty() ? -1 : ParseFrames(frames);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::CallForVersion& e) {
