@@ -1,7 +1,11 @@
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "RenderFixture.h"
+#include "engine/render/DrawItem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/camera/Light.h"
 #include "engine/render/camera/RenderSystem.h"
+#include "engine/resources/Resources.h"
 
 using namespace Engine;
 
@@ -224,4 +228,87 @@ TEST_F(RenderFixture, BrokenShaderIsReportedOnceAndSkipped) {
     Draw(*camera);
     EXPECT_EQ(faults.Count(), 1);
     EXPECT_TRUE(faults.Contains("shaders/broken.shader:12")) << (faults.lines.empty() ? "" : faults.lines[0]);
+}
+
+namespace {
+
+/// A UI-like source: one quad over everything in screen pixels, one in the camera's world.
+class QuadSource : public DrawSource {
+public:
+    std::shared_ptr<Mesh> pixels = Primitives::Quad();
+    std::shared_ptr<Material> overlay;
+    std::shared_ptr<Material> world;
+    std::optional<glm::ivec4> clip;
+    int cameraCalls = 0;
+
+    void CollectForCamera(const Camera& /*camera*/, std::vector<DrawItem>& out) override {
+        ++cameraCalls;
+        DrawItem item;
+        item.mesh = pixels;
+        item.material = world;
+        out.push_back(item);
+    }
+    void CollectOverlay(Vector2 screenSize, std::vector<DrawItem>& out) override {
+        DrawItem item;
+        item.mesh = pixels;
+        item.material = overlay;
+        // 20 x 20 pixels around (20, 20), as a canvas would place them.
+        item.model =
+            glm::translate(Matrix4(1.0f), Vector3(20, 20, 0)) * glm::scale(Matrix4(1.0f), Vector3(20));
+        item.clip = clip;
+        EXPECT_EQ(screenSize, Vector2(kSize));
+        out.push_back(item);
+    }
+    static constexpr int kSize = RenderFixture::kSize;
+};
+
+}  // namespace
+
+TEST_F(RenderFixture, DrawSourcesDrawWithinCamerasAndOverTheScreen) {
+    Node* node = Node::Create("Screen camera");
+    node->SetPosition({0, 0, -5});
+    node->AddComponent<Camera>()->backgroundColor = kBlack;
+    QuadSource source;
+    source.overlay = std::make_shared<Material>(Resources::Load<Shader>("shaders/ui.shader"));
+    source.overlay->SetColor(kRed);
+    source.world = std::make_shared<Material>(Resources::Load<Shader>("shaders/unlit.shader"));
+    source.world->SetColor(kBlue);
+    DrawSources::Add(&source);
+    RenderSystem::RenderFrame();
+    auto screen = window->ReadScreen();
+    EXPECT_EQ(source.cameraCalls, 1);
+    EXPECT_TRUE(Near(screen->GetPixel(20, 20), kRed));             // the overlay
+    EXPECT_TRUE(Near(screen->GetPixel(kMiddle, kMiddle), kBlue));  // the world quad, not under the overlay
+    EXPECT_TRUE(Near(screen->GetPixel(2, kSize - 2), kBlack));
+
+    // A clipped overlay draws inside its rect only.
+    source.clip = glm::ivec4(10, 10, 5, 5);
+    RenderSystem::RenderFrame();
+    screen = window->ReadScreen();
+    EXPECT_TRUE(Near(screen->GetPixel(12, 12), kRed));
+    EXPECT_FALSE(Near(screen->GetPixel(20, 20), kRed));
+    DrawSources::Remove(&source);
+}
+
+TEST_F(RenderFixture, ViewportRectsSplitTheTarget) {
+    Camera* left = MakeCamera({0, 0, -5});
+    left->rect = {0, 0, 0.5f, 1};
+    left->backgroundColor = kRed;
+    left->cullingMask = 0;
+    Node* node = Node::Create("Right");
+    auto* right = node->AddComponent<Camera>();
+    right->targetTexture = left->targetTexture;
+    right->rect = {0.5f, 0, 0.5f, 1};
+    right->backgroundColor = kBlue;
+    right->cullingMask = 0;
+    right->depth = 1;
+    EXPECT_EQ(right->PixelRect(), glm::ivec4(kSize / 2, 0, kSize / 2, kSize));
+    EXPECT_FLOAT_EQ(right->Aspect(), 0.5f);
+    RenderSystem::RenderFrame();
+    left->targetTexture->ReadPixels();
+    EXPECT_TRUE(Near(left->targetTexture->GetPixel(5, 5), kRed));
+    EXPECT_TRUE(Near(left->targetTexture->GetPixel(kSize - 5, 5), kBlue));
+    EXPECT_EQ(Camera::main(), left);
+    node->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), right);
 }

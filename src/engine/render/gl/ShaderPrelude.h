@@ -1,7 +1,7 @@
 #pragma once
 
 // Internal to the renderer: what every shader of the content sees before its
-// own source. Keep in step with docs/shaders.md.
+// own source. Keep in step with docs/rendering.md.
 #include <string>
 
 namespace Engine::ShaderPrelude {
