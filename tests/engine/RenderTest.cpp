@@ -157,6 +157,14 @@ TEST_F(RenderFixture, RenderTextureReadsBackAndFeedsAMaterial) {
     EXPECT_TRUE(Near(camera->targetTexture->GetPixel(8, 4), kGreen));
     EXPECT_TRUE(Near(camera->targetTexture->GetPixel(0, 0), kBlack));
 
+    // A part of a picture copies into another texture, cut to fit.
+    Texture part(4, 4);
+    picture->ReadPixels(part, {kSize - 2, 0, 8, 2}, {1, 1});
+    EXPECT_TRUE(Near(part.GetPixel(1, 1), kGreen));
+    EXPECT_TRUE(Near(part.GetPixel(2, 2), kGreen));
+    EXPECT_EQ(part.GetPixel(3, 1), Color(0.0f));  // past the picture's edge
+    EXPECT_EQ(part.GetPixel(1, 3), Color(0.0f));  // past the rect
+
     // With no target of its own, a camera draws into the active render texture.
     camera->targetTexture = nullptr;
     auto active = std::make_shared<RenderTexture>(8, 8);

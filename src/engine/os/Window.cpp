@@ -243,7 +243,7 @@ std::shared_ptr<Texture> Window::ReadScreen() {
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     auto texture = std::make_shared<Texture>(size.x, size.y);
-    texture->SetPixels(Gl::ReadPixels(n.resolved, size.x, size.y));
+    texture->SetPixels(Gl::ReadPixels(n.resolved, 0, 0, size.x, size.y));
     return texture;
 }
 

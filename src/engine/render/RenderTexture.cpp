@@ -1,5 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/render/gl/GpuCache.h"
@@ -60,7 +61,28 @@ unsigned RenderTexture::Framebuffer() {
 }
 
 void RenderTexture::ReadPixels() {
-    SetPixels(Gl::ReadPixels(Framebuffer(), Width(), Height()));
+    SetPixels(Gl::ReadPixels(Framebuffer(), 0, 0, Width(), Height()));
+}
+
+void RenderTexture::ReadPixels(Texture& into, glm::ivec4 source, glm::ivec2 at) {
+    // Cut the rect to both pictures.
+    glm::ivec2 lo = glm::max(glm::ivec2(source), glm::ivec2(0));
+    lo = glm::max(lo, glm::ivec2(source) - at);
+    glm::ivec2 hi =
+        glm::min(glm::ivec2(source) + glm::ivec2(source.z, source.w), glm::ivec2(Width(), Height()));
+    hi = glm::min(hi, glm::ivec2(source) - at + glm::ivec2(into.Width(), into.Height()));
+    if (hi.x <= lo.x || hi.y <= lo.y) {
+        return;
+    }
+    glm::ivec2 size = hi - lo;
+    std::vector<std::uint8_t> rows = Gl::ReadPixels(Framebuffer(), lo.x, lo.y, size.x, size.y);
+    std::vector<std::uint8_t> pixels = into.Pixels();
+    glm::ivec2 to = lo - glm::ivec2(source) + at;
+    for (int y = 0; y < size.y; ++y) {
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(y) * size.x * 4, size.x * 4,
+                    pixels.begin() + (static_cast<std::ptrdiff_t>(to.y + y) * into.Width() + to.x) * 4);
+    }
+    into.SetPixels(std::move(pixels));
 }
 
 void RenderTexture::Release() {

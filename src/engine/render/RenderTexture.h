@@ -20,6 +20,9 @@ public:
     unsigned Framebuffer();
     /// Copies what was drawn into Pixels() (bottom row first).
     void ReadPixels();
+    /// Copies the drawn pixels of `source` (x, y, width, height, origin lower
+    /// left) into `into` at `at`; what falls outside either is left out.
+    void ReadPixels(Texture& into, glm::ivec4 source, glm::ivec2 at = {0, 0});
     /// Frees the GPU side; the next use makes it again, empty.
     void Release();
 

@@ -232,7 +232,8 @@ void Sort(State& s, const View& view) {
             continue;
         }
         int queue = item.renderQueue >= 0 ? item.renderQueue : item.material->RenderQueue();
-        Vector3 at(item.model[3]);
+        Vector3 at =
+            item.mesh ? TransformBounds(item.mesh->GetBounds(), item.model).center : Vector3(item.model[3]);
         float distance = view.overlay ? 0.0f : glm::dot(at - view.position, view.forward);
         s.order.push_back({item.sortingOrder, queue, distance, i});
     }
@@ -383,12 +384,15 @@ void RenderFrame() {
     }
     DrawOverlays(s);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Hold no mesh or material past the frame.
+    s.items.clear();
     GpuCache::Sweep();
 }
 
 void RenderCamera(const Camera& camera) {
     DrawCamera(Get(), camera);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Get().items.clear();
 }
 
 const Statistics& Counters() {

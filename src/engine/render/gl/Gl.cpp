@@ -11,12 +11,12 @@ void Check(const char* what) {
     }
 }
 
-std::vector<std::uint8_t> ReadPixels(GLuint framebuffer, int width, int height) {
+std::vector<std::uint8_t> ReadPixels(GLuint framebuffer, int x, int y, int width, int height) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // GL reads rows from the bottom up, as textures keep them.
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     Check("reading pixels");
     return pixels;

@@ -11,7 +11,7 @@ namespace Engine::Gl {
 
 /// Throws std::runtime_error naming `what` when the context reports an error.
 void Check(const char* what);
-/// The RGBA pixels of a framebuffer's first colour buffer, bottom row first.
-std::vector<std::uint8_t> ReadPixels(GLuint framebuffer, int width, int height);
+/// The RGBA pixels of a rect of a framebuffer's first colour buffer, bottom row first.
+std::vector<std::uint8_t> ReadPixels(GLuint framebuffer, int x, int y, int width, int height);
 
 }  // namespace Engine::Gl
