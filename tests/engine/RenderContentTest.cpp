@@ -246,9 +246,32 @@ TEST_F(ContentTest, GltfModelTurnsIntoLeftHandedNodesWithRenderers) {
     ASSERT_TRUE(renderer);
     EXPECT_EQ(renderer->sharedMaterial()->color(), Color(1, 0, 0, 1));
 
-    Write("models/bad.gltf", R"({"asset": {"version": "2.0"}, "nodes": [)");
-    EXPECT_NE(ErrorOf([] { Resources::Load<Model>("models/bad.gltf"); }).find("models/bad.gltf"),
-              std::string::npos);
+    // Malformed models name the file and what is wrong, and never crash.
+    const std::string accessorAt =
+        R"("buffers": [{"byteLength": 4, "uri": "data:application/octet-stream;base64,AAAAAA=="}],
+        "bufferViews": [{"buffer": 0, "byteLength": 4}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],)";
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"asset": {"version": "2.0"}, "nodes": [)", "not a readable glTF model"},
+        {R"({"asset": {"version": "2.0"}, "nodes": [{"children": [1]}, {"children": [0]}], "scenes": [{"nodes": [0]}]})",
+         "not a tree"},
+        {R"({"asset": {"version": "2.0"}, "nodes": [{"children": [5]}]})", "not a node"},
+        {R"({"asset": {"version": "2.0"}, )" + accessorAt + R"( "nodes": [{"mesh": 0}]})",
+         "does not fit its buffer"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string path = "models/bad" + std::to_string(n++) + ".gltf";
+        Write(path, c.text);
+        std::string error = ErrorOf([&] { Resources::Load<Model>(path); });
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
 }
 
 TEST_F(ContentTest, SkinnedMeshFollowsItsBonesAndBakes) {

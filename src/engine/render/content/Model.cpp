@@ -60,68 +60,114 @@ Matrix4 Mirror(const Matrix4& m) {
     return s * m * s;
 }
 
-/// Reads an accessor as floats, `N` per element, normalising integers where asked.
-template <int N>
-std::vector<glm::vec<N, float>> ReadFloats(const tinygltf::Model& gltf, int index, std::string_view path) {
-    std::vector<glm::vec<N, float>> out;
+/// Reads an accessor's first `n` components of each element, as exact numbers
+/// (doubles hold every 32-bit index), normalising integers where it says so.
+std::vector<double> ReadNumbers(const tinygltf::Model& gltf, int index, int n, std::string_view path) {
+    std::vector<double> out;
     if (index < 0) {
         return out;
     }
-    const tinygltf::Accessor& accessor = gltf.accessors.at(index);
-    const tinygltf::BufferView& view = gltf.bufferViews.at(accessor.bufferView);
-    const tinygltf::Buffer& buffer = gltf.buffers.at(view.buffer);
+    auto fail = [&](const char* what) {
+        throw ResourceError(std::string(path) + ": accessor " + std::to_string(index) + " " + what);
+    };
+    if (index >= static_cast<int>(gltf.accessors.size())) {
+        fail("is missing");
+    }
+    const tinygltf::Accessor& accessor = gltf.accessors[index];
+    if (accessor.bufferView < 0 || accessor.bufferView >= static_cast<int>(gltf.bufferViews.size())) {
+        fail("has no buffer view");
+    }
+    const tinygltf::BufferView& view = gltf.bufferViews[accessor.bufferView];
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(gltf.buffers.size())) {
+        fail("has no buffer");
+    }
+    const tinygltf::Buffer& buffer = gltf.buffers[view.buffer];
     int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
     int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
     int stride = accessor.ByteStride(view);
-    if (components < N || size <= 0 || stride <= 0 ||
-        view.byteOffset + accessor.byteOffset + (accessor.count ? (accessor.count - 1) * stride : 0) +
-                components * size >
-            buffer.data.size()) {
-        throw ResourceError(std::string(path) + ": accessor " + std::to_string(index) +
-                            " does not fit its buffer");
+    if (components < n || size <= 0 || stride <= 0) {
+        fail("has the wrong type");
     }
-    const unsigned char* base = buffer.data.data() + view.byteOffset + accessor.byteOffset;
-    out.resize(accessor.count);
+    std::size_t start = view.byteOffset + accessor.byteOffset;
+    bool fits = accessor.count <= buffer.data.size() && start <= buffer.data.size() &&
+                (accessor.count == 0 || (accessor.count - 1) * static_cast<std::size_t>(stride) +
+                                                static_cast<std::size_t>(components * size) <=
+                                            buffer.data.size() - start);
+    if (!fits) {
+        fail("does not fit its buffer");
+    }
+    out.resize(accessor.count * n);
     for (std::size_t i = 0; i < accessor.count; ++i) {
-        const unsigned char* at = base + i * stride;
-        for (int c = 0; c < N; ++c) {
+        const unsigned char* at = buffer.data.data() + start + i * stride;
+        for (int c = 0; c < n; ++c) {
             const unsigned char* p = at + c * size;
-            float value = 0;
+            double value = 0;
             switch (accessor.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_FLOAT:
-                    std::memcpy(&value, p, sizeof value);
+                case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+                    float v;
+                    std::memcpy(&v, p, sizeof v);
+                    value = v;
                     break;
+                }
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                    value = accessor.normalized ? *p / 255.0f : *p;
+                    value = accessor.normalized ? *p / 255.0 : *p;
                     break;
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                     std::uint16_t v;
                     std::memcpy(&v, p, sizeof v);
-                    value = accessor.normalized ? v / 65535.0f : v;
+                    value = accessor.normalized ? v / 65535.0 : v;
                     break;
                 }
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
                     std::uint32_t v;
                     std::memcpy(&v, p, sizeof v);
-                    value = static_cast<float>(v);
+                    value = v;
                     break;
                 }
                 default:
-                    throw ResourceError(std::string(path) + ": accessor " + std::to_string(index) +
-                                        " has an unsupported component type");
+                    fail("has an unsupported component type");
             }
-            out[i][c] = value;
+            out[i * n + c] = value;
         }
+    }
+    return out;
+}
+
+template <int N>
+std::vector<glm::vec<N, float>> ReadFloats(const tinygltf::Model& gltf, int index, std::string_view path) {
+    std::vector<double> numbers = ReadNumbers(gltf, index, N, path);
+    std::vector<glm::vec<N, float>> out(numbers.size() / N);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        out[i / N][static_cast<int>(i % N)] = static_cast<float>(numbers[i]);
     }
     return out;
 }
 
 std::vector<std::uint32_t> ReadIndices(const tinygltf::Model& gltf, int index, std::string_view path) {
     std::vector<std::uint32_t> out;
-    for (const auto& v : ReadFloats<1>(gltf, index, path)) {
-        out.push_back(static_cast<std::uint32_t>(v.x));
+    for (double v : ReadNumbers(gltf, index, 1, path)) {
+        out.push_back(static_cast<std::uint32_t>(v));
     }
     return out;
+}
+
+/// Throws unless the parts form trees from `roots`: each part reached once.
+void CheckTrees(const Model& model, std::string_view path) {
+    std::vector<bool> seen(model.parts.size(), false);
+    std::vector<int> pending = model.roots;
+    while (!pending.empty()) {
+        int index = pending.back();
+        pending.pop_back();
+        if (index < 0 || index >= static_cast<int>(model.parts.size())) {
+            throw ResourceError(std::string(path) + ": the scene names a node that is not there");
+        }
+        if (seen[index]) {
+            throw ResourceError(std::string(path) + ": node " + std::to_string(index) +
+                                " is reached twice (its nodes are not a tree)");
+        }
+        seen[index] = true;
+        pending.insert(pending.end(), model.parts[index].children.begin(), model.parts[index].children.end());
+    }
 }
 
 std::shared_ptr<Texture> LoadImage(const tinygltf::Model& gltf, int textureIndex, const std::string& folder,
@@ -258,9 +304,7 @@ Node* Build(const Model& model, int index, Node* parent, std::vector<Node*>& mad
     return node;
 }
 
-}  // namespace
-
-std::shared_ptr<Model> Model::Load(std::string_view path) {
+std::shared_ptr<Model> ReadModel(std::string_view path) {
     auto bytes = Resources::ReadBytes(path);
     if (!bytes) {
         throw ResourceError(std::string(path) + ": no such model (" + Resources::Describe(path) + ")");
@@ -293,7 +337,7 @@ std::shared_ptr<Model> Model::Load(std::string_view path) {
         model->meshes.push_back(std::move(mesh));
     }
     for (const tinygltf::Skin& source : gltf.skins) {
-        Skin skin;
+        Model::Skin skin;
         skin.joints = source.joints;
         skin.skeleton = source.skeleton;
         auto matrices = ReadFloats<4>(gltf, source.inverseBindMatrices, path);
@@ -306,7 +350,7 @@ std::shared_ptr<Model> Model::Load(std::string_view path) {
     }
     std::vector<bool> isChild(gltf.nodes.size(), false);
     for (const tinygltf::Node& source : gltf.nodes) {
-        Part part;
+        Model::Part part;
         part.name = source.name;
         part.mesh = source.mesh;
         part.skin = source.skin;
@@ -349,7 +393,7 @@ std::shared_ptr<Model> Model::Load(std::string_view path) {
         model->parts.push_back(std::move(part));
     }
     // A skinned mesh's bind poses are its skin's inverse bind matrices.
-    for (const Part& part : model->parts) {
+    for (const Model::Part& part : model->parts) {
         if (part.mesh >= 0 && part.skin >= 0) {
             model->meshes[part.mesh]->SetBindPoses(model->skins[part.skin].inverseBindMatrices);
         }
@@ -364,7 +408,21 @@ std::shared_ptr<Model> Model::Load(std::string_view path) {
             }
         }
     }
+    CheckTrees(*model, path);
     return model;
+}
+
+}  // namespace
+
+std::shared_ptr<Model> Model::Load(std::string_view path) {
+    // Whatever the library or the checks above let through still names the file.
+    try {
+        return ReadModel(path);
+    } catch (const ResourceError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ResourceError(std::string(path) + ": malformed model (" + e.what() + ")");
+    }
 }
 
 Node* Model::Instantiate(Node* parent) const {
@@ -389,7 +447,9 @@ Node* Model::Instantiate(Node* parent) const {
                                                                                        : nullptr);
             }
             skinned->bones = std::move(bones);
-            skinned->rootBone = Ref<Node>(skin.skeleton >= 0 ? made[skin.skeleton] : root);
+            bool hasSkeleton =
+                skin.skeleton >= 0 && skin.skeleton < static_cast<int>(made.size()) && made[skin.skeleton];
+            skinned->rootBone = Ref<Node>(hasSkeleton ? made[skin.skeleton] : root);
         } else {
             made[i]->AddComponent<MeshFilter>()->sharedMesh = meshes[part.mesh];
             made[i]->AddComponent<MeshRenderer>()->sharedMaterials = meshMaterials[part.mesh];
