@@ -10,6 +10,7 @@ namespace Engine {
 
 class RenderTexture;
 
+/// There is no sky: Skybox clears to the background colour as SolidColor does.
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 /// Draws the layers of its culling mask as seen from its node (looking along

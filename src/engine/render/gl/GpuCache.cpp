@@ -154,6 +154,36 @@ GLuint MakeFallback(const std::uint8_t (&rgba)[4]) {
     return id;
 }
 
+GLuint CompileProgram(const Shader& shader) {
+    GLuint vertex = CompileStage(GL_VERTEX_SHADER, ShaderPrelude::Vertex() + shader.vertexSource, shader);
+    GLuint fragment = 0;
+    try {
+        fragment =
+            CompileStage(GL_FRAGMENT_SHADER, ShaderPrelude::Fragment() + shader.fragmentSource, shader);
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(program, length, nullptr, log.data());
+        glDeleteProgram(program);
+        throw ResourceError((shader.Path().empty() ? shader.name : shader.Path()) +
+                            ": shader does not link:\n" + log.c_str());
+    }
+    return program;
+}
+
 }  // namespace
 
 const GpuMesh& Mesh(const std::shared_ptr<const Engine::Mesh>& mesh) {
@@ -198,36 +228,6 @@ GLuint Fallback(std::string_view name) {
     return id;
 }
 
-GLuint Compile(const Shader& shader) {
-    GLuint vertex = CompileStage(GL_VERTEX_SHADER, ShaderPrelude::Vertex() + shader.vertexSource, shader);
-    GLuint fragment = 0;
-    try {
-        fragment =
-            CompileStage(GL_FRAGMENT_SHADER, ShaderPrelude::Fragment() + shader.fragmentSource, shader);
-    } catch (...) {
-        glDeleteShader(vertex);
-        throw;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(program, length, nullptr, log.data());
-        glDeleteProgram(program);
-        throw ResourceError((shader.Path().empty() ? shader.name : shader.Path()) +
-                            ": shader does not link:\n" + log.c_str());
-    }
-    return program;
-}
-
 GpuProgram& Program(const std::shared_ptr<const Shader>& shader) {
     auto& entry = Get().programs[shader.get()];
     if (entry.owner.lock() != shader || !entry.gpu.id) {
@@ -236,7 +236,7 @@ GpuProgram& Program(const std::shared_ptr<const Shader>& shader) {
         }
         entry.gpu = {};
         entry.owner = shader;
-        entry.gpu.id = Compile(*shader);
+        entry.gpu.id = CompileProgram(*shader);
         glUseProgram(entry.gpu.id);
         int unit = ShaderPrelude::kFirstMaterialUnit;
         for (const ShaderProperty& property : shader->properties) {

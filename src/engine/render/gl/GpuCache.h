@@ -55,8 +55,6 @@ GLuint Texture(const std::shared_ptr<const Engine::Texture>& texture);
 GLuint Fallback(std::string_view name);
 /// Compiles on first use; throws ResourceError naming the shader file and line.
 GpuProgram& Program(const std::shared_ptr<const Shader>& shader);
-/// Compiles the sources of a shader; for loaders that check shaders when they load.
-GLuint Compile(const Shader& shader);
 
 /// Lets a texture that owns its GPU copy (a render texture) be found by Texture().
 void Adopt(const Engine::Texture* texture, GLuint id);
