@@ -80,7 +80,7 @@ bool RenderPictures(const fs::path& out) {
         }
         fs::path png = entry.path();
         png.replace_extension(".png");
-        arguments.insert(arguments.end(), {"--output", png.string(), entry.path().string()});
+        arguments.insert(arguments.end(), {"--output", png.string(), "--", entry.path().string()});
         if (error.empty() && RunProgram(arguments) != 0) {
             error = entry.path().string() + ": rsvg-convert could not render it (is librsvg2-bin installed?)";
         }

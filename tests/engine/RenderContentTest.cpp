@@ -264,6 +264,7 @@ TEST_F(ContentTest, GltfModelTurnsIntoLeftHandedNodesWithRenderers) {
         {R"({"asset": {"version": "2.0"}, )" + accessorAt + R"( "nodes": [{"mesh": 0}]})",
          "does not fit its buffer"},
     };
+    Write("secret.bin", "1234");
     int n = 0;
     for (const Case& c : cases) {
         std::string path = "models/bad" + std::to_string(n++) + ".gltf";

@@ -14,9 +14,25 @@ namespace {
 
 constexpr const char* kLitShader = "shaders/lit.shader";
 
+/// A model names its buffers and pictures relative to its own folder; one that
+/// reaches out of the content (an absolute path or "..") reads nothing.
+bool InsideContent(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) {
+        return false;
+    }
+    for (std::size_t at = 0; at <= path.size();) {
+        std::size_t end = std::min(path.find('/', at), path.size());
+        if (path.substr(at, end - at) == "..") {
+            return false;
+        }
+        at = end + 1;
+    }
+    return true;
+}
+
 // Content reads go through Resources, relative to the model's folder.
 bool FileExists(const std::string& path, void*) {
-    return Resources::Exists(path);
+    return InsideContent(path) && Resources::Exists(path);
 }
 
 std::string ExpandPath(const std::string& path, void*) {
@@ -24,6 +40,10 @@ std::string ExpandPath(const std::string& path, void*) {
 }
 
 bool ReadFile(std::vector<unsigned char>* out, std::string* error, const std::string& path, void*) {
+    if (!InsideContent(path)) {
+        *error = path + " is outside the content";
+        return false;
+    }
     auto bytes = Resources::ReadBytes(path);
     if (!bytes) {
         *error = "missing " + path;
@@ -181,6 +201,9 @@ std::shared_ptr<Texture> LoadImage(const tinygltf::Model& gltf, int textureIndex
     }
     const tinygltf::Image& image = gltf.images[source];
     if (!image.uri.empty() && image.uri.rfind("data:", 0) != 0) {
+        if (!InsideContent(folder + image.uri)) {
+            throw ResourceError(std::string(path) + ": picture " + image.uri + " is outside the content");
+        }
         return Resources::Load<Texture>(folder + image.uri);
     }
     return Texture::FromPng(Bytes(image.image.begin(), image.image.end()),
