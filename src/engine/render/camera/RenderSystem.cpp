@@ -1,8 +1,7 @@
 #include "engine/render/camera/RenderSystem.h"
 
 #include <algorithm>
-#include <numeric>
-#include <set>
+#include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -64,7 +63,7 @@ struct State {
     std::uint64_t materialVersion = 0;
     std::optional<RenderState> renderState;
     bool frontClockwise = true;
-    std::set<const Shader*> broken;  ///< shaders reported once as not compiling
+    std::map<const Shader*, std::weak_ptr<const Shader>> broken;  ///< reported once as not compiling
 };
 
 State& Get() {
@@ -167,13 +166,16 @@ void BindMaterial(State& s, GpuProgram& program, const Material& material) {
 
 /// Binds the item's program; false when its shader does not compile (reported once).
 GpuProgram* UseProgram(State& s, const std::shared_ptr<const Shader>& shader) {
-    if (s.broken.contains(shader.get())) {
-        return nullptr;
+    if (auto it = s.broken.find(shader.get()); it != s.broken.end()) {
+        if (it->second.lock() == shader) {
+            return nullptr;
+        }
+        s.broken.erase(it);
     }
     try {
         return &GpuCache::Program(shader);
     } catch (const std::exception& e) {
-        s.broken.insert(shader.get());
+        s.broken[shader.get()] = shader;
         Fault::Report("renderer", e.what());
         return nullptr;
     }
