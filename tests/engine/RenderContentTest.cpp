@@ -297,3 +297,59 @@ TEST_F(ContentTest, SkinnedMeshFollowsItsBonesAndBakes) {
     EXPECT_TRUE(baked.BoneWeights().empty());
     EXPECT_EQ(baked.Triangles(0), mesh->Triangles(0));
 }
+
+TEST_F(ContentTest, GltfSkinBendsItsMeshByItsJoints) {
+    // A unit square whose lower edge follows joint "Hip" and upper edge joint "Top" (one up).
+    Bytes buffer;
+    for (float v : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 1.f, 1.f, 0.f}) {
+        Append(buffer, v);
+    }
+    for (std::uint8_t j : {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}) {
+        Append(buffer, j);
+    }
+    for (float w : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f}) {
+        Append(buffer, w);
+    }
+    for (float m : {1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f,  0.f, 1.f,  //
+                    1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, -1.f, 0.f, 1.f}) {
+        Append(buffer, m);
+    }
+    for (std::uint16_t i : {0, 1, 2, 2, 1, 3}) {
+        Append(buffer, i);
+    }
+    std::string gltf = R"({"asset": {"version": "2.0"},
+        "buffers": [{"byteLength": )" +
+                       std::to_string(buffer.size()) + R"(, "uri": "data:application/octet-stream;base64,)" +
+                       Base64(buffer) + R"("}],
+        "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 48}, {"buffer": 0, "byteOffset": 48, "byteLength": 16},
+                        {"buffer": 0, "byteOffset": 64, "byteLength": 64}, {"buffer": 0, "byteOffset": 128, "byteLength": 128},
+                        {"buffer": 0, "byteOffset": 256, "byteLength": 12}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3"},
+                      {"bufferView": 1, "componentType": 5121, "count": 4, "type": "VEC4"},
+                      {"bufferView": 2, "componentType": 5126, "count": 4, "type": "VEC4"},
+                      {"bufferView": 3, "componentType": 5126, "count": 2, "type": "MAT4"},
+                      {"bufferView": 4, "componentType": 5123, "count": 6, "type": "SCALAR"}],
+        "meshes": [{"name": "Sheet", "primitives": [{"attributes": {"POSITION": 0, "JOINTS_0": 1, "WEIGHTS_0": 2},
+                                                     "indices": 4}]}],
+        "skins": [{"joints": [1, 2], "inverseBindMatrices": 3, "skeleton": 1}],
+        "nodes": [{"name": "Skin", "mesh": 0, "skin": 0}, {"name": "Hip", "children": [2]},
+                  {"name": "Top", "translation": [0, 1, 0]}],
+        "scenes": [{"nodes": [0, 1]}]})";
+    Write("models/sheet.gltf", gltf);
+    Node* root = Resources::Load<Model>("models/sheet.gltf")->Instantiate();
+    auto* skinned = root->FindChild("Skin")->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(skinned);
+    ASSERT_EQ(skinned->bones.size(), 2u);
+    EXPECT_EQ(skinned->rootBone.Get(), root->FindChild("Hip"));
+    Mesh rest;
+    skinned->BakeMesh(rest);
+    EXPECT_TRUE(Math::Approximately(rest.Positions()[3], Vector3(1, 1, 0)));
+
+    root->FindChild("Hip/Top")->SetLocalPosition({0.5f, 1, 0});
+    Mesh bent;
+    skinned->BakeMesh(bent);
+    EXPECT_TRUE(Math::Approximately(bent.Positions()[0], Vector3(0, 0, 0)));
+    EXPECT_TRUE(Math::Approximately(bent.Positions()[3], Vector3(1.5f, 1, 0)));
+    ASSERT_TRUE(skinned->WorldBounds());
+    EXPECT_NEAR(skinned->WorldBounds()->Max().x, 1.5f, 1e-5);
+}

@@ -363,10 +363,13 @@ std::shared_ptr<Model> ReadModel(std::string_view path) {
         Model::Skin skin;
         skin.joints = source.joints;
         skin.skeleton = source.skeleton;
-        auto matrices = ReadFloats<4>(gltf, source.inverseBindMatrices, path);
-        for (std::size_t i = 0; i + 3 < matrices.size(); i += 4) {
-            skin.inverseBindMatrices.push_back(
-                Mirror(Matrix4(matrices[i], matrices[i + 1], matrices[i + 2], matrices[i + 3])));
+        std::vector<double> numbers = ReadNumbers(gltf, source.inverseBindMatrices, 16, path);
+        for (std::size_t i = 0; i + 16 <= numbers.size(); i += 16) {
+            Matrix4 m;
+            for (int k = 0; k < 16; ++k) {
+                m[k / 4][k % 4] = static_cast<float>(numbers[i + k]);  // column by column
+            }
+            skin.inverseBindMatrices.push_back(Mirror(m));
         }
         skin.inverseBindMatrices.resize(skin.joints.size(), Matrix4(1.0f));
         model->skins.push_back(std::move(skin));

@@ -2,16 +2,12 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Time.h"
 
 namespace Engine {
 
 bool SkinnedMeshRenderer::Pose() const {
     if (!sharedMesh || sharedMesh->VertexCount() == 0) {
         return false;
-    }
-    if (m_posed && m_posedFrame == Time::FrameCount() && m_posedVersion == sharedMesh->Version()) {
-        return true;
     }
     const auto& weights = sharedMesh->BoneWeights();
     const auto& bindPoses = sharedMesh->BindPoses();
@@ -23,6 +19,10 @@ bool SkinnedMeshRenderer::Pose() const {
             Matrix4 bind = i < bindPoses.size() ? bindPoses[i] : Matrix4(1.0f);
             skin[i] = toLocal * bone->LocalToWorld() * bind;
         }
+    }
+    // Skinning again only when a bone or the mesh has moved since.
+    if (m_posed && m_posedVersion == sharedMesh->Version() && skin == m_skin) {
+        return true;
     }
     const auto& positions = sharedMesh->Positions();
     const auto& normals = sharedMesh->Normals();
@@ -55,7 +55,7 @@ bool SkinnedMeshRenderer::Pose() const {
     }
     m_posed->SetPositions(std::move(posedPositions));
     m_posed->SetNormals(std::move(posedNormals));
-    m_posedFrame = Time::FrameCount();
+    m_skin = std::move(skin);
     m_posedVersion = sharedMesh->Version();
     return true;
 }

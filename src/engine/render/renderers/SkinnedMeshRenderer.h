@@ -8,7 +8,7 @@ class Node;
 
 /// Draws a mesh bent by bones: each vertex follows up to four of `bones`
 /// (nodes), weighted, from the pose the mesh's bind poses describe. Skinning
-/// runs on the CPU once per frame, when the renderer is drawn or baked.
+/// runs on the CPU when the renderer is drawn or baked and a bone has moved.
 class SkinnedMeshRenderer : public Renderer {
 public:
     std::shared_ptr<Mesh> sharedMesh;
@@ -27,7 +27,7 @@ private:
     bool Pose() const;
 
     mutable std::shared_ptr<Mesh> m_posed;
-    mutable long m_posedFrame = -1;
+    mutable std::vector<Matrix4> m_skin;  ///< the bone matrices m_posed was skinned with
     mutable std::uint64_t m_posedVersion = 0;
 };
 
