@@ -94,18 +94,8 @@ void Upload(const Engine::Mesh& mesh, GpuMesh& gpu) {
     gpu.version = mesh.Version();
 }
 
-void Upload(const Engine::Texture& texture, GpuTexture& gpu) {
-    if (!gpu.id) {
-        glGenTextures(1, &gpu.id);
-    }
-    glBindTexture(GL_TEXTURE_2D, gpu.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.Pixels().data());
-    bool mipmaps = texture.mipmaps && texture.filter != FilterMode::Point;
-    if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-    }
+void ApplySampling(const Engine::Texture& texture, GpuTexture& gpu) {
+    bool mipmaps = gpu.mipmaps;
     GLint magnify = texture.filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     GLint minify = !mipmaps                                  ? magnify
                    : texture.filter == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
@@ -115,6 +105,23 @@ void Upload(const Engine::Texture& texture, GpuTexture& gpu) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    gpu.filter = texture.filter;
+    gpu.wrap = texture.wrap;
+}
+
+void Upload(const Engine::Texture& texture, GpuTexture& gpu) {
+    if (!gpu.id) {
+        glGenTextures(1, &gpu.id);
+    }
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.Pixels().data());
+    gpu.mipmaps = texture.mipmaps && texture.filter != FilterMode::Point;
+    if (gpu.mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    ApplySampling(texture, gpu);
     gpu.version = texture.Version();
 }
 
@@ -209,8 +216,12 @@ GLuint Texture(const std::shared_ptr<const Engine::Texture>& texture) {
         entry.owner = texture;
         entry.gpu.version = 0;
     }
-    if (entry.gpu.version != texture->Version()) {
+    if (entry.gpu.version != texture->Version() ||
+        entry.gpu.mipmaps != (texture->mipmaps && texture->filter != FilterMode::Point)) {
         Upload(*texture, entry.gpu);
+    } else if (entry.gpu.filter != texture->filter || entry.gpu.wrap != texture->wrap) {
+        glBindTexture(GL_TEXTURE_2D, entry.gpu.id);
+        ApplySampling(*texture, entry.gpu);
     }
     return entry.gpu.id;
 }

@@ -36,6 +36,9 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint id = 0;
     std::uint64_t version = 0;
+    FilterMode filter = FilterMode::Bilinear;
+    WrapMode wrap = WrapMode::Clamp;
+    bool mipmaps = false;
 };
 
 /// A linked program and the locations of its uniforms by name.
