@@ -3,7 +3,7 @@
     "queue": 3000,
     "blend": "alpha",
     "cull": "off",
-    "depthTest": "always",
+    "depthTest": "lessEqual",
     "depthWrite": false,
     "castShadows": false,
     "properties": {
