@@ -51,7 +51,11 @@ int Application::Run() {
         m_window->Present();
         WaitForFrameTime(start);
     }
-    Frame::SendApplicationQuit();
+    // A window's quit request went out as an InputEvent, and the input system
+    // tells the components; a run that ends otherwise tells them here.
+    if (!m_window->QuitRequested()) {
+        Frame::SendApplicationQuit();
+    }
     int status = 0;
     if (!m_options.screenshot.empty() && !WriteScreenshot()) {
         status = 1;
