@@ -365,6 +365,13 @@ void DrawOverlays(State& s) {
     DrawSorted(s, view, nullptr);
 }
 
+/// A misuse of GL shows as an error code only; it is a fault like any other.
+void ReportGlErrors() {
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        Fault::Report("renderer", "OpenGL error " + std::to_string(error) + " in the frame");
+    }
+}
+
 }  // namespace
 
 void SetScreen(unsigned framebuffer, glm::ivec2 size) {
@@ -389,12 +396,14 @@ void RenderFrame() {
     // Hold no mesh or material past the frame.
     s.items.clear();
     GpuCache::Sweep();
+    ReportGlErrors();
 }
 
 void RenderCamera(const Camera& camera) {
     DrawCamera(Get(), camera);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Get().items.clear();
+    ReportGlErrors();
 }
 
 const Statistics& Counters() {
