@@ -53,6 +53,12 @@ TEST_F(RenderFixture, ParticlesEmitBurstAndDie) {
     EXPECT_TRUE(p->IsAlive());
     p->Stop(true);
     EXPECT_FALSE(p->IsAlive());
+    // With emission off a playing system makes nothing; Emit still does.
+    p->emissionEnabled = false;
+    p->Play();
+    p->Simulate(1);
+    EXPECT_EQ(p->particleCount(), 0);
+    EXPECT_TRUE(p->isPlaying());
     p->maxParticles = 5;
     p->Emit(50);
     EXPECT_EQ(p->particleCount(), 5);

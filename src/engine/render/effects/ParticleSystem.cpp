@@ -118,20 +118,22 @@ void ParticleSystem::Simulate(float seconds) {
     }
     float before = m_time;
     m_time += seconds;
-    for (const Vector2& burst : bursts) {
-        if (burst.x >= before && burst.x < m_time) {
-            Emit(static_cast<int>(burst.y));
+    if (emissionEnabled) {
+        for (const Vector2& burst : bursts) {
+            if (burst.x >= before && burst.x < m_time) {
+                Emit(static_cast<int>(burst.y));
+            }
         }
+        m_emitDebt += emissionRate * seconds;
+        int due = static_cast<int>(m_emitDebt);
+        m_emitDebt -= static_cast<float>(due);
+        Emit(due);
     }
-    m_emitDebt += emissionRate * seconds;
-    int due = static_cast<int>(m_emitDebt);
-    m_emitDebt -= static_cast<float>(due);
-    Emit(due);
     if (m_time >= duration) {
         if (looping && duration > 0) {
             m_time = std::fmod(m_time, duration);
             for (const Vector2& burst : bursts) {
-                if (burst.x < m_time) {
+                if (emissionEnabled && burst.x < m_time) {
                     Emit(static_cast<int>(burst.y));
                 }
             }
@@ -226,6 +228,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("simulationSpace", &ParticleSystem::simulationSpace)
+        .Field("emissionEnabled", &ParticleSystem::emissionEnabled)
         .Field("emissionRate", &ParticleSystem::emissionRate)
         .Field("bursts", &ParticleSystem::bursts)
         .Field("shape", &ParticleSystem::shape)

@@ -25,6 +25,7 @@ public:
     float gravityModifier = 0;  ///< times the downward 9.81 m/s²
     int maxParticles = 1000;
     SimulationSpace simulationSpace = SimulationSpace::Local;
+    bool emissionEnabled = true;  ///< off: a playing system emits nothing, what lives goes on
     float emissionRate = 10;      ///< particles per second
     std::vector<Vector2> bursts;  ///< (time in the cycle, count)
     ParticleShape shape = ParticleShape::Cone;
