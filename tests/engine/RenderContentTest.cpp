@@ -161,6 +161,27 @@ TEST_F(ContentTest, MaterialFileSetsValuesTexturesAndQueue) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_NE(error.find("materials/bad"), std::string::npos) << error;
     }
+    // A header that claims a giant picture is refused before anything is allocated.
+    Bytes huge = Texture(1, 1).ToPng();
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            huge[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+        }
+    };
+    put32(16, 100000);  // IHDR width and height follow the 8-byte signature and the chunk head
+    put32(20, 100000);
+    std::uint32_t crc = 0xffffffffu;  // over the chunk's type and data
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= huge[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    put32(29, ~crc);
+    Write("art/huge.png", huge);
+    std::string hugeError = ErrorOf([] { Resources::Load<Texture>("art/huge.png"); });
+    EXPECT_NE(hugeError.find("art/huge.png"), std::string::npos) << hugeError;
+    EXPECT_NE(hugeError.find("larger than"), std::string::npos) << hugeError;
     Write("art/broken.png", "not a picture");
     EXPECT_NE(ErrorOf([] { Resources::Load<Texture>("art/broken.png"); }).find("art/broken.png"),
               std::string::npos);
