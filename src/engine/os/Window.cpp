@@ -228,9 +228,12 @@ void Window::Present() {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glm::ivec4 fit(glm::round(FitRect(size, drawable)));
-    glBlitFramebuffer(0, 0, size.x, size.y, fit.x, fit.y, fit.x + fit.z, fit.y + fit.w, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    // A minimised window has no pixels to show the screen in.
+    if (drawable.x > 0 && drawable.y > 0) {
+        glm::ivec4 fit(glm::round(FitRect(size, drawable)));
+        glBlitFramebuffer(0, 0, size.x, size.y, fit.x, fit.y, fit.x + fit.z, fit.y + fit.w,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(n.window);
 }
@@ -250,6 +253,7 @@ std::shared_ptr<Texture> Window::ReadScreen() {
 Vector2 Window::ToGame(Vector2 windowPoint) const {
     glm::ivec2 window;
     SDL_GetWindowSize(m_native->window, &window.x, &window.y);
+    window = glm::max(window, glm::ivec2(1));
     glm::vec4 fit = FitRect(m_options.size, window);
     Vector2 local = (windowPoint - Vector2(fit.x, fit.y)) * (Vector2(m_options.size) / Vector2(fit.z, fit.w));
     // Window rows run down; the game's run up.
@@ -354,6 +358,7 @@ void Window::HandleEvent(const void* raw) {
         case SDL_FINGERUP: {
             glm::ivec2 window;
             SDL_GetWindowSize(m_native->window, &window.x, &window.y);
+            window = glm::max(window, glm::ivec2(1));
             out.kind = e.type == SDL_FINGERDOWN ? InputEvent::Kind::TouchDown
                        : e.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp
                                                 : InputEvent::Kind::TouchMove;
