@@ -6,6 +6,7 @@
 #include "engine/render/renderers/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Frame.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 
 using namespace Engine;
@@ -167,4 +168,31 @@ TEST_F(RenderFixture, TrailKeepsPointsApartAndForgetsOldOnes) {
     }
     EXPECT_EQ(trail->positionCount(), 0);
     Time::SetClock(nullptr);
+}
+
+TEST_F(RenderFixture, EffectsReadTheirSettingsFromScenes) {
+    Scene& scene = SceneManager::LoadSceneFromText("effects", R"({"nodes": [
+        {"name": "Arc", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [1, 2, 3]],
+            "useWorldSpace": false, "textureMode": 1, "widthCurve": [1, 0.5],
+            "colorGradient": [[1, 0, 0, 1], "#0000ff"]}]},
+        {"name": "Sparks", "components": [{"type": "ParticleSystem", "playOnAwake": false, "bursts": [[0.5, 30]],
+            "shape": 2, "shapeBox": [1, 2, 3], "simulationSpace": 1, "sizeOverLifetime": [1, 0],
+            "colorOverLifetime": [[1, 1, 1, 1], [1, 0, 0, 0]], "materials": ["materials/steam.mat"]}]}
+    ]})");
+    auto* line = scene.Root(0)->GetComponent<LineRenderer>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->positionCount(), 2);
+    EXPECT_EQ(line->GetPosition(1), Vector3(1, 2, 3));
+    EXPECT_FALSE(line->useWorldSpace);
+    EXPECT_EQ(line->textureMode, LineTextureMode::Tile);
+    EXPECT_FLOAT_EQ(line->WidthAt(1), 0.05f);
+    EXPECT_EQ(line->ColorAt(0.5f), Color(0.5f, 0, 0.5f, 1));
+    auto* sparks = scene.Root(1)->GetComponent<ParticleSystem>();
+    ASSERT_TRUE(sparks);
+    EXPECT_FALSE(sparks->isPlaying());
+    EXPECT_EQ(sparks->bursts, (std::vector<Vector2>{{0.5f, 30}}));
+    EXPECT_EQ(sparks->shape, ParticleShape::Box);
+    EXPECT_EQ(sparks->simulationSpace, SimulationSpace::World);
+    EXPECT_EQ(sparks->colorOverLifetime.Evaluate(1), Color(1, 0, 0, 0));
+    EXPECT_EQ(sparks->sharedMaterial()->GetShader()->name, "Particles Alpha");
 }

@@ -72,6 +72,11 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& type) {
         .Field("startColor", &LineRenderer::startColor)
         .Field("endColor", &LineRenderer::endColor)
         .Field("textureMode", &LineRenderer::textureMode)
+        .Property(
+            "colorGradient", [](const LineRenderer& r) { return r.colorGradient.colors; },
+            [](LineRenderer& r, std::vector<Vector4> colors) {
+                r.colorGradient = {std::move(colors), {}};
+            })
         .Property("positionCount", &LineRenderer::positionCount, &LineRenderer::SetPositionCount)
         .Method("SetPosition", &LineRenderer::SetPosition)
         .Method("GetPosition", &LineRenderer::GetPosition);

@@ -80,6 +80,11 @@ void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& type) {
         .Field("endColor", &TrailRenderer::endColor)
         .Field("emitting", &TrailRenderer::emitting)
         .Field("textureMode", &TrailRenderer::textureMode)
+        .Property(
+            "colorGradient", [](const TrailRenderer& r) { return r.colorGradient.colors; },
+            [](TrailRenderer& r, std::vector<Vector4> colors) {
+                r.colorGradient = {std::move(colors), {}};
+            })
         .Method("Clear", &TrailRenderer::Clear);
 }
 
