@@ -138,24 +138,25 @@ void SetFrameUniforms(GpuProgram& program, const View& view, const Light* light,
 
 void BindMaterial(State& s, GpuProgram& program, const Material& material) {
     const Shader& shader = *material.GetShader();
-    std::size_t textureIndex = 0;
-    for (const ShaderProperty& property : shader.properties) {
+    int unit = ShaderPrelude::kFirstMaterialUnit;
+    for (std::size_t i = 0; i < shader.properties.size(); ++i) {
+        const ShaderProperty& property = shader.properties[i];
+        GLint location = program.properties[i];
         switch (property.kind) {
             case ShaderProperty::Kind::Float:
-                glUniform1f(program.Location(property.name), material.GetFloat(property.name));
+                glUniform1f(location, material.GetFloat(property.name));
                 break;
             case ShaderProperty::Kind::Color:
             case ShaderProperty::Kind::Vector:
-                glUniform4fv(program.Location(property.name), 1,
-                             glm::value_ptr(material.GetColor(property.name)));
+                glUniform4fv(location, 1, glm::value_ptr(material.GetColor(property.name)));
                 break;
             case ShaderProperty::Kind::Texture: {
-                glActiveTexture(GL_TEXTURE0 + ShaderPrelude::kFirstMaterialUnit + textureIndex++);
+                glActiveTexture(GL_TEXTURE0 + unit++);
                 std::shared_ptr<Texture> texture = material.GetTexture(property.name);
                 glBindTexture(GL_TEXTURE_2D, texture ? GpuCache::Texture(texture)
                                                      : GpuCache::Fallback(property.defaultTexture));
                 Vector4 transform = material.GetTextureTransform(property.name);
-                glUniform4fv(program.Location(property.name + "_ST"), 1, glm::value_ptr(transform));
+                glUniform4fv(program.transforms[i], 1, glm::value_ptr(transform));
                 break;
             }
         }
@@ -207,10 +208,10 @@ void Draw(State& s, const DrawItem& item, const View& view, const Light* light) 
         glFrontFace(clockwise ? GL_CW : GL_CCW);
         s.frontClockwise = clockwise;
     }
-    glUniformMatrix4fv(program->Location("folio_Model"), 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(item.model));
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix3fv(program->Location("folio_NormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform1f(program->Location("folio_ReceiveShadows"), item.receiveShadows ? 1.0f : 0.0f);
+    glUniformMatrix3fv(program->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform1f(program->receiveShadows, item.receiveShadows ? 1.0f : 0.0f);
     if (item.clip) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(item.clip->x, item.clip->y, item.clip->z, item.clip->w);

@@ -248,15 +248,19 @@ GpuProgram& Program(const std::shared_ptr<const Shader>& shader) {
         entry.gpu = {};
         entry.owner = shader;
         entry.gpu.id = CompileProgram(*shader);
-        glUseProgram(entry.gpu.id);
+        GpuProgram& program = entry.gpu;
+        glUseProgram(program.id);
         int unit = ShaderPrelude::kFirstMaterialUnit;
         for (const ShaderProperty& property : shader->properties) {
+            program.properties.push_back(program.Location(property.name));
+            program.transforms.push_back(program.Location(property.name + "_ST"));
             if (property.kind == ShaderProperty::Kind::Texture) {
-                GLint location = entry.gpu.Location(property.name);
-                glUniform1i(location, unit++);
-                entry.gpu.textureUnits.push_back(location);
+                glUniform1i(program.properties.back(), unit++);
             }
         }
+        program.model = program.Location("folio_Model");
+        program.normalMatrix = program.Location("folio_NormalMatrix");
+        program.receiveShadows = program.Location("folio_ReceiveShadows");
         glUniform1i(entry.gpu.Location("folio_ShadowMap"), ShaderPrelude::kShadowUnit);
     }
     return entry.gpu;

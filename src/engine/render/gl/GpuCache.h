@@ -41,11 +41,16 @@ struct GpuTexture {
     bool mipmaps = false;
 };
 
-/// A linked program and the locations of its uniforms by name.
+/// A linked program and the locations of its uniforms: those set per draw and
+/// per shader property found once, the rest by name.
 struct GpuProgram {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
-    std::vector<GLint> textureUnits;  ///< sampler location of each texture property, in property order
+    std::vector<GLint> properties;  ///< of each shader property, in the shader's order
+    std::vector<GLint> transforms;  ///< of each property's "_ST", for textures
+    GLint model = -1;
+    GLint normalMatrix = -1;
+    GLint receiveShadows = -1;
     GLint Location(const std::string& name);
 };
 
