@@ -320,3 +320,29 @@ TEST_F(RenderFixture, ViewportRectsSplitTheTarget) {
     node->SetTag("MainCamera");
     EXPECT_EQ(Camera::main(), right);
 }
+
+TEST_F(RenderFixture, LaterCamerasDrawOverEarlierOnesByTheirClearFlags) {
+    Camera* below = MakeCamera({0, 0, -5});
+    below->backgroundColor = kRed;
+    below->cullingMask = 0;
+    Node* node = Node::Create("Above");
+    node->SetPosition({0, 0, -5});
+    auto* above = node->AddComponent<Camera>();
+    above->targetTexture = below->targetTexture;
+    above->depth = 1;
+    above->cullingMask = 1u << 6;
+    Node* quad = MakeMesh("Quad", Primitives::Quad(), {0, 0, 0}, kBlue);
+    quad->SetLayer(6);
+    for (CameraClearFlags flags : {CameraClearFlags::Depth, CameraClearFlags::Nothing}) {
+        above->clearFlags = flags;
+        RenderSystem::RenderFrame();
+        below->targetTexture->ReadPixels();
+        EXPECT_TRUE(Near(below->targetTexture->GetPixel(2, 2), kRed));
+        EXPECT_TRUE(Near(below->targetTexture->GetPixel(kMiddle, kMiddle), kBlue));
+    }
+    above->clearFlags = CameraClearFlags::SolidColor;
+    above->backgroundColor = kGreen;
+    RenderSystem::RenderFrame();
+    below->targetTexture->ReadPixels();
+    EXPECT_TRUE(Near(below->targetTexture->GetPixel(2, 2), kGreen));
+}
