@@ -39,7 +39,7 @@ vec3 folio_NormalToWorld(vec3 normal) {
 }
 )";
 
-// Soft shadows: 16 taps of hardware-compared, bilinearly filtered depth.
+// Soft shadows: 3 x 3 taps of hardware-compared, bilinearly filtered depth.
 constexpr const char* kFragment = R"(uniform highp sampler2DShadow folio_ShadowMap;
 layout(location = 0) out vec4 folio_FragColor;
 float folio_Shadow(vec3 worldPosition, vec3 normal) {
@@ -53,12 +53,12 @@ float folio_Shadow(vec3 worldPosition, vec3 normal) {
         return 1.0;
     }
     float lit = 0.0;
-    for (float y = -1.5; y <= 1.5; y += 1.0) {
-        for (float x = -1.5; x <= 1.5; x += 1.0) {
+    for (float y = -1.0; y <= 1.0; y += 1.0) {
+        for (float x = -1.0; x <= 1.0; x += 1.0) {
             lit += texture(folio_ShadowMap, vec3(c.xy + vec2(x, y) * texel, c.z - folio_ShadowParams.w));
         }
     }
-    return mix(1.0, lit / 16.0, folio_ShadowParams.x);
+    return mix(1.0, lit / 9.0, folio_ShadowParams.x);
 }
 vec3 folio_Lighting(vec3 worldPosition, vec3 normal, vec3 albedo) {
     float facing = max(dot(normal, -folio_LightDirection), 0.0);
