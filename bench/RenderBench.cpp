@@ -4,8 +4,8 @@
 
 #include "app/Registration.h"
 #include "engine/os/Window.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/camera/RenderSystem.h"
+#include "engine/render/camera/RenderTexture.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"

@@ -6,9 +6,9 @@
 
 #include "RenderFixture.h"
 #include "engine/render/Material.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/content/Model.h"
+#include "engine/render/content/Primitives.h"
 #include "engine/render/renderers/SkinnedMeshRenderer.h"
 #include "engine/scene/Scene.h"
 

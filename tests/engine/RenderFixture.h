@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/os/Window.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/camera/Camera.h"
+#include "engine/render/camera/RenderTexture.h"
 #include "engine/render/renderers/MeshFilter.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Node.h"

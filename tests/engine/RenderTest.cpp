@@ -2,9 +2,9 @@
 
 #include "RenderFixture.h"
 #include "engine/render/DrawItem.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/camera/Light.h"
 #include "engine/render/camera/RenderSystem.h"
+#include "engine/render/content/Primitives.h"
 #include "engine/resources/Resources.h"
 
 using namespace Engine;

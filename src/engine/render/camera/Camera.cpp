@@ -5,8 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/camera/RenderSystem.h"
+#include "engine/render/camera/RenderTexture.h"
 #include "engine/scene/Node.h"
 
 namespace Engine {

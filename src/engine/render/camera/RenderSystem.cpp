@@ -8,9 +8,9 @@
 
 #include "engine/base/Fault.h"
 #include "engine/render/DrawItem.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/camera/Camera.h"
 #include "engine/render/camera/Light.h"
+#include "engine/render/camera/RenderTexture.h"
 #include "engine/render/camera/ShadowMap.h"
 #include "engine/render/gl/GpuCache.h"
 #include "engine/render/gl/ShaderPrelude.h"

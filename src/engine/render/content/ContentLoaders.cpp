@@ -1,8 +1,8 @@
 #include "engine/render/content/ContentLoaders.h"
 
-#include "engine/render/Primitives.h"
 #include "engine/render/content/ContentJson.h"
 #include "engine/render/content/Model.h"
+#include "engine/render/content/Primitives.h"
 #include "engine/render/content/ShaderFile.h"
 #include "engine/render/gl/GpuCache.h"
 

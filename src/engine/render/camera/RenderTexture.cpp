@@ -1,4 +1,4 @@
-#include "engine/render/RenderTexture.h"
+#include "engine/render/camera/RenderTexture.h"
 
 #include <algorithm>
 #include <stdexcept>

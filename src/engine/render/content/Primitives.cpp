@@ -1,4 +1,4 @@
-#include "engine/render/Primitives.h"
+#include "engine/render/content/Primitives.h"
 
 #include <numbers>
 
