@@ -196,6 +196,10 @@ TEST_F(RenderFixture, ShadowIsDarkerThanLitGround) {
     EXPECT_TRUE(Near(dark, Color(0.2f, 0.2f, 0.2f, 1), 0.03f));
     EXPECT_GT(RenderSystem::Counters().shadowCasters, 0);
 
+    light->shadows = LightShadows::Hard;
+    target = Draw(*camera);
+    EXPECT_TRUE(Near(target->GetPixel(static_cast<int>(shadowed.x), static_cast<int>(shadowed.y)),
+                     Color(0.2f, 0.2f, 0.2f, 1), 0.03f));
     light->shadows = LightShadows::None;
     target = Draw(*camera);
     EXPECT_TRUE(Near(target->GetPixel(static_cast<int>(shadowed.x), static_cast<int>(shadowed.y)),

@@ -142,6 +142,7 @@ bool ShadowMap::Fit(const std::vector<DrawItem>& items, const std::vector<bool>&
     m_normalBias = texelWorld * 1.5f;
     m_bias = light.shadowBias;
     m_strength = light.shadowStrength;
+    m_soft = light.shadows == LightShadows::Soft;
     return true;
 }
 
@@ -194,6 +195,7 @@ void ShadowMap::SetUniforms(GpuProgram& program) const {
     Vector4 params{m_strength, 1.0f / kSize, m_on ? 1.0f : 0.0f, m_bias};
     glUniform4fv(program.Location("folio_ShadowParams"), 1, glm::value_ptr(params));
     glUniform1f(program.Location("folio_ShadowNormalBias"), m_normalBias);
+    glUniform1f(program.Location("folio_ShadowSoft"), m_soft ? 1.0f : 0.0f);
 }
 
 }  // namespace Engine

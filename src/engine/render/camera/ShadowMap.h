@@ -39,6 +39,7 @@ private:
     float m_bias = 0;
     float m_normalBias = 0;
     bool m_on = false;
+    bool m_soft = true;
     int m_casters = 0;
 };
 

@@ -20,6 +20,7 @@ uniform mat4 folio_ShadowMatrix;
 uniform vec4 folio_ShadowParams;  // strength, texel, on, depth bias
 uniform float folio_ShadowNormalBias;
 uniform float folio_ReceiveShadows;
+uniform float folio_ShadowSoft;  // 1: filtered edges, 0: one tap
 )";
 
 constexpr const char* kVertex = R"(layout(location = 0) in vec3 a_Position;
@@ -52,10 +53,14 @@ float folio_Shadow(vec3 worldPosition, vec3 normal) {
     if (c.z >= 1.0 || c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0) {
         return 1.0;
     }
+    vec3 at = vec3(c.xy, c.z - folio_ShadowParams.w);
+    if (folio_ShadowSoft < 0.5) {
+        return mix(1.0, texture(folio_ShadowMap, at), folio_ShadowParams.x);
+    }
     float lit = 0.0;
     for (float y = -1.0; y <= 1.0; y += 1.0) {
         for (float x = -1.0; x <= 1.0; x += 1.0) {
-            lit += texture(folio_ShadowMap, vec3(c.xy + vec2(x, y) * texel, c.z - folio_ShadowParams.w));
+            lit += texture(folio_ShadowMap, at + vec3(vec2(x, y) * texel, 0.0));
         }
     }
     return mix(1.0, lit / 9.0, folio_ShadowParams.x);
