@@ -374,3 +374,24 @@ TEST_F(ContentTest, GltfSkinBendsItsMeshByItsJoints) {
     ASSERT_TRUE(skinned->WorldBounds());
     EXPECT_NEAR(skinned->WorldBounds()->Max().x, 1.5f, 1e-5);
 }
+
+TEST_F(ContentTest, SceneCameraDrawsIntoARenderTextureThatAMaterialShows) {
+    Write("textures/mirror.rendertexture", R"({"width": 16, "height": 8, "filter": "point"})");
+    Write("materials/mirror.mat",
+          R"({"shader": "shaders/unlit.shader", "textures": {"_MainTex": "textures/mirror.rendertexture"}})");
+    SceneManager::LoadSceneFromText("mirror", R"({"nodes": [
+        {"name": "Eye", "components": [{"type": "Camera", "targetTexture": "textures/mirror.rendertexture",
+                                        "backgroundColor": "#00ff00", "cullingMask": 0}]}]})");
+    auto target = Resources::Load<RenderTexture>("textures/mirror.rendertexture");
+    EXPECT_EQ(target->Width(), 16);
+    EXPECT_EQ(target->filter, FilterMode::Point);
+    auto material = Resources::Load<Material>("materials/mirror.mat");
+    EXPECT_EQ(material->mainTexture(), target);
+    Camera* eye = FindNode("Eye")->GetComponent<Camera>();
+    Draw(*eye);
+    EXPECT_EQ(target->GetPixel(3, 3), Color(0, 1, 0, 1));
+
+    Write("textures/bad.rendertexture", R"({"width": 16})");
+    std::string error = ErrorOf([] { Resources::Load<RenderTexture>("textures/bad.rendertexture"); });
+    EXPECT_NE(error.find("textures/bad.rendertexture: a render texture has"), std::string::npos) << error;
+}

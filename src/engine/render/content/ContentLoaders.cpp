@@ -1,5 +1,6 @@
 #include "engine/render/content/ContentLoaders.h"
 
+#include "engine/render/camera/RenderTexture.h"
 #include "engine/render/content/ContentJson.h"
 #include "engine/render/content/Model.h"
 #include "engine/render/content/Primitives.h"
@@ -12,6 +13,7 @@ namespace {
 using namespace ContentJson;
 
 constexpr std::string_view kBuiltin = "builtin:";
+constexpr std::string_view kRenderTextureExtension = ".rendertexture";
 
 std::string SideFile(std::string_view path) {
     return std::string(path) + ".json";
@@ -50,7 +52,42 @@ std::shared_ptr<Mesh> LoadMesh(std::string_view path) {
 
 }  // namespace
 
+std::shared_ptr<RenderTexture> LoadRenderTexture(std::string_view path) {
+    rapidjson::Document json = Load(path);
+    int width = 0;
+    int height = 0;
+    int depth = 24;
+    FilterMode filter = FilterMode::Bilinear;
+    for (const auto& member : json.GetObject()) {
+        const char* key = member.name.GetString();
+        std::string_view name = key;
+        if (name == "width" || name == "height" || name == "depth") {
+            float value = Number(path, key, member.value);
+            constexpr float kLargestSide = 8192;
+            if (value < 0 || value > kLargestSide || value != static_cast<float>(static_cast<int>(value))) {
+                Fail(path, std::string(key) + ": wants a whole number up to 8192");
+            }
+            (name == "width" ? width : name == "height" ? height : depth) = static_cast<int>(value);
+        } else if (name == "filter") {
+            filter =
+                static_cast<FilterMode>(Choice(path, key, member.value, {"point", "bilinear", "trilinear"}));
+        } else {
+            Fail(path, "unknown key \"" + std::string(name) + "\"");
+        }
+    }
+    if (width <= 0 || height <= 0) {
+        Fail(path, "a render texture has a \"width\" and a \"height\"");
+    }
+    auto texture = std::make_shared<RenderTexture>(width, height, depth);
+    texture->filter = filter;
+    return texture;
+}
+
 std::shared_ptr<Texture> LoadTexture(std::string_view path) {
+    // A texture that cameras draw into is the same one wherever it is named.
+    if (path.ends_with(kRenderTextureExtension)) {
+        return Resources::Load<RenderTexture>(path);
+    }
     auto texture = Texture::FromPng(Resources::Require(path), path);
     std::string side = SideFile(path);
     if (!Resources::Exists(side)) {
@@ -189,6 +226,7 @@ std::shared_ptr<Material> LoadMaterial(std::string_view path) {
 
 void Register() {
     Resources::RegisterLoader<Texture>(LoadTexture);
+    Resources::RegisterLoader<RenderTexture>(LoadRenderTexture);
     Resources::RegisterLoader<Sprite>(LoadSprite);
     Resources::RegisterLoader<Shader>(LoadShader);
     Resources::RegisterLoader<Material>(LoadMaterial);

@@ -5,11 +5,16 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/camera/RenderTexture.h"
 
 namespace Engine::ContentLoaders {
 
+/// {"width": px, "height": px, "depth": 24 or 16 or 0, "filter": ...}: a
+/// texture cameras draw into, shared by every camera and material naming it.
+std::shared_ptr<RenderTexture> LoadRenderTexture(std::string_view path);
 /// A PNG with the settings of its optional side file "PATH.json":
 /// {"filter": "point|bilinear|trilinear", "wrap": "clamp|repeat", "mipmaps": bool}.
+/// A ".rendertexture" path answers that render texture.
 std::shared_ptr<Texture> LoadTexture(std::string_view path);
 /// "art/x.png" is the whole picture; "art/x.png#name" one of the named rects of
 /// the side file's "sprites": {"name": {"rect", "pivot", "border", "pixelsPerUnit"}}.
