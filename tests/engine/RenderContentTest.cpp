@@ -267,6 +267,14 @@ TEST_F(ContentTest, GltfModelTurnsIntoLeftHandedNodesWithRenderers) {
     ASSERT_TRUE(renderer);
     EXPECT_EQ(renderer->sharedMaterial()->color(), Color(1, 0, 0, 1));
 
+    // A scene places a model with a ModelInstance; a copy of that node does not place it twice.
+    Scene& scene = SceneManager::LoadSceneFromText("model", R"({"nodes": [{"name": "Shelf",
+        "components": [{"type": "ModelInstance", "model": "models/tri.gltf"}]}]})");
+    Node* shelf = scene.Root(0);
+    ASSERT_TRUE(shelf->FindChild("tri/Holder/Shape"));
+    Node* copy = Instantiate(*shelf);
+    EXPECT_EQ(copy->ChildCount(), 1);
+
     // Malformed models name the file and what is wrong, and never crash.
     const std::string accessorAt =
         R"("buffers": [{"byteLength": 4, "uri": "data:application/octet-stream;base64,AAAAAA=="}],
