@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
@@ -29,6 +30,7 @@ void RegisterEngineTypes() {
         return Template::Parse(path,
                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     });
+    RegisterRenderTypes();
 }
 
 }  // namespace Engine
