@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/InputEvent.h"
+#include "engine/os/Screen.h"
 #include "engine/os/Window.h"
 #include "engine/render/camera/RenderSystem.h"
 
@@ -42,9 +43,9 @@ protected:
 
 TEST_F(WindowTest, EventsArriveInGamePixelsFromTheLowerLeft) {
     Window window(Headless());
-    EXPECT_EQ(Screen::Width(), 300);
-    EXPECT_EQ(Screen::Height(), 200);
-    EXPECT_GT(Screen::Dpi(), 0);
+    EXPECT_EQ(Screen::width(), 300);
+    EXPECT_EQ(Screen::height(), 200);
+    EXPECT_GT(Screen::dpi(), 0);
     Push(Button(SDL_MOUSEBUTTONDOWN, 30, 20));
     Push(Button(SDL_MOUSEBUTTONUP, 30, 20, SDL_BUTTON_RIGHT));
     SDL_Event key{};

@@ -20,6 +20,7 @@
 #include "engine/gui/widgets/ScrollRect.h"
 #include "engine/gui/widgets/Slider.h"
 #include "engine/gui/widgets/Toggle.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Frame.h"
 
 namespace Engine {
@@ -71,6 +72,10 @@ void RegisterGuiTypes() {
         kEventOrder);
     Frame::AddHook(
         Phase::LateUpdate, [] { Canvas::ForceUpdateCanvases(); }, kCanvasOrder);
+    Input::SetPointerOverUiTest([](long finger) {
+        EventSystem* system = EventSystem::current();
+        return system && system->IsPointerOverGameObject(static_cast<int>(finger));
+    });
 }
 
 }  // namespace Engine

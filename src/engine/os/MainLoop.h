@@ -43,7 +43,6 @@ public:
     /// Ends the loop after the current frame.
     void Quit() { m_quit = true; }
 
-
 private:
     void WaitForFrameTime(std::uint64_t frameStart) const;
     bool WriteScreenshot();

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "engine/input/InputEvent.h"
+#include "engine/os/Screen.h"
 #include "engine/render/camera/RenderSystem.h"
 #include "engine/render/gl/Gl.h"
 
@@ -213,6 +214,8 @@ void Window::CreateScreen() {
                           " pixels cannot be made");
     }
     RenderSystem::SetScreen(n.screen, size);
+    Screen::SetSize(Vector2(size));
+    Screen::SetDpi(m_dpi);
 }
 
 void Window::Present() {
@@ -389,19 +392,4 @@ void Window::HandleEvent(const void* raw) {
     InputEvents::Dispatch(out);
 }
 
-namespace Screen {
-
-int Width() {
-    return Window::Current() ? Window::Current()->Size().x : RenderSystem::ScreenSize().x;
-}
-
-int Height() {
-    return Window::Current() ? Window::Current()->Size().y : RenderSystem::ScreenSize().y;
-}
-
-float Dpi() {
-    return Window::Current() ? Window::Current()->Dpi() : kHandsetDpi;
-}
-
-}  // namespace Screen
 }  // namespace Engine

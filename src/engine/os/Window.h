@@ -76,11 +76,4 @@ private:
     bool m_minimised = false;
 };
 
-/// The screen the game sees: the open window's, or the default size.
-namespace Screen {
-int Width();
-int Height();
-float Dpi();
-}  // namespace Screen
-
 }  // namespace Engine

@@ -4,11 +4,11 @@
 
 #include "engine/gui/core/Canvas.h"
 #include "engine/gui/core/CanvasScaler.h"
-#include "engine/gui/core/Screen.h"
 #include "engine/gui/events/EventSystem.h"
 #include "engine/gui/events/GraphicRaycaster.h"
 #include "engine/gui/graphics/Image.h"
 #include "engine/gui/graphics/Text.h"
+#include "engine/os/Screen.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"

@@ -5,8 +5,8 @@
 #include "engine/base/Fault.h"
 #include "engine/gui/core/CanvasBatcher.h"
 #include "engine/gui/core/CanvasScaler.h"
-#include "engine/gui/core/Screen.h"
 #include "engine/gui/layout/LayoutRebuilder.h"
+#include "engine/os/Screen.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace Engine {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/gui/core/Screen.h"
+#include "engine/os/Screen.h"
 #include "engine/scene/Node.h"
 
 namespace Engine {

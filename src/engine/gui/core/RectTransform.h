@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/gui/core/Rect.h"
+#include "engine/math/Rect.h"
 #include "engine/scene/Node.h"
 
 namespace Engine {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/gui/core/Rect.h"
 #include "engine/gui/graphics/Font.h"
+#include "engine/math/Rect.h"
 
 namespace Engine {
 

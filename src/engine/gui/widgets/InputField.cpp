@@ -5,6 +5,7 @@
 #include "engine/gui/core/RectTransformUtility.h"
 #include "engine/gui/events/EventSystem.h"
 #include "engine/gui/graphics/Image.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Time.h"
 
@@ -129,6 +130,7 @@ void InputField::ActivateInputField() {
     m_caret = Utf8Length(m_text);
     m_blinkStart = Time::UnscaledTime();
     UpdateCaret();
+    Input::ShowKeyboard();
 }
 
 void InputField::DeactivateInputField() {
@@ -136,7 +138,9 @@ void InputField::DeactivateInputField() {
         return;
     }
     m_focused = false;
-    --g_focused;
+    if (--g_focused == 0) {
+        Input::HideKeyboard();
+    }
     UpdateCaret();
     onEndEdit.Invoke(Value(m_text));
 }

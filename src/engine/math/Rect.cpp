@@ -1,4 +1,4 @@
-#include "engine/gui/core/Rect.h"
+#include "engine/math/Rect.h"
 
 namespace Engine::detail {
 

@@ -1,11 +1,21 @@
-#include "engine/gui/core/Screen.h"
+#include "engine/os/Screen.h"
 
 namespace Engine {
 
 namespace {
 Vector2 g_size = Screen::kDesignSize;
 Rect g_safeArea;
+constexpr float kHandsetDpi = 326.0f;
+float g_dpi = kHandsetDpi;
 }  // namespace
+
+float Screen::dpi() {
+    return g_dpi;
+}
+
+void Screen::SetDpi(float dotsPerInch) {
+    g_dpi = dotsPerInch;
+}
 
 Vector2 Screen::Size() {
     return g_size;
