@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "engine/Engine.h"
+#include "net/NetworkTypes.h"
 
 namespace Folio {
 
@@ -11,6 +12,7 @@ void RegisterAllTypes() {
     }
     done = true;
     Engine::RegisterEngineTypes();
+    Net::RegisterNetworkTypes();
 }
 
 }  // namespace Folio
