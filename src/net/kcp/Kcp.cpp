@@ -221,6 +221,7 @@ int Kcp::Input(const std::uint8_t* data, int size, bool regular, bool ackNoDelay
 }
 
 void Kcp::UpdateRtt(std::int32_t rtt) {
+    rtt = std::min(rtt, static_cast<std::int32_t>(kMaxRto));  // a forged echo cannot overflow the estimate
     if (m_smoothedRtt == 0) {
         m_smoothedRtt = rtt;
         m_rttVariance = rtt / 2;
