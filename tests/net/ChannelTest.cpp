@@ -226,7 +226,7 @@ TEST(ChannelTest, TcpThreadConnectRulesCloseAndReconnect) {
     channel->Connect("localhost", listener.Port(), seen.OnConnect());
     Descriptor second = listener.Accept();
     ASSERT_GE(second.Get(), 0);
-    ASSERT_TRUE(WaitFor([&] { return channel->IsConnected(); }));
+    ASSERT_TRUE(WaitFor([&] { return seen.Connects().size() == 3; }));
     Bytes frame = ProtocolChannel::PackMessage(3, {1, 2, 3});
     EXPECT_EQ(channel->SendMessage(frame), 7);
     Bytes got(7);

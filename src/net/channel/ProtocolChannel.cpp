@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -121,13 +122,58 @@ void ProtocolChannel::ReportFailedAttempt(const ConnectCallback& callback) {
 
 void ProtocolChannel::StartConnectThread(const std::shared_ptr<ChannelLink>& link, const addrinfo& address,
                                          ConnectCallback callback) {
-    sockaddr_storage target{};
-    std::memcpy(&target, address.ai_addr, address.ai_addrlen);
-    socklen_t length = address.ai_addrlen;
-    std::thread([self = shared_from_this(), link, target, length, callback = std::move(callback)] {
-        bool connected = ConnectUnlessClosed(*link, reinterpret_cast<const sockaddr*>(&target), length);
-        self->CompleteConnect(link, connected, callback);
+    // Like a connect to the host name: the addresses are tried in turn, and
+    // only the last failure is reported.
+    struct Endpoint {
+        sockaddr_storage address{};
+        socklen_t length = 0;
+        int family = 0;
+    };
+    std::vector<Endpoint> endpoints;
+    for (const addrinfo* next = &address; next; next = next->ai_next) {
+        Endpoint& endpoint = endpoints.emplace_back();
+        std::memcpy(&endpoint.address, next->ai_addr, next->ai_addrlen);
+        endpoint.length = next->ai_addrlen;
+        endpoint.family = next->ai_family;
+    }
+    std::thread([self = shared_from_this(), link, endpoints = std::move(endpoints),
+                 callback = std::move(callback)] {
+        std::shared_ptr<ChannelLink> current = link;
+        for (std::size_t i = 0; i < endpoints.size(); ++i) {
+            if (i > 0) {
+                std::shared_ptr<ChannelLink> next = self->ReplaceSocket(current, endpoints[i].family);
+                if (!next) {
+                    break;
+                }
+                current = std::move(next);
+            }
+            const auto* target = reinterpret_cast<const sockaddr*>(&endpoints[i].address);
+            if (ConnectUnlessClosed(*current, target, endpoints[i].length)) {
+                self->CompleteConnect(current, true, callback);
+                return;
+            }
+            if (current->IsClosed()) {
+                break;
+            }
+        }
+        self->CompleteConnect(current, false, callback);
     }).detach();
+}
+
+std::shared_ptr<ChannelLink> ProtocolChannel::ReplaceSocket(const std::shared_ptr<ChannelLink>& failed,
+                                                            int family) {
+    std::lock_guard lock(m_closeGuard);
+    if (State() != EnumState::kBeginConnect || CurrentLink() != failed) {
+        return nullptr;  // closed meanwhile
+    }
+    int descriptor = ::socket(family, Way() | SOCK_CLOEXEC, Protocol());
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    std::shared_ptr<ChannelLink> link = MakeLink(descriptor);
+    std::lock_guard socketLock(m_socketGuard);
+    m_socket = link;
+    return link;
 }
 
 void ProtocolChannel::CompleteConnect(const std::shared_ptr<ChannelLink>& link, bool succeeded,

@@ -63,9 +63,10 @@ public:
     ProtocolChannel(const ProtocolChannel&) = delete;
     ProtocolChannel& operator=(const ProtocolChannel&) = delete;
 
-    /// Resolves `ip` and connects to the first address that accepts; the
-    /// callback is told the outcome of each attempt (false for a failed one,
-    /// each followed by a ConnectError). Ignored, without a callback, while
+    /// Resolves `ip` and connects to the first address that accepts. The
+    /// callback is told the outcome of each attempt: false for a failed one,
+    /// followed by a ConnectError (a TCP attempt tries every address before
+    /// it fails). Ignored, without a callback, while
     /// connected or not idle. Throws ResolveError when the name does not
     /// resolve; the channel then stays resolving and takes no other Connect.
     void Connect(const std::string& ip, int port, ConnectCallback callback);
@@ -127,6 +128,8 @@ private:
     bool TryAddress(const addrinfo& address, const ConnectCallback& callback);
     void StartConnectThread(const std::shared_ptr<ChannelLink>& link, const addrinfo& address,
                             ConnectCallback callback);
+    /// A fresh socket in place of one whose connect failed; none once closed.
+    std::shared_ptr<ChannelLink> ReplaceSocket(const std::shared_ptr<ChannelLink>& failed, int family);
     void CompleteConnect(const std::shared_ptr<ChannelLink>& link, bool succeeded,
                          const ConnectCallback& callback);
     void HandleConnected(const std::shared_ptr<ChannelLink>& link, bool result,
