@@ -363,3 +363,59 @@ TEST(ChannelTest, ThreadRacesOfConnectAndCloseAgainstTrafficLeaveNothingBehind) 
     EXPECT_TRUE(WaitFor([&] { return OpenDescriptors() <= descriptors; }))
         << OpenDescriptors() << " descriptors, were " << descriptors;
 }
+
+// Random byte streams and random datagrams (in the right conversation, so
+// the engine parses them) end in a delivered frame or a closed channel,
+// never in a crash or a hang.
+TEST(ChannelTest, ThreadSurvivesRandomStreamsAndDatagrams) {
+    std::mt19937 random(77);
+    for (int round = 0; round < 20; ++round) {
+        TcpListener listener;
+        Recorder seen;
+        auto channel = std::make_shared<TcpChannel>();
+        ClosesAtEnd closer{channel};
+        seen.Attach(*channel);
+        channel->Connect("127.0.0.1", listener.Port(), nullptr);
+        Descriptor server = listener.Accept();
+        Bytes noise(1 + random() % 20000);
+        for (auto& b : noise) {
+            b = static_cast<std::uint8_t>(random());
+        }
+        WriteAll(server.Get(), noise.data(), noise.size());
+        server.Reset();
+        EXPECT_TRUE(WaitFor([&] { return seen.Disconnects() == 1; }));
+    }
+    for (int round = 0; round < 20; ++round) {
+        Descriptor udp(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(udp.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(udp.Get(), reinterpret_cast<sockaddr*>(&address), &length);
+        Recorder seen;
+        auto channel = std::make_shared<KcpChannel>();
+        ClosesAtEnd closer{channel};
+        seen.Attach(*channel);
+        channel->SendMessage(ProtocolChannel::PackMessage(1, {1}));
+        channel->Connect("127.0.0.1", ntohs(address.sin_port), nullptr);
+        Bytes first(2048);
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof from;
+        pollfd wait{udp.Get(), POLLIN, 0};
+        ASSERT_GT(poll(&wait, 1, 5000), 0);
+        recvfrom(udp.Get(), first.data(), first.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+        for (int i = 0; i < 200 && channel->IsConnected(); ++i) {
+            Bytes datagram(24 + random() % 100);
+            for (auto& b : datagram) {
+                b = static_cast<std::uint8_t>(random());
+            }
+            std::copy(first.begin(), first.begin() + 4, datagram.begin());  // the conversation
+            datagram[4] = static_cast<std::uint8_t>(81 + random() % 4);
+            sendto(udp.Get(), datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&from),
+                   fromLength);
+        }
+        channel->Close();
+        EXPECT_FALSE(channel->IsConnected());
+    }
+}

@@ -272,3 +272,17 @@ TEST_F(PeerTest, ThreadStopDisableAndDestroyRacedAgainstTraffic) {
     EXPECT_TRUE(WaitFor([&] { return OpenDescriptors() <= descriptors; }))
         << OpenDescriptors() << " descriptors, were " << descriptors;
 }
+
+TEST_F(PeerTest, AnUnresolvableHostIsRaisedAndTheChannelKeptUntilStop) {
+    NetworkPeer* peer = MakePeer();
+    EXPECT_THROW(peer->Connect("", 80, Callback(), NetworkProtocol::KCP), Net::ResolveError);
+    EXPECT_TRUE(peer->Channel());
+    EXPECT_FALSE(peer->Valid());
+    peer->Connect("127.0.0.1", 80, Callback(), NetworkProtocol::KCP);
+    EXPECT_EQ(logs.size(), 1u);  // refused: the peer still has that channel
+    peer->Stop();
+    EXPECT_FALSE(peer->Channel());
+    Step();
+    EXPECT_TRUE(watcher->results.empty());
+    EXPECT_TRUE(events.empty());
+}
