@@ -116,6 +116,7 @@ void NetworkPeerBase::Polling() {
     double now = m_emulateDelayMS > 0 ? Engine::Time::RealtimeSinceStartup() : 0;
     ProcessDueDelayed(now);
     std::vector<Entry> moved;
+    moved.swap(m_spare);  // keeps its capacity from poll to poll
     if (m_inbox->waiting.load(std::memory_order_acquire) > 0) {
         std::lock_guard lock(m_inbox->guard);
         moved.swap(m_inbox->entries);
@@ -128,6 +129,8 @@ void NetworkPeerBase::Polling() {
             Process(entry);
         }
     }
+    moved.clear();
+    m_spare.swap(moved);
 }
 
 void NetworkPeerBase::ProcessDueDelayed(double now) {

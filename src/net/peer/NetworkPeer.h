@@ -111,6 +111,7 @@ private:
     int m_port = 0;
     std::shared_ptr<ProtocolChannel> m_channel;
     std::shared_ptr<Inbox> m_inbox;
+    std::vector<Entry> m_spare;  ///< the last poll's emptied list, to fill from the queue next
     std::deque<DelayMsgData> m_delayQueue;
     std::uint32_t m_emulateDelayMS = 0;
 };
