@@ -419,3 +419,42 @@ TEST(ChannelTest, ThreadSurvivesRandomStreamsAndDatagrams) {
         EXPECT_FALSE(channel->IsConnected());
     }
 }
+
+// Five frames queued before the connect: flushed one by one, or, with the
+// write delay, sent together at the engine's next update.
+TEST(ChannelTest, KcpThreadWriteDelayGathersFramesUntilTheUpdate) {
+    for (bool delay : {false, true}) {
+        Descriptor udp(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(udp.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(udp.Get(), reinterpret_cast<sockaddr*>(&address), &length);
+        auto channel = std::make_shared<KcpChannel>();
+        ClosesAtEnd closer{channel};
+        channel->WriteDelay = delay;
+        for (std::uint16_t id = 1; id <= 5; ++id) {
+            channel->SendMessage(ProtocolChannel::PackMessage(id, {1, 2}));
+        }
+        channel->Connect("127.0.0.1", ntohs(address.sin_port), nullptr);
+        std::vector<int> segmentsPerDatagram;
+        std::size_t bytes = 0;
+        Bytes datagram(2048);
+        pollfd wait{udp.Get(), POLLIN, 0};
+        while (bytes < 5 * 6 && poll(&wait, 1, 1000) > 0) {
+            ssize_t got = recv(udp.Get(), datagram.data(), datagram.size(), 0);
+            ASSERT_GE(got, 24);
+            int segments = 0;
+            for (std::size_t at = 0; at + 24 <= static_cast<std::size_t>(got); ++segments) {
+                std::size_t data = datagram[at + 20] | (datagram[at + 21] << 8);
+                bytes += data;
+                at += 24 + data;
+            }
+            segmentsPerDatagram.push_back(segments);
+        }
+        EXPECT_EQ(bytes, 30u);
+        std::vector<int> expected = delay ? std::vector<int>(1, 1) : std::vector<int>(5, 1);
+        EXPECT_EQ(segmentsPerDatagram, expected) << delay;
+    }
+}
