@@ -100,7 +100,11 @@ bool ProtocolChannel::TryAddress(const addrinfo& address, const ConnectCallback&
         return false;
     }
     if (Protocol() == kTcp) {
-        StartConnectThread(link, address, callback);
+        try {
+            StartConnectThread(link, address, callback);
+        } catch (const std::system_error&) {
+            return false;  // no thread to spare: a failed attempt
+        }
         return true;
     }
     if (::connect(link->Descriptor(), address.ai_addr, address.ai_addrlen) != 0) {
@@ -197,7 +201,16 @@ void ProtocolChannel::HandleConnected(const std::shared_ptr<ChannelLink>& link, 
     if (result) {
         OnChannelConnected(link.get());
         link->SetReceiving(true);
-        std::thread(&ProtocolChannel::ThreadProcess, shared_from_this(), link).detach();
+        try {
+            std::thread(&ProtocolChannel::ThreadProcess, shared_from_this(), link).detach();
+        } catch (const std::system_error&) {
+            link->SetReceiving(false);  // no thread to spare: the connection cannot be served
+            if (callback) {
+                callback(false);
+            }
+            Error(link.get(), NetworkReason::ConnectError, true);
+            return;
+        }
         SetState(EnumState::kReady);
     }
     if (callback) {
