@@ -1,5 +1,6 @@
 #include "net/NetTypes.h"
 
+#include "net/NetworkTypes.h"
 #include "net/sproto/Package.h"
 #include "net/sproto/ProtocolBase.h"
 #include "net/sproto/SprotoAdaptors.h"
@@ -69,6 +70,7 @@ void RegisterNetTypes() {
     if (Engine::Types::Find("SprotoTypeBase")) {
         return;
     }
+    RegisterNetworkTypes();
     DescribeCodec();
     Engine::Types::Register<SprotoTypeBase>("SprotoTypeBase");
     Engine::Types::Register<SprotoType::Package>("SprotoType.Package");
