@@ -103,7 +103,7 @@ decoration("cover_flower", (function()
   return petals
 end)())
 decoration("cover_heart", {{S.extrude(S.heart_outline(0.8), 0.03, true):translate(0, 0, -0.05), "rose"},
-  {S.band(S.heart_outline(0.62), 0.02, 0.034):translate(0, 0, -0.05), "paper"}})
+  {S.dashes(S.heart_outline(0.62), 18, 0.05, 0.02, 0.034):translate(0, 0, -0.05), "paper"}})
 decoration("cover_star", {{S.extrude(S.star_outline(0.42, 0.2, 5), 0.03), "mustard"},
   {S.extrude(S.circle_outline(0.07, 12), 0.04):translate(0.5, 0, -0.3), "mustard"},
   {S.extrude(S.circle_outline(0.05, 12), 0.04):translate(-0.5, 0, 0.25), "mustard"}})
@@ -203,7 +203,10 @@ book:write("models/book.gltf")
 -- the loose page and its binding holes ----------------------------------------------
 
 local page = kit.model()
-page:part({name = "page_mesh", pieces = {{S.plane(PAGE_W, PAGE_D, PAGE_CELLS_X, PAGE_CELLS_Z), "paper"}}})
+-- two sheets back to back, so the curled page shows its cream back
+local page_back = S.plane(PAGE_W, PAGE_D, PAGE_CELLS_X, PAGE_CELLS_Z):transform({scale = {1, -1, 1}})
+page:part({name = "page_mesh", pieces = {
+  {S.plane(PAGE_W, PAGE_D, PAGE_CELLS_X, PAGE_CELLS_Z), "paper"}, {page_back, "cream"}}})
 local HOLES = 4
 for i = 1, HOLES do
   local z = (i - (HOLES + 1) / 2) * (PAGE_D * 0.8 / HOLES)
@@ -223,7 +226,7 @@ hole:part({name = "binding_hole"})
 for _, shape in ipairs({"circle", "heart", "star"}) do
   hole:part({name = shape, parent = "binding_hole", pieces = {{S.extrude(hole_shapes[shape], 0.003, true), "ink"}}})
   hole:part({name = "tip_" .. shape, parent = "binding_hole", pieces = {
-    {S.band(hole_shapes[shape], 0.014, 0.004):transform({scale = {1.3, 1, 1.3}}), "terracotta"}}})
+    {S.dashes(hole_shapes[shape], 12, 0.03, 0.012, 0.004):transform({scale = {1.3, 1, 1.3}}), "terracotta"}}})
 end
 hole:write("models/binding_hole.gltf")
 

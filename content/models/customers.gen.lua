@@ -100,7 +100,8 @@ local function body(c)
     add(S.box(0.5, 0.06, 0.06):translate(0, HEAD_Y + 0.38, 2.24), "gold", "head")
   else
     -- a knitted beanie with a pompom
-    add(S.lathe({{HEAD_RADIUS * 1.12, 0}, {HEAD_RADIUS * 1.12, 0.6}, {HEAD_RADIUS * 1.05, 0.6}, {HEAD_RADIUS, 1.3},
+    add(S.lathe({{HEAD_RADIUS * 0.9, 0}, {HEAD_RADIUS * 1.12, 0}, {HEAD_RADIUS * 1.12, 0}, {HEAD_RADIUS * 1.12, 0.6},
+      {HEAD_RADIUS * 1.05, 0.6}, {HEAD_RADIUS, 1.3},
       {HEAD_RADIUS * 0.7, 2.0}, {0, 2.45}}, 28):translate(0, HEAD_Y + 0.6, 0), c.hair, "head")
     add(S.sphere(0.55, 12, 8):translate(0, HEAD_Y + 3.0, 0), "cream", "head")
   end
@@ -264,14 +265,14 @@ local function build(c)
     return {arm_l = {-50, 0, -10}, arm_r = {-50, 0, 10}, breath = 0.02 * s, neck = {18, 0, 0},
       head = {10, 0, 4 * s}, spine = {8, 0, 0}, sad = true, bob = -0.1}
   end)
-  -- two hops with the book held high
+  -- two hops, hugging the book tight and kicking the feet back
   clip(model, "happy01", 1.6, 32, function(t)
     local hop = math.max(0, sin(t * 2 * pi * 2 - 0.3))
-    local lift = smooth(math.min(1, t * 4)) * (1 - smooth(math.max(0, (t - 0.8) / 0.2)))
-    return {root = {0, 1.2 * hop, 0}, bob = -0.3 * (1 - hop) * lift,
-      arm_l = {-62 - 80 * lift, 0, -14}, arm_r = {-62 - 80 * lift, 0, 14},
-      leg_l = {-15 * hop, 0, 0}, leg_r = {-15 * hop, 0, 0}, foot_l = {20 * hop, 0, 0}, foot_r = {20 * hop, 0, 0},
-      head = {-10 * lift, 0, 0}}
+    local crouch = math.max(0, -sin(t * 2 * pi * 2 - 0.3)) * (1 - smooth(math.max(0, (t - 0.8) / 0.2)))
+    return {root = {0, 1.2 * hop, 0}, bob = -0.3 * crouch,
+      arm_l = {HOLD_L[1] - 10 * hop, 0, HOLD_L[3] - 6 * hop}, arm_r = {HOLD_R[1] - 10 * hop, 0, HOLD_R[3] + 6 * hop},
+      leg_l = {30 * hop, 0, 0}, leg_r = {30 * hop, 0, 0}, foot_l = {25 * hop, 0, 0}, foot_r = {25 * hop, 0, 0},
+      head = {-12 * hop, 0, 0}, breath = 0.04 * hop}
   end)
   -- a twirl on the spot
   clip(model, "happy02", 1.8, 36, function(t)

@@ -473,6 +473,41 @@ function shapes.band(outline, width, y)
   return geo
 end
 
+-- Dashes along a closed outline, evenly spaced by length, facing up at
+-- height y: a cut or punch line drawn on paper.
+function shapes.dashes(outline, count, length, width, y)
+  local n, run, total = #outline, {0}, 0
+  for i = 1, n do
+    local a, b = outline[i], outline[i % n + 1]
+    total = total + sqrt((b[1] - a[1]) ^ 2 + (b[2] - a[2]) ^ 2)
+    run[i + 1] = total
+  end
+  local function at(distance)
+    distance = distance % total
+    for i = 1, n do
+      if distance <= run[i + 1] then
+        local a, b = outline[i], outline[i % n + 1]
+        local f = (distance - run[i]) / math.max(run[i + 1] - run[i], 1e-12)
+        return a[1] + (b[1] - a[1]) * f, a[2] + (b[2] - a[2]) * f
+      end
+    end
+    return outline[1][1], outline[1][2]
+  end
+  local geo = shapes.geometry()
+  for k = 0, count - 1 do
+    local middle = total * k / count
+    local x0, z0 = at(middle - length / 2)
+    local x1, z1 = at(middle + length / 2)
+    local dx, _, dz = normalize(x1 - x0, 0, z1 - z0)
+    local len = sqrt((x1 - x0) ^ 2 + (z1 - z0) ^ 2)
+    local dash = shapes.plane(len, width, 1, 1)
+      :rotate(shapes.axis_angle(0, 1, 0, -math.deg(math.atan(dz, dx))))
+      :translate((x0 + x1) / 2, y or 0, (z0 + z1) / 2)
+    geo:add(dash)
+  end
+  return geo
+end
+
 -- Outlines ({x, z}, counter-clockwise seen with x right and z down).
 function shapes.circle_outline(radius, segments)
   local out = {}

@@ -11,6 +11,7 @@ local sin, cos, pi = math.sin, math.cos, math.pi
 local ROOM_W, ROOM_D, ROOM_H = 44, 30, 30
 local BACK = -ROOM_D / 2
 local GRADES = 3
+local WINDOW_AT = {10, 12}   -- the window's foot on the back wall
 
 -- The top node carries the decoration's name and its place in the shop, and
 -- the pieces are built about it, so that the node grows in place.
@@ -32,6 +33,21 @@ for grade = 1, GRADES do
   add(p, S.box(0.4, ROOM_H, ROOM_D):translate(-ROOM_W / 2 - 0.2, 0, 0), wall)
   add(p, S.box(0.4, ROOM_H, ROOM_D):translate(ROOM_W / 2 + 0.2, 0, 0), wall)
   add(p, S.box(ROOM_W, 0.8, 0.3):translate(0, 0, BACK + 0.1), grade == 1 and "wood_dark" or "wood")
+  -- a window onto the street, with a box of flowers at the higher grades
+  local wx, wy = WINDOW_AT[1], WINDOW_AT[2]
+  add(p, S.box(7, 6, 0.1):translate(wx, wy, BACK + 0.05), "blue")
+  add(p, S.band(S.rounded_rect_outline(7.4, 6.4, 0.2, 2), 0.5, 0):rotate(S.axis_angle(1, 0, 0, 90))
+    :translate(wx, wy + 3, BACK + 0.3), grade == 3 and "cream" or "wood")
+  add(p, S.box(0.3, 6, 0.2):translate(wx, wy, BACK + 0.2), grade == 3 and "cream" or "wood")
+  add(p, S.box(7, 0.3, 0.2):translate(wx, wy + 3, BACK + 0.2), grade == 3 and "cream" or "wood")
+  add(p, S.rounded_box(8, 0.4, 1.2, 0.15, 1):translate(wx, wy - 0.4, BACK + 0.6), grade == 3 and "cream" or "wood")
+  if grade >= 2 then
+    add(p, S.rounded_box(6, 1, 1, 0.2, 1):translate(wx, wy - 1.4, BACK + 0.6), "terracotta")
+    for k = 0, 5 do
+      add(p, S.sphere(0.45, 10, 6):translate(wx - 2.5 + k, wy - 0.1 + (k % 2) * 0.3, BACK + 0.6),
+        ({"rose", "mustard", "paper"})[k % 3 + 1])
+    end
+  end
   if grade >= 2 then
     -- wainscot below a rail, and stripes above it
     add(p, S.box(ROOM_W, 8, 0.2):translate(0, 0, BACK + 0.05), grade == 2 and "sage" or "cream")

@@ -4,7 +4,7 @@
 
 local kit = use("models/kit.lib.lua")
 local S = kit.shapes
-local sin, cos, pi = math.sin, math.cos, math.pi
+local sin, pi = math.sin, math.pi
 
 local function smooth(t) return t * t * (3 - 2 * t) end
 
