@@ -97,7 +97,8 @@ prop("ink_pad", {
 -- a stack of patterned papers
 local papers = {}
 for i, colour in ipairs({"kraft", "cream", "rose", "blue", "paper"}) do
-  papers[#papers + 1] = {S.box(2.2, 0.025, 2.9):rotate(S.axis_angle(0, 1, 0, (i * 37) % 11 - 5)):translate(0, (i - 1) * 0.03, 0), colour}
+  local skew = S.axis_angle(0, 1, 0, (i * 37) % 11 - 5)
+  papers[#papers + 1] = {S.box(2.2, 0.025, 2.9):rotate(skew):translate(0, (i - 1) * 0.03, 0), colour}
 end
 prop("paper_stack", papers)
 

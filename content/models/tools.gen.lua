@@ -59,7 +59,8 @@ for shape = 1, #TAPE_EDGES do
     {S.lathe(roll_profile, 32):rotate(axis), "paper"},
     {core:rotate(axis), CORES[shape]},
     -- the loose end, running to the cutter
-    {S.box(0.32, 0.004, ROLL_WIDTH):transform({rotation = S.axis_angle(0, 0, 1, -55), translation = {0.3, -0.3, -ROLL_WIDTH / 2}}):translate(0, 0, ROLL_WIDTH / 2), "paper"},
+    {S.box(0.32, 0.004, ROLL_WIDTH):transform({rotation = S.axis_angle(0, 0, 1, -55), translation = {0.3, -0.3, 0}}),
+      "paper"},
   }})
 end
 dispenser:write("models/tape_dispenser.gltf")
@@ -131,7 +132,8 @@ for row = 0, 1 do
       pieces = {{S.rounded_box(0.22, 0.08, 0.2, 0.04, 1), (row + col) % 3 == 0 and "terracotta" or "paper"}}})
   end
 end
-printer:part({name = "print_button", parent = "printer", at = {0.62, 1.0, 0.35}, pieces = {{S.cylinder(0.16, 0.1, 16), "terracotta"}}})
+printer:part({name = "print_button", parent = "printer", at = {0.62, 1.0, 0.35},
+  pieces = {{S.cylinder(0.16, 0.1, 16), "terracotta"}}})
 printer:part({name = "Bone001", parent = "printer", at = SLOT})
 printer:part({name = "Bone002", parent = "Bone001", at = {0, 0, LABEL_LENGTH}})
 printer:part({name = "plane", parent = "Bone002", at = {0, 0.01, -LABEL_LENGTH / 2}})

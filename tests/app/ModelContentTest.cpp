@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -166,6 +167,55 @@ TEST_F(ModelContentTest, ClipsThePlayedStatesNeedDriveNodesOfTheirModel) {
             }
         }
     }
+}
+
+/// The elements of an accessor of floats or unsigned shorts, as floats.
+std::vector<float> Numbers(const tinygltf::Model& model, int index) {
+    const tinygltf::Accessor& accessor = model.accessors.at(index);
+    const tinygltf::BufferView& view = model.bufferViews.at(accessor.bufferView);
+    const unsigned char* at =
+        model.buffers.at(view.buffer).data.data() + view.byteOffset + accessor.byteOffset;
+    const std::size_t count = accessor.count * tinygltf::GetNumComponentsInType(accessor.type);
+    std::vector<float> out(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (accessor.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
+            std::memcpy(&out[i], at + 4 * i, 4);
+        } else {
+            std::uint16_t value;
+            std::memcpy(&value, at + 2 * i, 2);
+            out[i] = value;
+        }
+    }
+    return out;
+}
+
+TEST_F(ModelContentTest, EverySkinnedVertexFollowsJointsOfItsSkinWithWholeWeight) {
+    int skinned = 0;
+    for (const auto& entry : fs::directory_iterator(m_out / "models")) {
+        const std::string name = entry.path().stem().string();
+        tinygltf::Model model = Read(name);
+        for (const tinygltf::Node& node : model.nodes) {
+            if (node.skin < 0 || node.mesh < 0) {
+                continue;
+            }
+            const tinygltf::Skin& skin = model.skins[node.skin];
+            EXPECT_EQ(model.accessors.at(skin.inverseBindMatrices).count, skin.joints.size()) << name;
+            for (const tinygltf::Primitive& primitive : model.meshes[node.mesh].primitives) {
+                ++skinned;
+                std::vector<float> joints = Numbers(model, primitive.attributes.at("JOINTS_0"));
+                std::vector<float> weights = Numbers(model, primitive.attributes.at("WEIGHTS_0"));
+                ASSERT_EQ(joints.size(), weights.size()) << name;
+                for (std::size_t v = 0; v < weights.size(); v += 4) {
+                    EXPECT_NEAR(weights[v] + weights[v + 1] + weights[v + 2] + weights[v + 3], 1.0f, 1e-4f)
+                        << name << " " << node.name << " vertex " << v / 4;
+                    for (int k = 0; k < 4; ++k) {
+                        EXPECT_LT(joints[v + k], skin.joints.size()) << name << " " << node.name;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(skinned, 8);  // the book's cover, the printer's label and the customers' bodies
 }
 
 /// The node tree of a glTF file as scene nodes, under one node named after the file.
