@@ -204,7 +204,8 @@ book:write("models/book.gltf")
 
 local page = kit.model()
 -- two sheets back to back, so the curled page shows its cream back
-local page_back = S.plane(PAGE_W, PAGE_D, PAGE_CELLS_X, PAGE_CELLS_Z):transform({scale = {1, -1, 1}})
+local page_back = S.plane(PAGE_W, PAGE_D, PAGE_CELLS_X, PAGE_CELLS_Z)
+  :transform({scale = {1, -1, 1}, translation = {0, -0.001, 0}})
 page:part({name = "page_mesh", pieces = {
   {S.plane(PAGE_W, PAGE_D, PAGE_CELLS_X, PAGE_CELLS_Z), "paper"}, {page_back, "cream"}}})
 local HOLES = 4
