@@ -365,5 +365,4 @@ function Doc:write(path)
   write_file(path, self:encode())
 end
 
-gltf.compose, gltf.multiply = compose, multiply
 return gltf

@@ -12,7 +12,6 @@ local function normalize(x, y, z)
   if l < 1e-12 then return 0, 1, 0 end
   return x / l, y / l, z / l
 end
-shapes.normalize = normalize
 
 -- Quaternion {x, y, z, w} of a turn by `degrees` about an axis.
 function shapes.axis_angle(ax, ay, az, degrees)
@@ -44,7 +43,6 @@ local function rotate(q, x, y, z)
   local tz = 2 * (qx * y - qy * x)
   return x + qw * tx + (qy * tz - qz * ty), y + qw * ty + (qz * tx - qx * tz), z + qw * tz + (qx * ty - qy * tx)
 end
-shapes.rotate = rotate
 
 -- geometry ---------------------------------------------------------------------------
 

@@ -56,6 +56,7 @@ protected:
         Resources::UnmountAll();
         Resources::Sweep();
         fs::remove_all(m_out);
+        fs::remove_all(m_out.string() + "-again");
     }
 
     tinygltf::Model Read(const std::string& name) {
@@ -123,7 +124,6 @@ TEST_F(ModelContentTest, EveryModelLoadsAndGeneratesTheSameBytesTwice) {
         EXPECT_EQ(ReadAll(file), ReadAll(again / "models" / file.filename()))
             << name << " is not deterministic";
     }
-    fs::remove_all(again);
 }
 
 TEST_F(ModelContentTest, ClipsThePlayedStatesNeedDriveNodesOfTheirModel) {
