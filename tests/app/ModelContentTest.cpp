@@ -19,7 +19,7 @@
 #include "app/ContentGenerators.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/GltfClips.h"
-#include "engine/anim/GltfLibrary.h"
+#include "engine/resources/GltfLibrary.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,6 @@
 #include "engine/render/content/Model.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/reflect/TypeBuilder.h"
@@ -216,8 +217,13 @@ std::shared_ptr<Material> MakeMaterial(const tinygltf::Model& gltf, const tinygl
                                        const std::string& folder, std::string_view path) {
     auto material = std::make_shared<Material>(Resources::Load<Shader>(kLitShader));
     const auto& pbr = source.pbrMetallicRoughness;
-    material->SetColor(Color(pbr.baseColorFactor[0], pbr.baseColorFactor[1], pbr.baseColorFactor[2],
-                             pbr.baseColorFactor[3]));
+    // glTF gives the factor in linear light; the renderer's colours are display (sRGB) values.
+    auto display = [](double linear) {
+        return static_cast<float>(linear <= 0.0031308 ? linear * 12.92
+                                                      : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055);
+    };
+    material->SetColor(Color(display(pbr.baseColorFactor[0]), display(pbr.baseColorFactor[1]),
+                             display(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])));
     if (auto texture = LoadImage(gltf, pbr.baseColorTexture.index, folder, path)) {
         material->SetMainTexture(texture);
     }
