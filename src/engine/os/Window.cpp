@@ -5,6 +5,9 @@
 #include <unordered_map>
 
 #include <SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/input/InputEvent.h"
 #include "engine/os/Screen.h"
@@ -13,6 +16,21 @@
 
 namespace Engine {
 namespace {
+
+/// In sanitizer builds, keeps the software GL drivers mapped until the process
+/// ends: the leak checker runs after they would be unloaded, and would then
+/// count what they still hold as lost.
+void KeepGlDriversLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    for (const char* driver : {"libEGL_mesa.so.0", "swrast_dri.so", "kms_swrast_dri.so"}) {
+        std::string path = driver;
+        if (path.ends_with("_dri.so")) {
+            path = std::string(FOLIO_DRI_FOLDER) + "/" + path;
+        }
+        dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE);
+    }
+#endif
+}
 
 constexpr float kHandsetDpi = 326;  ///< the phone whose screen the default size is
 constexpr int kSmallestSide = 16;
@@ -120,6 +138,7 @@ Window::Window(const WindowOptions& options) : m_options(options), m_native(std:
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    KeepGlDriversLoaded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw WindowError(std::string("no video: ") + SDL_GetError() +
                           (m_options.headless ? "" : " (pass --headless to run without a display)"));
