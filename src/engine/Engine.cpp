@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
+#include "engine/paint/PaintInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/Resources.h"
@@ -22,6 +23,7 @@ void RegisterEngineTypes() {
     Tweens::Register();
     RegisterAnimationTypes();
     Physics::RegisterTypes();
+    PaintInput::Register();
     Resources::RegisterLoader<Template>([](std::string_view path) {
         Bytes bytes = Resources::Require(path);
         return Template::Parse(path,

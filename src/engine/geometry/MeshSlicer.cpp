@@ -50,15 +50,15 @@ public:
     Half(const Mesh& source, const std::vector<float>& distances, const std::vector<std::uint32_t>& weld)
         : m_source(source), m_distances(distances), m_weld(weld) {
         m_subMeshes.resize(source.SubMeshCount());
+        m_vertexMap.assign(source.Positions().size(), kNone);
     }
 
     /// The half's copy of source vertex `v`.
     std::uint32_t Vertex(std::uint32_t v) {
-        auto [it, added] = m_vertexMap.emplace(v, 0);
-        if (added) {
-            it->second = Push(v, v, 0);
+        if (m_vertexMap[v] == kNone) {
+            m_vertexMap[v] = Push(v, v, 0);
         }
-        return it->second;
+        return m_vertexMap[v];
     }
 
     /// The half's vertex where the edge ab meets the plane.
@@ -173,7 +173,8 @@ private:
     std::vector<Vector2> m_uv2;
     std::vector<Color> m_colors;
     std::vector<std::vector<std::uint32_t>> m_subMeshes;
-    std::unordered_map<std::uint32_t, std::uint32_t> m_vertexMap;
+    static constexpr std::uint32_t kNone = ~0u;
+    std::vector<std::uint32_t> m_vertexMap;  ///< source vertex to this half's, or kNone
     std::unordered_map<std::uint64_t, std::uint32_t> m_cutMap;
 };
 
