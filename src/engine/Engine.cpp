@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/paint/PaintInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -24,6 +25,7 @@ void RegisterEngineTypes() {
     RegisterAnimationTypes();
     Physics::RegisterTypes();
     PaintInput::Register();
+    Types::Register<NavMeshAgent>("NavMeshAgent");
     Resources::RegisterLoader<Template>([](std::string_view path) {
         Bytes bytes = Resources::Require(path);
         return Template::Parse(path,
