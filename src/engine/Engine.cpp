@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/geometry/Sliceable.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -25,6 +26,7 @@ void RegisterEngineTypes() {
     RegisterAnimationTypes();
     Physics::RegisterTypes();
     PaintInput::Register();
+    Types::Register<Sliceable>("Sliceable");
     Types::Register<NavMeshAgent>("NavMeshAgent");
     Resources::RegisterLoader<Template>([](std::string_view path) {
         Bytes bytes = Resources::Require(path);

@@ -1,0 +1,177 @@
+#include "engine/geometry/Sliceable.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Frame.h"
+
+namespace Engine {
+namespace {
+
+std::vector<Ref<Sliceable>>& Queue() {
+    static std::vector<Ref<Sliceable>> queue;
+    return queue;
+}
+
+std::shared_ptr<Mesh> BoxMesh(Vector3 center, Vector3 size) {
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<Vector3> corners;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 sign(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+        corners.push_back(center + sign * glm::abs(size));
+    }
+    mesh->SetPositions(std::move(corners));
+    mesh->SetTriangles({0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                        2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5});
+    return mesh;
+}
+
+/// A plane given in world space, in a node's own space.
+Plane LocalPlane(const Node& node, const Plane& world) {
+    Vector3 point = node.InverseTransformPoint(-world.normal * world.distance);
+    // Normals go through the inverse transpose, which for the world-to-local
+    // matrix is the transpose of local-to-world.
+    Vector3 normal = glm::transpose(glm::mat3(node.LocalToWorld())) * world.normal;
+    return Plane(normal, point);
+}
+
+}  // namespace
+
+std::vector<Sliceable::Holder>& Sliceable::Holders() {
+    // Mesh colliders are known from the start.
+    static std::vector<Holder> holders{[](Component& c) -> std::shared_ptr<Mesh>* {
+        auto* collider = dynamic_cast<MeshCollider*>(&c);
+        return collider ? &collider->sharedMesh : nullptr;
+    }};
+    return holders;
+}
+
+void Sliceable::AddHolder(Holder holder) {
+    Holders().push_back(std::move(holder));
+}
+
+bool Sliceable::Slice(const Plane& worldPlane, Callback callback) {
+    if (m_pending || worldPlane.IsDegenerate()) {
+        return false;
+    }
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        Frame::AddHook(Phase::LateUpdate, RunQueued);
+    }
+    m_pending = true;
+    m_plane = worldPlane;
+    m_callback = std::move(callback);
+    Queue().push_back(this);
+    return true;
+}
+
+SliceRequest Sliceable::PrepareData(const Plane& worldPlane) {
+    return {worldPlane, {node()}};
+}
+
+void Sliceable::OnSliceFinished(const SliceResult&) {}
+
+void Sliceable::RunQueued() {
+    std::vector<Ref<Sliceable>> queue;
+    queue.swap(Queue());
+    for (const auto& sliceable : queue) {
+        if (sliceable) {
+            sliceable->Run();
+        }
+    }
+}
+
+namespace {
+
+/// Cuts the meshes of one node and its copy: the original keeps the negative
+/// half, the copy takes the positive one. Gives whether anything was cut.
+using MeshOf = std::function<std::shared_ptr<Mesh>*(Component&)>;
+
+bool CutNode(Node& original, Node& copy, const Plane& world, const SliceOptions& options,
+             const std::vector<MeshOf>& holders) {
+    bool cut = false;
+    Plane plane = LocalPlane(original, world);
+    const auto& mine = original.Components();
+    const auto& theirs = copy.Components();
+    for (std::size_t i = 0; i < mine.size() && i < theirs.size(); ++i) {
+        Component& a = *mine[i];
+        Component& b = *theirs[i];
+        if (auto* box = dynamic_cast<BoxCollider*>(&a)) {
+            auto halves = MeshSlicer::Slice(*BoxMesh(box->center, box->size), plane, {true, false});
+            if (halves) {
+                // A cut box is a box no longer: each half collides as its own hull.
+                for (auto [owner, half] :
+                     {std::pair{&original, halves->negative}, {&copy, halves->positive}}) {
+                    auto* hull = owner->AddComponent<MeshCollider>();
+                    hull->convex = true;
+                    hull->isTrigger = box->isTrigger;
+                    hull->sharedMesh = half;
+                }
+                Destroy(&a);
+                Destroy(&b);
+                cut = true;
+            }
+            continue;
+        }
+        for (const auto& holder : holders) {
+            std::shared_ptr<Mesh>* slotA = holder(a);
+            std::shared_ptr<Mesh>* slotB = slotA ? holder(b) : nullptr;
+            if (!slotA || !slotB || !*slotA) {
+                continue;
+            }
+            if (auto halves = MeshSlicer::Slice(**slotA, plane, options)) {
+                *slotA = halves->negative;
+                *slotB = halves->positive;
+                cut = true;
+            } else if (plane.GetDistanceToPoint((*slotA)->GetBounds().center) >= 0) {
+                *slotA = std::make_shared<Mesh>();  // wholly on the copy's side
+            } else {
+                *slotB = std::make_shared<Mesh>();
+            }
+            break;
+        }
+    }
+    for (int c = 0; c < original.ChildCount() && c < copy.ChildCount(); ++c) {
+        cut |= CutNode(*original.Child(c), *copy.Child(c), world, options, holders);
+    }
+    return cut;
+}
+
+}  // namespace
+
+void Sliceable::Run() {
+    m_pending = false;
+    SliceRequest request = PrepareData(m_plane);
+    SliceResult result;
+    SliceOptions options{capFaces, capSubMesh};
+    for (const auto& target : request.targets) {
+        if (!target) {
+            continue;
+        }
+        Node* copy = Instantiate(*target, target->Parent(), true);
+        copy->SetName(target->Name());
+        copy->SetLocalPlacement(target->LocalPosition(), target->LocalRotation(), target->LocalScale());
+        if (CutNode(*target, *copy, request.plane, options, Holders())) {
+            result.negative.push_back(target);
+            result.positive.push_back(copy);
+        } else {
+            DestroyImmediate(copy);
+        }
+    }
+    result.sliced = !result.positive.empty();
+    Callback callback = std::move(m_callback);
+    OnSliceFinished(result);
+    callback(result);
+}
+
+void Sliceable::Describe(TypeBuilder<Sliceable>& type) {
+    type.Base<Component>()
+        .Field("capFaces", &Sliceable::capFaces)
+        .Field("capSubMesh", &Sliceable::capSubMesh)
+        .Property("isSlicing", &Sliceable::IsSlicing);
+}
+
+}  // namespace Engine
