@@ -21,6 +21,9 @@ void NavMeshAgent::OnEnable() {
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
     m_destination = target;
+    if (updatePosition) {
+        m_position = GetNode().Position();  // it may have been placed since the last frame
+    }
     NavMeshPath path;
     if (!NavMesh::CalculatePath(m_position, target, path)) {
         m_path = {};
