@@ -27,16 +27,33 @@ public:
     static void Describe(TypeBuilder<Cuttable>& type) { type.Base<Sliceable>(); }
 };
 
+/// Holds a mesh as a renderer's filter does.
+class Filter : public Component {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+    static void Describe(TypeBuilder<Filter>& type) {
+        type.Base<Component>().Field("sharedMesh", &Filter::sharedMesh);
+    }
+};
+
 class SliceableTest : public testing::Test {
 protected:
     void SetUp() override {
         Types::Register<Cuttable>("Cuttable");
+        Types::Register<Filter>("Filter");
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            Sliceable::RegisterMeshHolder<Filter>(&Filter::sharedMesh);
+        }
         Time::SetClock([this] { return m_now; });
         Frame::Step();
         paper = Node::Create("paper");
         paper->SetPosition({1, 0, 0});
         paper->SetEulerAngles({0, 90, 0});
-        paper->AddComponent<MeshCollider>()->sharedMesh = MeshShapes::Cube();
+        auto cube = MeshShapes::Cube();
+        paper->AddComponent<Filter>()->sharedMesh = cube;
+        paper->AddComponent<MeshCollider>()->sharedMesh = cube;
         Node* tab = Node::Create("tab", paper);
         tab->SetLocalPosition({0, 1, 0});
         tab->AddComponent<BoxCollider>();
@@ -79,6 +96,8 @@ TEST_F(SliceableTest, CutsMeshesAndCollidersIntoTwoPieces) {
 
     auto leftMesh = left->GetComponent<MeshCollider>()->sharedMesh;
     auto rightMesh = right->GetComponent<MeshCollider>()->sharedMesh;
+    EXPECT_EQ(left->GetComponent<Filter>()->sharedMesh, leftMesh);  // still shared by filter and collider
+    EXPECT_EQ(right->GetComponent<Filter>()->sharedMesh, rightMesh);
     EXPECT_NEAR(MeshShapes::Volume(*leftMesh), 0.7, 1e-5);
     EXPECT_NEAR(MeshShapes::Volume(*rightMesh), 0.3, 1e-5);
     EXPECT_EQ(MeshShapes::OpenEdges(*rightMesh), 0);
@@ -113,4 +132,10 @@ TEST_F(SliceableTest, PlanesThatCutNothing) {
     EXPECT_FALSE(FindNode("paper (1)"));
     EXPECT_EQ(paper->Parent() ? paper->Parent()->ChildCount() : 0, before);
     EXPECT_NEAR(MeshShapes::Volume(*paper->GetComponent<MeshCollider>()->sharedMesh), 1, 1e-6);
+    // Wholly on the positive side, the object stays whole as well.
+    ASSERT_TRUE(cuttable->Slice(Plane({1, 0, 0}, Vector3(-5, 0, 0))));
+    Frames(1);
+    EXPECT_FALSE(cuttable->last.sliced);
+    EXPECT_NEAR(MeshShapes::Volume(*paper->GetComponent<Filter>()->sharedMesh), 1, 1e-6);
+    EXPECT_TRUE(paper->FindChild("tab")->GetComponent<BoxCollider>());
 }

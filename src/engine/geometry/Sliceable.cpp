@@ -1,6 +1,8 @@
 #include "engine/geometry/Sliceable.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
@@ -86,59 +88,86 @@ void Sliceable::RunQueued() {
 
 namespace {
 
-/// Cuts the meshes of one node and its copy: the original keeps the negative
-/// half, the copy takes the positive one. Gives whether anything was cut.
-using MeshOf = std::function<std::shared_ptr<Mesh>*(Component&)>;
+/// One cut of a subtree: what it will change, applied only when something
+/// was cut, so that a plane that misses leaves the object as it was.
+struct Cut {
+    const Plane& world;
+    const SliceOptions& options;
+    const std::vector<std::function<std::shared_ptr<Mesh>*(Component&)>>& holders;
+    std::vector<std::function<void()>> changes;
+    bool any = false;
+    /// Halves of each mesh met so far, so that a mesh shared by a node's
+    /// filter and collider is cut once and stays shared.
+    std::map<const Mesh*, std::optional<MeshSlices>> halves;
 
-bool CutNode(Node& original, Node& copy, const Plane& world, const SliceOptions& options,
-             const std::vector<MeshOf>& holders) {
-    bool cut = false;
-    Plane plane = LocalPlane(original, world);
-    const auto& mine = original.Components();
-    const auto& theirs = copy.Components();
-    for (std::size_t i = 0; i < mine.size() && i < theirs.size(); ++i) {
-        Component& a = *mine[i];
-        Component& b = *theirs[i];
-        if (auto* box = dynamic_cast<BoxCollider*>(&a)) {
-            auto halves = MeshSlicer::Slice(*BoxMesh(box->center, box->size), plane, {true, false});
-            if (halves) {
-                // A cut box is a box no longer: each half collides as its own hull.
-                for (auto [owner, half] :
-                     {std::pair{&original, halves->negative}, {&copy, halves->positive}}) {
-                    auto* hull = owner->AddComponent<MeshCollider>();
-                    hull->convex = true;
-                    hull->isTrigger = box->isTrigger;
-                    hull->sharedMesh = half;
-                }
-                Destroy(&a);
-                Destroy(&b);
-                cut = true;
-            }
-            continue;
+    const std::optional<MeshSlices>& Halves(const std::shared_ptr<Mesh>& mesh, const Plane& plane) {
+        auto found = halves.find(mesh.get());
+        if (found == halves.end()) {
+            found = halves.emplace(mesh.get(), MeshSlicer::Slice(*mesh, plane, options)).first;
         }
-        for (const auto& holder : holders) {
-            std::shared_ptr<Mesh>* slotA = holder(a);
-            std::shared_ptr<Mesh>* slotB = slotA ? holder(b) : nullptr;
-            if (!slotA || !slotB || !*slotA) {
+        return found->second;
+    }
+
+    void CutBox(Node& original, Node& copy, BoxCollider& a, Component& b, const Plane& plane) {
+        auto cut = MeshSlicer::Slice(*BoxMesh(a.center, a.size), plane, {true, false});
+        if (!cut) {
+            return;
+        }
+        any = true;
+        // A cut box is a box no longer: each half collides as its own hull.
+        changes.push_back([&original, &copy, &a, &b, cut] {
+            for (auto [owner, half] : {std::pair{&original, cut->negative}, {&copy, cut->positive}}) {
+                auto* hull = owner->AddComponent<MeshCollider>();
+                hull->convex = true;
+                hull->isTrigger = a.isTrigger;
+                hull->sharedMesh = half;
+            }
+            Destroy(&a);
+            Destroy(&b);
+        });
+    }
+
+    void CutMesh(std::shared_ptr<Mesh>& a, std::shared_ptr<Mesh>& b, const Plane& plane) {
+        const auto& cut = Halves(a, plane);
+        if (cut) {
+            any = true;
+            changes.push_back([&a, &b, cut] {
+                a = cut->negative;
+                b = cut->positive;
+            });
+        } else if (plane.GetDistanceToPoint(a->GetBounds().center) >= 0) {
+            changes.push_back([&a] { a = std::make_shared<Mesh>(); });  // wholly on the copy's side
+        } else {
+            changes.push_back([&b] { b = std::make_shared<Mesh>(); });
+        }
+    }
+
+    /// The original keeps the negative half of each mesh, the copy the positive one.
+    void CutNode(Node& original, Node& copy) {
+        Plane plane = LocalPlane(original, world);
+        const auto& mine = original.Components();
+        const auto& theirs = copy.Components();
+        for (std::size_t i = 0; i < mine.size() && i < theirs.size(); ++i) {
+            Component& a = *mine[i];
+            Component& b = *theirs[i];
+            if (auto* box = dynamic_cast<BoxCollider*>(&a)) {
+                CutBox(original, copy, *box, b, plane);
                 continue;
             }
-            if (auto halves = MeshSlicer::Slice(**slotA, plane, options)) {
-                *slotA = halves->negative;
-                *slotB = halves->positive;
-                cut = true;
-            } else if (plane.GetDistanceToPoint((*slotA)->GetBounds().center) >= 0) {
-                *slotA = std::make_shared<Mesh>();  // wholly on the copy's side
-            } else {
-                *slotB = std::make_shared<Mesh>();
+            for (const auto& holder : holders) {
+                std::shared_ptr<Mesh>* slotA = holder(a);
+                std::shared_ptr<Mesh>* slotB = slotA ? holder(b) : nullptr;
+                if (slotA && slotB && *slotA) {
+                    CutMesh(*slotA, *slotB, plane);
+                    break;
+                }
             }
-            break;
+        }
+        for (int c = 0; c < original.ChildCount() && c < copy.ChildCount(); ++c) {
+            CutNode(*original.Child(c), *copy.Child(c));
         }
     }
-    for (int c = 0; c < original.ChildCount() && c < copy.ChildCount(); ++c) {
-        cut |= CutNode(*original.Child(c), *copy.Child(c), world, options, holders);
-    }
-    return cut;
-}
+};
 
 }  // namespace
 
@@ -154,7 +183,12 @@ void Sliceable::Run() {
         Node* copy = Instantiate(*target, target->Parent(), true);
         copy->SetName(target->Name());
         copy->SetLocalPlacement(target->LocalPosition(), target->LocalRotation(), target->LocalScale());
-        if (CutNode(*target, *copy, request.plane, options, Holders())) {
+        Cut cut{request.plane, options, Holders()};
+        cut.CutNode(*target, *copy);
+        if (cut.any) {
+            for (const auto& change : cut.changes) {
+                change();
+            }
             result.negative.push_back(target);
             result.positive.push_back(copy);
         } else {
