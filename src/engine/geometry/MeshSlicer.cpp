@@ -31,6 +31,7 @@ std::vector<std::uint32_t> WeldPositions(const std::vector<Vector3>& positions) 
         }
     };
     std::unordered_map<Vector3, std::uint32_t, Hash> ids;
+    ids.reserve(positions.size());
     std::vector<std::uint32_t> weld(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
         weld[i] =
