@@ -3,7 +3,7 @@
 #include "app/Registration.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rope.h"
+#include "engine/physics/rope/Rope.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"

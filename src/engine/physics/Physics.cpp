@@ -7,7 +7,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/Rope.h"
+#include "engine/physics/rope/Rope.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace Engine {

@@ -8,7 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/Rope.h"
+#include "engine/physics/rope/Rope.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Time.h"

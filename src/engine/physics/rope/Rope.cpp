@@ -1,4 +1,4 @@
-#include "engine/physics/Rope.h"
+#include "engine/physics/rope/Rope.h"
 
 #include <algorithm>
 
