@@ -50,6 +50,29 @@ BENCHMARK(InstantiateTemplate)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+/// A component without tick hooks, as most are.
+class Still : public Component {};
+
+/// One frame among N idle nodes: the cost must not grow with N.
+void IdleFrame(benchmark::State& state) {
+    Folio::RegisterAllTypes();
+    Node* parent = Node::Create("idle");
+    for (int i = 0; i < state.range(0); ++i) {
+        Node::Create("n", parent)->AddComponent<Still>();
+    }
+    Frame::Step();  // every base hook runs once and leaves its tick list
+    for (auto _ : state) {
+        Frame::Step();
+    }
+    DestroyImmediate(parent);
+}
+BENCHMARK(IdleFrame)
+    ->Name("Frame/IdleNodes")
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,7 +1,10 @@
 #include "app/Registration.h"
 
 #include "core/CoreTypes.h"
+#include "data/DataTypes.h"
 #include "engine/Engine.h"
+#include "net/NetTypes.h"
+#include "script/ScriptTypes.h"
 
 namespace Folio {
 
@@ -13,6 +16,9 @@ void RegisterAllTypes() {
     done = true;
     Engine::RegisterEngineTypes();
     Oru::RegisterCoreTypes();
+    Oru::RegisterDataTypes();
+    Script::RegisterScriptTypes();
+    Net::RegisterNetTypes();
 }
 
 }  // namespace Folio

@@ -1,35 +1,106 @@
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
 
 #include <CLI/CLI.hpp>
 
 #include "app/Registration.h"
-#include "engine/base/Fault.h"
+#include "engine/os/Application.h"
+#include "engine/os/MainLoop.h"
+#include "engine/os/Package.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
 
-int main(int argc, char** argv) {
-    CLI::App app{"Folio: decorate the pages of a paper book."};
-    std::string resources = "build/res";
-    std::string scene;
-    int frames = -1;
-    app.add_option("--res", resources, "Packaged resources folder");
-    app.add_option("--scene", scene, "Open this scene after start-up");
-    app.add_option("--frames", frames, "Run this many frames, then quit");
-    app.set_version_flag("--version", FOLIO_VERSION);
-    CLI11_PARSE(app, argc, argv);
+namespace {
 
-    Folio::RegisterAllTypes();
-    Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(resources));
+constexpr const char* kDefaultScene = "demo";
+constexpr int kLargestSide = 8192;
+
+/// The packaged resources sit beside the bin/ folder of the executable.
+std::string ResourcesFolder() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::path("build/bin") : exe.parent_path()).parent_path() / "res";
+}
+
+/// "750x1334" to a size; throws CLI::ValidationError.
+glm::ivec2 ParseSize(const std::string& text) {
+    static const std::regex kSize(R"((\d{1,5})x(\d{1,5}))");
+    std::smatch match;
+    if (!std::regex_match(text, match, kSize)) {
+        throw CLI::ValidationError("--size", "wants WIDTHxHEIGHT, as 750x1334, not \"" + text + "\"");
+    }
+    glm::ivec2 size{std::stoi(match[1]), std::stoi(match[2])};
+    if (size.x < 16 || size.y < 16 || size.x > kLargestSide || size.y > kLargestSide) {
+        throw CLI::ValidationError("--size", "each side is 16 to 8192 pixels, not \"" + text + "\"");
+    }
+    return size;
+}
+
+/// A count of frames; throws CLI::ValidationError.
+int ParseFrames(const std::string& text) {
+    static const std::regex kCount(R"(\d{1,9})");
+    if (!std::regex_match(text, kCount)) {
+        throw CLI::ValidationError("--frames", "wants a number of frames, 0 or more, not \"" + text + "\"");
+    }
+    return std::stoi(text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Folio: decorate the pages of a paper book.", "folio"};
+    Engine::LaunchOptions options;
+    options.dataDir = Engine::Application::DataFolder();
+    std::string size = "750x1334";
+    cli.add_option("--data", options.dataDir, "The player's data folder")->capture_default_str();
+    cli.add_option("--settings", options.settingsFile, "The deployment's settings file");
+    cli.add_flag("--phone", options.phone, "Run as on a handset: touch input, packaged content");
+    cli.add_option("--size", size, "The screen the game sees, WIDTHxHEIGHT")->capture_default_str();
+    cli.add_option("--scene", options.scene, "Open this scene after start-up");
+    cli.add_flag("--headless", options.headless, "Run without a display");
+    std::string frames;
+    cli.add_option("--frames", frames, "Run this many frames, then quit");
+    cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+    cli.set_version_flag("--version", FOLIO_VERSION);
     try {
-        if (!scene.empty()) {
-            Engine::SceneManager::LoadScene(scene);
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "folio: %s\n", e.what());
+        cli.parse(argc, argv);
+        options.size = ParseSize(size);
+        options.frames = frames.empty() ? -1 : ParseFrames(frames);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "folio: %s (see folio --help)\n", e.what());
         return 2;
     }
-    Engine::Frame::Run(frames < 0 ? 1 : frames);
-    Engine::SceneManager::Shutdown();
-    return Engine::Fault::Count() > 0 ? 1 : 0;
+    if (options.scene.empty()) {
+        options.scene = kDefaultScene;
+    }
+
+    Folio::RegisterAllTypes();
+    Engine::Application::SetDataFolder(options.dataDir);
+    std::string resources = ResourcesFolder();
+    Engine::Application::SetContentFolder(resources);
+    try {
+        if (options.phone) {
+            // As on a handset: the content comes out of the package archive.
+            Engine::Application::SetMobile(true);
+            Engine::Application::SetPackageArchive(resources + ".apk");
+            Engine::Resources::Mount(std::make_shared<Engine::ArchiveSource>(resources + ".apk"));
+        } else {
+            Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(resources));
+        }
+        Engine::MainLoop loop(options);
+        Engine::SceneManager::LoadScene(options.scene);
+        int status = loop.Run();
+        Engine::SceneManager::Shutdown();
+        return status;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "folio: %s\n", e.what());
+        Engine::SceneManager::Shutdown();
+        return 2;
+    }
 }

@@ -44,6 +44,12 @@ public:
         co_await NextFrame{};
         log.push_back("never");
     }
+    Routine WaitsFor(std::shared_ptr<int> flag) {
+        auto raised = [flag] { return *flag > 0; };
+        co_await Until(raised);
+        co_await Until([this] { return ticks > 0; });
+        log.push_back("raised");
+    }
     Routine Throws() {
         co_await NextFrame{};
         throw std::runtime_error("boom");
@@ -116,6 +122,20 @@ TEST_F(RoutineTest, DestroyingOrDeactivatingFromInsideIsSafe) {
     bNode->SetActive(true);
     Step();
     EXPECT_EQ(b->log.size(), 1u);  // a stopped routine does not come back
+}
+
+TEST_F(RoutineTest, UntilKeepsItsCapturesAliveAndReleasesThemOnce) {
+    auto flag = std::make_shared<int>(0);
+    auto* runner = Node::Create("r")->AddComponent<Runner>();
+    runner->StartRoutine(runner->WaitsFor(flag));
+    Step();
+    *flag = 1;
+    Step();
+    EXPECT_TRUE(runner->log.empty());
+    runner->ticks = 1;
+    Step();
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"raised"}));
+    EXPECT_EQ(flag.use_count(), 1);
 }
 
 TEST_F(RoutineTest, AThrowingRoutineIsReportedWithItsNode) {

@@ -1,11 +1,9 @@
-// The one definition of the glTF library in the program.
-#define TINYGLTF_IMPLEMENTATION
 #include "engine/anim/GltfClips.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/anim/GltfLibrary.h"
+#include "engine/resources/GltfLibrary.h"
 
 namespace Engine::GltfClips {
 namespace {

@@ -16,9 +16,10 @@ struct Table {
     std::size_t live = 0;
 };
 
+// Never destroyed: objects may still die during static destruction at exit.
 Table& ObjectTable() {
-    static Table table;
-    return table;
+    static Table* table = new Table;
+    return *table;
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ struct ValueTraits {
     static T From(const Value& v) { return v.As<T>(); }
 };
 
+}  // namespace Engine
+
+#include "engine/reflect/CallbackValues.h"
+
+namespace Engine {
+
 namespace detail {
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/reflect/CallbackValues.h"
 #include "engine/reflect/Type.h"
 
 namespace Engine {
@@ -96,4 +97,23 @@ std::vector<const TypeInfo*> All() {
 }
 
 }  // namespace Types
+
+namespace CallbackConverters {
+namespace {
+std::unordered_map<std::type_index, Converter>& Converters() {
+    static std::unordered_map<std::type_index, Converter> converters;
+    return converters;
+}
+}  // namespace
+
+void Register(const std::type_info& delegateType, Converter converter) {
+    Converters()[delegateType] = std::move(converter);
+}
+
+const Converter* Find(const std::type_info& delegateType) {
+    auto it = Converters().find(delegateType);
+    return it == Converters().end() ? nullptr : &it->second;
+}
+
+}  // namespace CallbackConverters
 }  // namespace Engine

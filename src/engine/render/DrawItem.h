@@ -22,6 +22,8 @@ struct DrawItem {
     int renderQueue = -1;            ///< -1: the material's
     std::optional<glm::ivec4> clip;  ///< scissor (x, y, width, height) in target pixels, origin lower left
     unsigned layer = 0;              ///< the node layer; cameras draw the layers of their mask
+    bool castShadows = false;
+    bool receiveShadows = true;
 };
 
 /// Supplies draw items each frame. UI canvases are sources: screen-space

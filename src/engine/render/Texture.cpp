@@ -21,6 +21,15 @@ std::shared_ptr<Texture> Texture::FromPng(const Bytes& png, std::string_view pat
     if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
         throw ResourceError(std::string(path) + ": not a PNG picture (" + image.message + ")");
     }
+    // A header may claim any size; no GPU takes more than this, and the pixels
+    // would not fit in memory long before the size overflows.
+    constexpr png_uint_32 kLargestSide = 16384;
+    if (image.width > kLargestSide || image.height > kLargestSide) {
+        png_image_free(&image);
+        throw ResourceError(std::string(path) + ": a picture of " + std::to_string(image.width) + "x" +
+                            std::to_string(image.height) + " pixels is larger than " +
+                            std::to_string(kLargestSide) + " on a side");
+    }
     image.format = PNG_FORMAT_RGBA;
     auto texture = std::make_shared<Texture>(static_cast<int>(image.width), static_cast<int>(image.height));
     std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));

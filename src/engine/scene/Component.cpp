@@ -80,6 +80,7 @@ std::string Component::DebugName() const {
 void Component::Describe(TypeBuilder<Component>& type) {
     type.Property("enabled", &Component::Enabled, &Component::SetEnabled)
         .Method("IsActiveAndEnabled", &Component::IsActiveAndEnabled)
+        .Method("SetEnabled", &Component::SetEnabled)
         .Method("CancelInvoke", static_cast<void (Component::*)()>(&Component::CancelInvoke));
 }
 

@@ -42,9 +42,9 @@ void RealSeconds::await_suspend(Routine::Handle handle) const noexcept {
     handle.promise().until = Time::UnscaledTime() + seconds;
 }
 
-void Until::await_suspend(Routine::Handle handle) noexcept {
+void Until::await_suspend(Routine::Handle handle) const noexcept {
     handle.promise().wait = Routine::WaitKind::Until;
-    handle.promise().condition = std::move(condition);
+    handle.promise().condition.reset(m_condition);
 }
 
 void EndOfFrame::await_suspend(Routine::Handle handle) const noexcept {

@@ -3,6 +3,8 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
@@ -20,7 +22,7 @@ public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double until = 0;  ///< deadline of a timed wait, on its clock
-        std::function<bool()> condition;
+        std::unique_ptr<std::function<bool()>> condition;
         std::coroutine_handle<promise_type> child;
         std::coroutine_handle<promise_type> parent;
         std::exception_ptr error;
@@ -79,10 +81,25 @@ struct RealSeconds : detail::WaitBase {
 };
 
 /// Waits until the condition holds; tested once a frame.
-struct Until : detail::WaitBase {
-    explicit Until(std::function<bool()> condition) : condition(std::move(condition)) {}
-    void await_suspend(Routine::Handle handle) noexcept;
-    std::function<bool()> condition;
+///
+/// GCC 12 destroys a closure made inside a co_await expression once too often,
+/// so a condition that owns something (a lambda capturing a shared_ptr or a
+/// string by value) must be made before the co_await and passed by name:
+/// `auto ready = [job] { return job->done; }; co_await Until(ready);`.
+/// Closures that own nothing (capturing `this` or references) may be written
+/// in place. The awaiter itself stays trivially destructible for the same reason.
+class Until : public detail::WaitBase {
+public:
+    template <class F>
+    explicit Until(F&& condition) : m_condition(new std::function<bool()>(std::forward<F>(condition))) {
+        static_assert(
+            std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+            "make a condition that owns captures before the co_await and pass it by name");
+    }
+    void await_suspend(Routine::Handle handle) const noexcept;
+
+private:
+    std::function<bool()>* m_condition;
 };
 
 /// Waits until the frame has been drawn.

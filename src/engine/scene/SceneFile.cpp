@@ -635,8 +635,9 @@ struct Manager {
 };
 
 Manager& GetManager() {
-    static Manager manager;
-    return manager;
+    // Never destroyed, like the world: scenes left at exit are simply left.
+    static Manager* manager = new Manager;
+    return *manager;
 }
 
 std::string ReadSceneText(std::string_view name) {

@@ -43,8 +43,9 @@ Routine::Handle Innermost(Routine::Handle root) {
 }  // namespace
 
 World& World::Get() {
-    static World world;
-    return world;
+    // Never destroyed: components may still die during static destruction at exit.
+    static World* world = new World;
+    return *world;
 }
 
 void World::ReportFault(Component& component, const std::string& what) {
@@ -234,7 +235,7 @@ bool World::Ready(const Routine::promise_type& wait, bool endOfFrame) {
         case Routine::WaitKind::RealSeconds:
             return !endOfFrame && Time::UnscaledTime() >= wait.until;
         case Routine::WaitKind::Until:
-            return !endOfFrame && wait.condition && wait.condition();
+            return !endOfFrame && wait.condition && (*wait.condition)();
         case Routine::WaitKind::Child:
             return false;
     }

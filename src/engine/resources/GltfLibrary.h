@@ -3,7 +3,7 @@
 // The glTF library, configured once for the whole engine: JSON through
 // RapidJSON, no picture decoding of its own (textures are decoded by the
 // renderer). Include this, never <tiny_gltf.h> itself, and only from .cpp
-// files; GltfClips.cpp holds the library's one definition.
+// files; GltfLibrary.cpp holds the library's one definition.
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #define TINYGLTF_NO_EXTERNAL_IMAGE

@@ -1,0 +1,28 @@
+{
+    "name": "Unlit Transparent",
+    "queue": 3000,
+    "blend": "alpha",
+    "depthWrite": false,
+    "castShadows": false,
+    "properties": {
+        "_Color": {"color": [1, 1, 1, 1]},
+        "_MainTex": {"texture": "white"}
+    }
+}
+#vertex
+out vec2 v_UV;
+out vec4 v_Color;
+uniform vec4 _MainTex_ST;
+void main() {
+    v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_Color = a_Color;
+    gl_Position = folio_ObjectToClip(a_Position);
+}
+#fragment
+in vec2 v_UV;
+in vec4 v_Color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+void main() {
+    folio_FragColor = texture(_MainTex, v_UV) * _Color * v_Color;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Oru {
+
+/// Content that cannot be packed; the message names the file (and the node
+/// and field for a scene).
+class PackError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct PackOptions {
+    std::string content;  ///< the content tree
+    std::string out;      ///< the packaged resources folder
+    std::string package;  ///< the package archive; "" puts it beside `out` as out + ".apk"
+    int contentVersion = 1;
+};
+
+/// Turns the content tree into packaged resources, both as a folder (for a
+/// desktop run) and as the package archive (read by `--phone` below "assets/").
+///
+/// The tree: every file outside "bundles/" is a packaged resource at the same
+/// path. Its first folder is its group, its file name without extension its
+/// name: the "buildInfo" map lists "group@name" (lower case) → its asset path
+/// "Assets/Resources/" + the file's path; files below a language folder
+/// ("Default/", "Zh-cn/", ...) are variants under one entry. Each folder
+/// "bundles/X" is the bundle "X.rq" ("bundles/pics.hd" the variant bundle
+/// "pics.hd"), holding its files as "assets/x/..." (lower case); a
+/// "dependencies.txt" in it names the bundles it needs, one a line; its files
+/// are in "buildInfo" as "x@name", and the bundle as a whole as "x@x". Bundles go
+/// to "AssetBundles/PLATFORM/" with the platform bundle (the bundle manifest)
+/// and "manifest.rq" (the text manifest, listed as a variant bundle so that
+/// the asynchronous start finds it as "manifest"). "Settings/config.sql", when
+/// present, fills "Settings/config.db". "meta.json" lists the files the update
+/// diffs: the bundles and the database, with their 32-bit xxHash and size.
+/// Scenes ("scenes/*.json") and templates ("templates/*.json") must build:
+/// a wrong component, field or reference fails the packing.
+class ContentPacker {
+public:
+    static constexpr const char* kDesktopPlatform = "StandaloneWindows";
+    static constexpr const char* kPhonePlatform = "Android";
+    static constexpr const char* kBundlesFolder = "bundles";
+    static constexpr const char* kDependencies = "dependencies.txt";
+    static constexpr const char* kDatabaseSource = "Settings/config.sql";
+    static constexpr const char* kDatabase = "Settings/config.db";
+    static constexpr const char* kBuildInfo = "buildInfo.json";
+    static constexpr const char* kMeta = "meta.json";
+
+    explicit ContentPacker(PackOptions options);
+    /// Packs everything; throws PackError.
+    void Run();
+
+    /// The "buildInfo" map of the content's resources.
+    std::map<std::string, std::vector<std::string>> BuildInfo() const;
+
+private:
+    struct Bundle {
+        std::string name;
+        std::string folder;
+        std::vector<std::string> dependencies;                   ///< direct, then closed over
+        std::vector<std::pair<std::string, std::string>> files;  ///< entry, source file
+        std::vector<std::uint8_t> bytes;
+    };
+    /// One output file: its path relative to the output root and its bytes.
+    using Files = std::map<std::string, std::vector<std::uint8_t>>;
+
+    void CheckScenes() const;
+    std::vector<std::string> ResourceFiles() const;
+    std::vector<Bundle> ReadBundles() const;
+    static void CloseDependencies(std::vector<Bundle>& bundles);
+    Files BundleFiles(std::vector<Bundle>& bundles, const std::string& platform) const;
+    std::vector<std::uint8_t> MakeDatabase() const;
+    std::string MetaJson(const Files& diffed) const;
+    void WriteFolder(const Files& files) const;
+    void WriteArchive(const Files& files) const;
+
+    PackOptions m_options;
+};
+
+}  // namespace Oru

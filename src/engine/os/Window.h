@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/math/Math.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+/// Thrown when no window or GL context can be had; the message says what to do.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+    glm::ivec2 size{750, 1334};  ///< the screen the game sees
+    bool headless = false;       ///< no display: SDL's offscreen video driver
+    bool mouseAsTouch = false;   ///< report the mouse as finger 0, as on a handset
+    std::string title = "Folio";
+    int samples = 4;  ///< multisampling of the screen
+};
+
+/// The game's one window and its OpenGL ES 3 context.
+///
+/// The game draws into an offscreen screen of `size` pixels (multisampled);
+/// `Present` resolves it and, in a window, shows it scaled to fit, keeping its
+/// aspect. Headless runs take the same path without a display. Window events
+/// become InputEvents in game pixels (origin lower left) and go out through
+/// InputEvents::Dispatch. Main thread only; one window per process at a time.
+class Window {
+public:
+    /// Opens the window and makes its context current; throws WindowError.
+    explicit Window(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// The open window, or null.
+    static Window* Current();
+
+    glm::ivec2 Size() const { return m_options.size; }
+    bool Headless() const { return m_options.headless; }
+    /// Dots per inch of the display; a handset's when none is known.
+    float Dpi() const { return m_dpi; }
+
+    /// Reads the window's events and dispatches them.
+    void PollEvents();
+    /// Shows the drawn screen.
+    void Present();
+    /// The last drawn screen, resolved, bottom row first.
+    std::shared_ptr<Texture> ReadScreen();
+
+    /// The on-screen keyboard's state: text events arrive while it is on.
+    void StartTextInput();
+    void StopTextInput();
+    bool TextInputActive() const;
+
+    bool QuitRequested() const { return m_quit; }
+    void RequestQuit() { m_quit = true; }
+
+    /// Window pixels to game pixels (origin lower left).
+    Vector2 ToGame(Vector2 windowPoint) const;
+
+private:
+    struct Native;
+    void CreateScreen();
+    void HandleEvent(const void* event);
+
+    WindowOptions m_options;
+    std::unique_ptr<Native> m_native;
+    float m_dpi = 0;
+    bool m_quit = false;
+    bool m_minimised = false;
+};
+
+}  // namespace Engine

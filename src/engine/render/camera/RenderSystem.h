@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace Engine {
+
+class Camera;
+class Light;
+class Renderer;
+
+/// Draws the scene: every enabled camera by rising depth, then the overlay
+/// draw sources in screen pixels. Within a camera, draws go by sorting order,
+/// then render queue, then distance (near to far up to queue 2500, far to near
+/// above, where they blend), and keep their collection order on ties.
+///
+/// Needs the window's GL context current. Main thread only.
+namespace RenderSystem {
+
+/// The framebuffer cameras without a target draw into, and its size: the
+/// screen the game sees. The window sets it.
+void SetScreen(unsigned framebuffer, glm::ivec2 size);
+glm::ivec2 ScreenSize();
+
+/// Draws one frame of every camera and the overlays.
+void RenderFrame();
+/// Draws one camera into its target texture, the active render texture, or the screen.
+void RenderCamera(const Camera& camera);
+
+struct Statistics {
+    int drawCalls = 0;
+    int programChanges = 0;
+    int shadowCasters = 0;
+};
+/// Counts since the last RenderFrame began.
+const Statistics& Counters();
+
+// Components enter and leave the lists the renderer reads.
+void Add(Renderer* renderer);
+void Remove(Renderer* renderer);
+void Add(Camera* camera);
+void Remove(Camera* camera);
+void Add(Light* light);
+void Remove(Light* light);
+const std::vector<Camera*>& Cameras();
+/// The first enabled directional light, or null.
+Light* MainLight();
+
+/// Frees every GPU resource; call before the context goes.
+void Shutdown();
+
+}  // namespace RenderSystem
+}  // namespace Engine

@@ -1,0 +1,201 @@
+#include "engine/render/camera/ShadowMap.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/camera/Camera.h"
+#include "engine/render/camera/Light.h"
+#include "engine/render/gl/ShaderPrelude.h"
+#include "engine/render/renderers/Renderer.h"
+#include "engine/scene/Node.h"
+
+namespace Engine {
+namespace {
+
+constexpr const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_Position;
+uniform mat4 u_ModelViewProjection;
+void main() {
+    gl_Position = u_ModelViewProjection * vec4(a_Position, 1.0);
+}
+)";
+
+constexpr const char* kDepthFragment = R"(#version 300 es
+void main() {
+}
+)";
+
+/// Maps clip space (-1..1) to shadow-map coordinates and depth (0..1).
+const Matrix4 kClipToTexture =
+    glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
+
+GLuint CompileDepthProgram() {
+    auto stage = [](GLenum kind, const char* text) {
+        GLuint id = glCreateShader(kind);
+        glShaderSource(id, 1, &text, nullptr);
+        glCompileShader(id);
+        return id;
+    };
+    GLuint vertex = stage(GL_VERTEX_SHADER, kDepthVertex);
+    GLuint fragment = stage(GL_FRAGMENT_SHADER, kDepthFragment);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    return program;
+}
+
+void Corners(const Bounds& b, Vector3 (&out)[8]) {
+    for (int i = 0; i < 8; ++i) {
+        Vector3 sign{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f};
+        out[i] = b.center + b.extents * sign;
+    }
+}
+
+}  // namespace
+
+void ShadowMap::Create() {
+    glGenTextures(1, &m_depth);
+    glBindTexture(GL_TEXTURE_2D, m_depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &m_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_depth, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_program = CompileDepthProgram();
+    m_matrixLocation = glGetUniformLocation(m_program, "u_ModelViewProjection");
+}
+
+void ShadowMap::Destroy() {
+    glDeleteFramebuffers(1, &m_framebuffer);
+    glDeleteTextures(1, &m_depth);
+    glDeleteProgram(m_program);
+    *this = ShadowMap();
+}
+
+bool ShadowMap::Fit(const std::vector<DrawItem>& items, const std::vector<bool>& visible,
+                    const Camera& camera, const Light& light) {
+    // What receives: the visible shadow receivers, cut to the shadow distance
+    // around the camera, so that a wide floor does not spread the map thin.
+    Vector3 eye = camera.GetNode().Position();
+    Vector3 reach(light.shadowDistance);
+    std::optional<Bounds> receivers;
+    std::optional<Bounds> casters;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (!item.mesh || item.mesh->VertexCount() == 0) {
+            continue;
+        }
+        Bounds world = TransformBounds(item.mesh->GetBounds(), item.model);
+        if (visible[i] && item.receiveShadows) {
+            Vector3 lo = glm::max(world.Min(), eye - reach);
+            Vector3 hi = glm::min(world.Max(), eye + reach);
+            if (glm::all(glm::lessThanEqual(lo, hi))) {
+                Bounds cut = Bounds::FromMinMax(lo, hi);
+                receivers ? (receivers->Encapsulate(cut.Min()), receivers->Encapsulate(cut.Max()))
+                          : void(receivers = cut);
+            }
+        }
+        if (item.castShadows) {
+            casters ? (casters->Encapsulate(world.Min()), casters->Encapsulate(world.Max()))
+                    : void(casters = world);
+        }
+    }
+    if (!receivers || !casters) {
+        return false;
+    }
+    Matrix4 lightView = glm::mat4_cast(glm::conjugate(light.GetNode().Rotation())) *
+                        glm::translate(Matrix4(1.0f), -receivers->center);
+    Vector3 corners[8];
+    Corners(*receivers, corners);
+    Vector3 lo(1e30f);
+    Vector3 hi(-1e30f);
+    for (const Vector3& corner : corners) {
+        Vector3 p(lightView * Vector4(corner, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    // Casters between the light and the receivers count, however far.
+    Corners(*casters, corners);
+    for (const Vector3& corner : corners) {
+        lo.z = std::min(lo.z, Vector3(lightView * Vector4(corner, 1.0f)).z);
+    }
+    constexpr float kMargin = 0.05f;
+    lo -= Vector3(kMargin);
+    hi += Vector3(kMargin);
+    Matrix4 projection = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z);
+    m_lightViewProjection = projection * lightView;
+    m_shadowMatrix = kClipToTexture * m_lightViewProjection;
+    float texelWorld = std::max(hi.x - lo.x, hi.y - lo.y) / kSize;
+    m_normalBias = texelWorld * 1.5f;
+    m_bias = light.shadowBias;
+    m_strength = light.shadowStrength;
+    m_soft = light.shadows == LightShadows::Soft;
+    return true;
+}
+
+void ShadowMap::Render(const std::vector<DrawItem>& items, const std::vector<bool>& visible,
+                       const Camera& camera, const Light* light) {
+    m_on = false;
+    m_casters = 0;
+    if (!light || light->shadows == LightShadows::None || !Fit(items, visible, camera, *light)) {
+        return;
+    }
+    m_on = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glViewport(0, 0, kSize, kSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 4.0f);
+    glUseProgram(m_program);
+    for (const DrawItem& item : items) {
+        if (!item.castShadows || !item.mesh || !item.material || item.subMesh >= item.mesh->SubMeshCount()) {
+            continue;
+        }
+        const Shader* shader = item.material->GetShader().get();
+        if (!shader || !shader->state.castShadows || shader->state.blend != BlendMode::Opaque) {
+            continue;
+        }
+        Matrix4 mvp = m_lightViewProjection * item.model;
+        glUniformMatrix4fv(m_matrixLocation, 1, GL_FALSE, glm::value_ptr(mvp));
+        const GpuMesh& mesh = GpuCache::Mesh(item.mesh);
+        auto [first, count] = mesh.subMeshes.at(item.subMesh);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(
+            GL_TRIANGLES, count, GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+        ++m_casters;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void ShadowMap::SetUniforms(GpuProgram& program) const {
+    glActiveTexture(GL_TEXTURE0 + ShaderPrelude::kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, m_depth);
+    glUniformMatrix4fv(program.Location("folio_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(m_shadowMatrix));
+    Vector4 params{m_strength, 1.0f / kSize, m_on ? 1.0f : 0.0f, m_bias};
+    glUniform4fv(program.Location("folio_ShadowParams"), 1, glm::value_ptr(params));
+    glUniform1f(program.Location("folio_ShadowNormalBias"), m_normalBias);
+    glUniform1f(program.Location("folio_ShadowSoft"), m_soft ? 1.0f : 0.0f);
+}
+
+}  // namespace Engine

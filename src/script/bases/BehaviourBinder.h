@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Delegate.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Component.h"
+#include "script/bases/CompLikeEntity.h"
+
+namespace Script {
+
+/// The component that hosts behaviour objects on a node and ticks them: each
+/// tick runs its callback, then the matching operation of every hosted
+/// object whose `needUpdate` is set, in list order. Objects added during a
+/// tick are reached in the same pass.
+class BehaviourBinder : public Engine::Component {
+public:
+    Engine::Action updateCallback;
+    Engine::Action fixedUpdateCallback;
+    Engine::Action lateUpdateCallback;
+    Engine::Action startCallback;
+
+    /// Appends the object, then runs its OnEnable and its Start.
+    std::shared_ptr<CompLikeEntity> AddHotFixComponent(std::shared_ptr<CompLikeEntity> entity);
+    /// The first hosted object whose text form, cut after its last dot, is the
+    /// simple name of `compLikeType`; null when none is.
+    std::shared_ptr<CompLikeEntity> GetHotFixComponent(const std::string& compLikeType) const;
+    /// Removes the object (first occurrence), then runs its OnDestroy; nothing
+    /// when it is not hosted here.
+    void RemoveHotFixComponent(const std::shared_ptr<CompLikeEntity>& entity);
+    const std::vector<std::shared_ptr<CompLikeEntity>>& HotfixComps() const { return _hotfixComps; }
+
+    static void Describe(Engine::TypeBuilder<BehaviourBinder>& type);
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    /// Empties the list; the objects get neither OnDisable nor OnDestroy.
+    void OnDestroy() override;
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+
+private:
+    template <class F>
+    void TickObjects(F tick);
+
+    std::vector<std::shared_ptr<CompLikeEntity>> _hotfixComps;
+};
+
+/// A text form cut after its last dot, unless that dot is its first character.
+std::string_view SimpleName(std::string_view text);
+
+}  // namespace Script

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/base/Object.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Node.h"
+#include "script/bases/HostRecord.h"
+
+namespace Script {
+
+/// The operations of a behaviour object that a binder runs like a component's.
+class ICompLike {
+public:
+    virtual ~ICompLike() = default;
+    virtual void Start() = 0;
+    virtual void Update() = 0;
+    virtual void OnEnable() = 0;
+    virtual void OnDisable() = 0;
+    virtual void LateUpdate() = 0;
+    virtual void FixedUpdate() = 0;
+    virtual void OnDestroy() = 0;
+};
+
+/// A behaviour object: not a component, but ticked like one by the
+/// BehaviourBinder of the node it is attached to, while `needUpdate` is set.
+class CompLikeEntity : public HostRecord, public ICompLike {
+public:
+    bool enable = true;  ///< nothing in the host reads it
+    bool needUpdate = false;
+    Engine::Ref<Engine::Node> transform;  ///< the node it is attached to
+
+    void OnEnable() override {}
+    void Start() override = 0;
+    void Update() override {}
+    void OnDisable() override {}
+    void OnDestroy() override = 0;
+    void LateUpdate() override {}
+    void FixedUpdate() override {}
+
+    static void Describe(Engine::TypeBuilder<CompLikeEntity>& type);
+};
+
+}  // namespace Script

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/base/Value.h"
+#include "script/lua/ModuleImage.h"
+#include "script/lua/ScriptRef.h"
+
+struct lua_State;
+
+namespace Script {
+
+class CrossBindingAdaptor;
+class CallbackShape;
+
+/// One Lua interpreter holding a loaded script module: its classes, their
+/// objects and the functions it hands to host code.
+///
+/// Scripts see the safe parts of the standard library only: no `io`, no
+/// `os.execute`, no `debug`, no loading of binary chunks or native modules;
+/// `require` finds files of the module. The prelude gives them `class`.
+/// A domain lives while anything holds it strongly: its app, the handles of
+/// its objects, the host halves placed in scenes. Callbacks made from its
+/// functions do not keep it; they go dead with it. Main thread only.
+class LuaDomain : public std::enable_shared_from_this<LuaDomain> {
+public:
+    static std::shared_ptr<LuaDomain> Create();
+    ~LuaDomain();
+    LuaDomain(const LuaDomain&) = delete;
+    LuaDomain& operator=(const LuaDomain&) = delete;
+
+    /// Runs every file of the module, each once, in name order (a file that
+    /// requires another runs it first). Throws ScriptError.
+    void Load(const ModuleImage& image);
+    /// Runs one more chunk of source text, named for error messages.
+    void Run(std::string_view chunkName, std::string_view source);
+
+    bool HasClass(std::string_view fullName) const;
+    std::vector<std::string> ClassNames() const;
+    /// The full name of the nearest host base of a script class, or "".
+    std::string HostBaseOf(std::string_view fullName) const;
+
+    /// A new object of a script class, made with the arguments; null when the
+    /// name is not a script class.
+    ScriptObject New(std::string_view className, std::span<const Engine::Value> args);
+    /// Calls method `method` of class `typeName` taking as many parameters as
+    /// there are arguments, inherited ones included; on `instance` when given,
+    /// as a static otherwise. Empty when the class or method is not found.
+    std::optional<Engine::Value> Invoke(std::string_view typeName, std::string_view method,
+                                        const ScriptRef* instance, std::span<const Engine::Value> args);
+    /// The script method of the object's class (inherited included) named
+    /// `name` that takes `params` parameters besides self, or null.
+    ScriptObject FindMethod(const ScriptRef& instance, std::string_view name, int params);
+    /// Calls a script function, with `self` first when given.
+    Engine::Value Call(const ScriptRef& function, const ScriptRef* self, std::span<const Engine::Value> args);
+    /// A method's parameter count: its Lua arity without self; -1 for varargs.
+    int ParamCount(const ScriptRef& function);
+    std::string ClassNameOf(const ScriptRef& instance);
+    /// Identifies the referenced script value, equal for two handles on one value.
+    const void* Identity(const ScriptRef& ref);
+    /// The object's text form: its class's ToString when it has one, else the class's full name.
+    std::string TextOf(const ScriptRef& instance);
+    /// The object as a host value: the host half of an object derived from a
+    /// host base, else the script object itself, boxed.
+    Engine::Value ToValue(const ScriptRef& instance);
+
+    void RegisterAdaptor(std::shared_ptr<CrossBindingAdaptor> adaptor);
+    /// The adaptor of a host base (by its described name), or null.
+    const CrossBindingAdaptor* FindAdaptor(std::string_view baseType) const;
+    const std::vector<std::shared_ptr<CrossBindingAdaptor>>& Adaptors() const { return m_adaptors; }
+
+    /// The callback shapes scripts may hand to host code, by callback type.
+    void RegisterShape(std::shared_ptr<const CallbackShape> shape);
+    const CallbackShape* FindShape(const std::type_info& callbackType) const;
+
+    const ModuleImage& Image() const { return m_image; }
+    /// Bytes the interpreter has allocated.
+    std::size_t MemoryBytes() const;
+
+    /// Bound to the domain's life: callbacks made from script functions target it.
+    Engine::Object* Anchor() const { return m_anchor.get(); }
+    lua_State* State() const { return m_state; }
+
+private:
+    LuaDomain();
+    void OpenSandbox();
+
+    lua_State* m_state = nullptr;
+    ModuleImage m_image;
+    std::unique_ptr<Engine::Object> m_anchor;
+    std::vector<std::shared_ptr<CrossBindingAdaptor>> m_adaptors;
+    std::map<std::type_index, std::shared_ptr<const CallbackShape>> m_shapes;
+};
+
+}  // namespace Script

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Frame.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Time.h"
+#include "net/NetTestSupport.h"
+#include "net/peer/NetworkPeer.h"
+#include "net/peer/PeerMgr.h"
+#include "net/peer/PeerServices.h"
+#include "support/TestSupport.h"
+
+using namespace Engine;
+using namespace NetTest;
+using Net::MessageStream;
+using Net::NetworkPeer;
+using Net::NetworkProtocol;
+using Net::PeerServices::LogChannel;
+
+namespace {
+
+struct Event {
+    std::string id;
+    bool hasStream = false;
+    Bytes payload;
+    bool operator==(const Event&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Event& e) {
+    return out << e.id << (e.hasStream ? "+stream" : "");
+}
+
+/// Collects connect results; a scene object, so the peer's delegate can point at it.
+class ConnectWatcher : public Component {
+public:
+    std::vector<bool> results;
+    void OnResult(bool connected) { results.push_back(connected); }
+};
+
+class PeerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Time::SetClock([this] { return m_now; });
+        Net::PeerServices::SetPublisher([this](std::string_view id, const Value& payload) {
+            Event event{std::string(id), !payload.IsNone(), {}};
+            if (auto stream = payload.AsRecord<MessageStream>()) {
+                event.payload = stream->ToArray();
+            }
+            events.push_back(event);
+            if (onEvent) {
+                onEvent(event);
+            }
+            return true;
+        });
+        Net::PeerServices::SetLogger([this](LogChannel channel, std::string_view text) {
+            logs.emplace_back(channel, std::string(text));
+        });
+        Frame::Step();
+        watcher = Node::Create("watcher")->AddComponent<ConnectWatcher>();
+    }
+    void TearDown() override {
+        TestSupport::ResetWorld();
+        Net::PeerServices::SetPublisher(nullptr);
+        Net::PeerServices::SetLogger(nullptr);
+        Time::SetClock(nullptr);
+    }
+    /// One frame of a fixed step's length.
+    void Step() {
+        m_now += Time::kFixedStep;
+        Frame::Step();
+    }
+    /// Steps frames, giving the channel's threads real time, until `done`.
+    bool StepUntil(const std::function<bool()>& done) {
+        return WaitFor([&] {
+            Step();
+            return done();
+        });
+    }
+    NetworkPeer* MakePeer() { return Node::Create("peer")->AddComponent<NetworkPeer>(); }
+    Delegate<void(bool)> Callback() { return Delegate<void(bool)>(watcher, &ConnectWatcher::OnResult); }
+    std::vector<std::string> Ids() const {
+        std::vector<std::string> ids;
+        for (const Event& e : events) {
+            ids.push_back(e.id);
+        }
+        return ids;
+    }
+
+    double m_now = 10;
+    std::vector<Event> events;
+    std::function<void(const Event&)> onEvent;
+    std::vector<std::pair<LogChannel, std::string>> logs;
+    ConnectWatcher* watcher = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PeerTest, ThreadPublishesFramesAndNoticesOnTheMainThread) {
+    TcpListener listener;
+    NetworkPeer* peer = MakePeer();
+    peer->Connect("127.0.0.1", listener.Port(), Callback(), NetworkProtocol::TCP);
+    EXPECT_EQ(peer->Protocol(), NetworkProtocol::TCP);
+    EXPECT_EQ(peer->Port(), listener.Port());
+    Descriptor server = listener.Accept();
+    ASSERT_TRUE(StepUntil([&] { return !watcher->results.empty(); }));
+    EXPECT_EQ(watcher->results, (std::vector<bool>{true}));
+    EXPECT_TRUE(peer->Valid());
+
+    Bytes frames = NetTest::Frame(1001, {'h', 'i'});
+    Bytes second = NetTest::Frame(2, {7});  // a server frame with a notice's id still carries its stream
+    frames.insert(frames.end(), second.begin(), second.end());
+    WriteAll(server.Get(), frames.data(), frames.size());
+    ASSERT_TRUE(StepUntil([&] { return events.size() == 2; }));
+    EXPECT_EQ(events[0], (Event{"1001", true, {'h', 'i'}}));
+    EXPECT_EQ(events[1], (Event{"2", true, {7}}));
+
+    peer->SendMessage(9, Bytes{});  // an empty payload is not a missing one
+    Bytes sent(4);
+    ASSERT_TRUE(ReadExactly(server.Get(), sent.data(), sent.size()));
+    EXPECT_EQ(sent, (Bytes{2, 0, 9, 0}));
+
+    server.Reset();
+    ASSERT_TRUE(StepUntil([&] { return events.size() == 3; }));
+    EXPECT_EQ(events[2], (Event{"1", false, {}}));
+    EXPECT_FALSE(peer->Valid());
+
+    // The closed channel stays until Stop: a new Connect is refused.
+    peer->Connect("127.0.0.1", listener.Port(), Callback(), NetworkProtocol::TCP);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0], std::make_pair(LogChannel::Developer, std::string("警告：已连接网络")));
+    peer->Stop();
+    peer->Connect("127.0.0.1", listener.Port(), Callback(), NetworkProtocol::TCP);
+    Descriptor again = listener.Accept();
+    ASSERT_TRUE(StepUntil([&] { return watcher->results.size() == 2; }));
+    EXPECT_TRUE(peer->Valid());
+}
+
+TEST_F(PeerTest, ThreadFailedConnectRunsTheCallbackThenPublishesTwo) {
+    int refused = 0;
+    {
+        TcpListener closed;
+        refused = closed.Port();
+    }
+    NetworkPeer* peer = MakePeer();
+    std::vector<std::string> order;
+    onEvent = [&](const Event& e) {
+        order.push_back(e.id + (watcher->results.empty() ? " first" : " after"));
+    };
+    peer->Connect("127.0.0.1", refused, Callback(), NetworkProtocol::TCP);
+    ASSERT_TRUE(StepUntil([&] { return !events.empty(); }));
+    for (int i = 0; i < 5; ++i) {
+        Step();
+    }
+    EXPECT_EQ(watcher->results, (std::vector<bool>{false}));
+    EXPECT_EQ(order, (std::vector<std::string>{"2 after"}));
+    EXPECT_EQ(events[0], (Event{"2", false, {}}));
+}
+
+TEST_F(PeerTest, RefusedSendsAndUnknownTransportsOnlyLog) {
+    NetworkPeer* peer = MakePeer();
+    peer->SendMessage(0, Bytes{1});
+    peer->SendMessage(5, std::nullopt);
+    peer->SendMessage(5, Bytes{1});
+    peer->Connect("127.0.0.1", 1, Callback(), static_cast<NetworkProtocol>(7));
+    using Line = std::pair<LogChannel, std::string>;
+    EXPECT_EQ(logs, (std::vector<Line>{{LogChannel::Error, "发送消息出错：消息id为0或者消息数据为空！"},
+                                       {LogChannel::Error, "发送消息出错：消息id为0或者消息数据为空！"},
+                                       {LogChannel::Error, "发送消息出错：消息通道为空！"},
+                                       {LogChannel::Error, "创建通信管道失败：未找到对应协议的管道对象 7"}}));
+    EXPECT_EQ(watcher->results, (std::vector<bool>{false}));  // at once, without a step
+    EXPECT_FALSE(peer->Channel());
+    Step();
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(PeerTest, EmulatedDelayHoldsEntriesBackInOrder) {
+    NetworkPeer* peer = MakePeer();
+    peer->SetEmulateDelayMS(100);
+    peer->PostStream(1001, std::make_shared<MessageStream>(Bytes{1}));
+    peer->PostStream(1002, nullptr);
+    Step();  // moved to the delay queue at this step's time
+    double movedAt = m_now;
+    peer->PostStream(1003, nullptr);
+    while (events.empty()) {
+        Step();
+        ASSERT_LT(m_now - movedAt, 1.0);
+    }
+    EXPECT_GT(std::floor((m_now - movedAt) * 1000), 100);
+    EXPECT_LE(m_now - movedAt, 0.1 + Time::kFixedStep + 1e-9);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"1001", "1002"}));
+    for (int i = 0; i < 10; ++i) {
+        Step();
+    }
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"1001", "1002", "1003"}));
+
+    // Switched off, what is held stays held; new entries pass at once.
+    peer->PostStream(1004, nullptr);
+    Step();
+    peer->SetEmulateDelayMS(0);
+    peer->PostStream(1005, nullptr);
+    Step();
+    EXPECT_EQ(events.back().id, "1005");
+    EXPECT_EQ(events.size(), 4u);
+}
+
+TEST_F(PeerTest, ThreadStopInsideAHandlerFinishesTheStepAndTellsOneNext) {
+    TcpListener listener;
+    NetworkPeer* peer = MakePeer();
+    peer->Connect("127.0.0.1", listener.Port(), Callback(), NetworkProtocol::TCP);
+    Descriptor server = listener.Accept();
+    ASSERT_TRUE(StepUntil([&] { return peer->Valid(); }));
+    onEvent = [&](const Event& e) {
+        if (e.id == "11") {
+            peer->Stop();
+        }
+    };
+    peer->PostStream(11, nullptr);
+    peer->PostStream(12, nullptr);
+    Step();
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"11", "12"}));
+    EXPECT_FALSE(peer->Channel());
+    Step();
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"11", "12", "1"}));
+}
+
+TEST_F(PeerTest, PeerMgrMakesEachNamedPeerOnce) {
+    auto* manager = Node::Create("peers")->AddComponent<Net::PeerMgr>();
+    EXPECT_EQ(Net::PeerMgr::Instance(), manager);
+    NetworkPeer* game = manager->Get("game");
+    EXPECT_EQ(manager->Get("game"), game);
+    EXPECT_NE(manager->Get("chat"), game);
+    EXPECT_EQ(game->GetNode().Name(), "game");
+    EXPECT_EQ(game->Name(), "game");
+    EXPECT_EQ(game->GetNode().Parent(), &manager->GetNode());
+    Node* more = Node::Create("more");
+    more->AddComponent<Net::PeerMgr>();  // a second one removes itself
+    Step();
+    EXPECT_EQ(more->GetComponent<Net::PeerMgr>(), nullptr);
+    EXPECT_EQ(Net::PeerMgr::Instance(), manager);
+}
+
+// Peers of both transports connect, are stopped, disabled or destroyed while
+// frames flow; nothing of theirs is left afterwards.
+TEST_F(PeerTest, ThreadStopDisableAndDestroyRacedAgainstTraffic) {
+    FloodServer tcpServer;
+    KcpEchoServer kcpServer;
+    int descriptors = OpenDescriptors();
+    int threads = Threads();
+    for (int round = 0; round < 24; ++round) {
+        bool kcp = round % 2 == 1;
+        NetworkPeer* peer = MakePeer();
+        peer->Connect("127.0.0.1", kcp ? kcpServer.Port() : tcpServer.Port(), Callback(),
+                      kcp ? NetworkProtocol::KCP : NetworkProtocol::TCP);
+        for (int i = 0; i < round % 7; ++i) {
+            peer->SendMessage(5, Bytes(40, 1));
+            Step();
+        }
+        switch (round % 3) {
+            case 0:
+                peer->Stop();
+                break;
+            case 1:
+                peer->SetEnabled(false);
+                break;
+            default:
+                Destroy(&peer->GetNode());
+                break;
+        }
+        Step();
+    }
+    TestSupport::ResetWorld();
+    EXPECT_TRUE(WaitFor([&] { return Threads() <= threads; })) << Threads() << " threads, were " << threads;
+    EXPECT_TRUE(WaitFor([&] { return OpenDescriptors() <= descriptors; }))
+        << OpenDescriptors() << " descriptors, were " << descriptors;
+}
+
+TEST_F(PeerTest, AnUnresolvableHostIsRaisedAndTheChannelKeptUntilStop) {
+    NetworkPeer* peer = MakePeer();
+    EXPECT_THROW(peer->Connect("", 80, Callback(), NetworkProtocol::KCP), Net::ResolveError);
+    EXPECT_TRUE(peer->Channel());
+    EXPECT_FALSE(peer->Valid());
+    peer->Connect("127.0.0.1", 80, Callback(), NetworkProtocol::KCP);
+    EXPECT_EQ(logs.size(), 1u);  // refused: the peer still has that channel
+    peer->Stop();
+    EXPECT_FALSE(peer->Channel());
+    Step();
+    EXPECT_TRUE(watcher->results.empty());
+    EXPECT_TRUE(events.empty());
+}
