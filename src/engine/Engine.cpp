@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/geometry/RuntimeMeshCombiner.h"
 #include "engine/geometry/Sliceable.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/core/CameraView.h"
@@ -31,6 +32,7 @@ void RegisterEngineTypes() {
     Physics::RegisterTypes();
     PaintInput::Register();
     Types::Register<Sliceable>("Sliceable");
+    Types::Register<RuntimeMeshCombiner>("RuntimeMeshCombiner");
     Types::Register<NavMeshAgent>("NavMeshAgent");
     RegisterGuiTypes();
     // Canvases drawn by a camera read it through this seam.

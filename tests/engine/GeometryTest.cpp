@@ -4,8 +4,11 @@
 #include "engine/MeshShapes.h"
 #include "engine/geometry/MeshCombiner.h"
 #include "engine/geometry/MeshSlicer.h"
+#include "engine/geometry/RuntimeMeshCombiner.h"
 #include "engine/geometry/Triangulator.h"
 #include "engine/math/Plane.h"
+#include "engine/render/renderers/MeshFilter.h"
+#include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/TestSupport.h"
@@ -232,4 +235,38 @@ TEST(PlaneTest, RayParallelToThePlaneMeetsItNowhere) {
     EXPECT_FALSE(decal.Raycast(Ray({0, 0, 0}, {0, 0, -1}), enter));  // behind the origin
     EXPECT_FLOAT_EQ(enter, -5);
     EXPECT_FALSE(Plane(Vector3(0.0f), Vector3(1.0f)).Raycast(Ray({0, 0, 0}, {0, 0, 1}), enter));
+}
+
+TEST(RuntimeMeshCombinerTest, MergesWhatATargetDrawsIntoItsOwnNode) {
+    auto paper = std::make_shared<Material>();
+    auto ink = std::make_shared<Material>();
+    auto place = [](const char* name, Node* parent, Vector3 position, std::shared_ptr<Material> material) {
+        Node* node = Node::Create(name, parent);
+        node->SetLocalPosition(position);
+        node->AddComponent<MeshFilter>()->sharedMesh = MeshShapes::Cube();
+        node->AddComponent<MeshRenderer>()->sharedMaterials = {std::move(material)};
+        return node;
+    };
+    Node* page = place("page", nullptr, {0, 0, 0}, paper);
+    Node* sticker = place("sticker", page, {2, 0, 0}, ink);
+    place("tape", page, {-2, 0, 0}, paper);
+    Node* hidden = place("hidden", page, {0, 0, 5}, ink);
+    hidden->SetActive(false);
+
+    Node* out = Node::Create("runTimeMeshCombiner");
+    out->SetPosition({0, 1, 0});
+    auto* combiner = out->AddComponent<RuntimeMeshCombiner>();
+    EXPECT_FALSE(combiner->Combine());  // no target yet
+    combiner->target = page;
+    ASSERT_TRUE(combiner->Combine());
+    auto mesh = out->GetComponent<MeshFilter>()->sharedMesh;
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->SubMeshCount(), 2);
+    EXPECT_EQ(out->GetComponent<MeshRenderer>()->sharedMaterials,
+              (std::vector<std::shared_ptr<Material>>{paper, ink}));
+    EXPECT_NEAR(Volume(*mesh), 3, 1e-5);
+    EXPECT_NEAR(mesh->GetBounds().center.y, -1, 1e-5f);  // in the combiner's own space
+    EXPECT_FALSE(page->GetComponent<MeshRenderer>()->Enabled());
+    EXPECT_FALSE(sticker->GetComponent<MeshRenderer>()->Enabled());
+    TestSupport::ResetWorld();
 }

@@ -5,6 +5,7 @@
 #include "engine/paint/PaintableSurface.h"
 #include "engine/paint/TexturePainter.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "support/TestSupport.h"
 
@@ -171,4 +172,22 @@ TEST_F(DecalPainterTest, HandlersMayMoveTheFingerAndDisabledPaintersRest) {
     EXPECT_FALSE(Red(0.3f, 0.3f));
     // A ray that misses the sheet paints nothing.
     EXPECT_FALSE(painter->PaintAlong(Ray({3, 3, -5}, {0, 0, 1})));
+}
+
+TEST(PaintableSurfaceTest, PaintsACopyOfItsRenderersTexture) {
+    auto shared = std::make_shared<Material>();
+    shared->SetMainTexture(Filled(8, 8, kBlank));
+    Node* sheet = Node::Create("PaperMesh");
+    auto* renderer = sheet->AddComponent<MeshRenderer>();
+    renderer->sharedMaterials = {shared};
+    auto* surface = sheet->AddComponent<PaintableSurface>();
+    ASSERT_TRUE(surface->texture);
+    EXPECT_NE(surface->texture, shared->mainTexture());
+    EXPECT_EQ(renderer->sharedMaterials.front()->mainTexture(), surface->texture);
+    Brush brush;
+    brush.color = kRed;
+    brush.size = 1;
+    ASSERT_TRUE(TexturePainter::Stamp(*surface->texture, {0.5f, 0.5f}, brush));
+    EXPECT_EQ(shared->mainTexture()->GetPixel(4, 4), kBlank);  // other users of the picture keep it clean
+    TestSupport::ResetWorld();
 }

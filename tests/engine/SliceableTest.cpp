@@ -6,6 +6,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/renderers/MeshFilter.h"
+#include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Time.h"
 #include "support/TestSupport.h"
@@ -138,4 +140,25 @@ TEST_F(SliceableTest, PlanesThatCutNothing) {
     EXPECT_FALSE(cuttable->last.sliced);
     EXPECT_NEAR(MeshShapes::Volume(*paper->GetComponent<Filter>()->sharedMesh), 1, 1e-6);
     EXPECT_TRUE(paper->FindChild("tab")->GetComponent<BoxCollider>());
+}
+
+TEST_F(SliceableTest, CutFacesOfADrawnMeshGetTheCapMaterial) {
+    Node* apple = Node::Create("apple");
+    apple->AddComponent<MeshFilter>()->sharedMesh = MeshShapes::Sphere(1, 16, 8);
+    auto skin = std::make_shared<Material>();
+    apple->AddComponent<MeshRenderer>()->sharedMaterials = {skin};
+    auto* sliceable = apple->AddComponent<Sliceable>();
+    sliceable->capMaterial = std::make_shared<Material>();
+    SliceResult result;
+    ASSERT_TRUE(sliceable->Slice(Plane({0, 1, 0}, Vector3(0, 0.3f, 0)),
+                                 Sliceable::Callback([&](const SliceResult& r) { result = r; })));
+    Frames(1);
+    ASSERT_TRUE(result.sliced);
+    for (Node* piece : {result.negative.at(0).Get(), result.positive.at(0).Get()}) {
+        auto mesh = piece->GetComponent<MeshFilter>()->sharedMesh;
+        ASSERT_EQ(mesh->SubMeshCount(), 2);
+        EXPECT_FALSE(mesh->Triangles(1).empty());
+        EXPECT_EQ(piece->GetComponent<MeshRenderer>()->sharedMaterials,
+                  (std::vector<std::shared_ptr<Material>>{skin, sliceable->capMaterial}));
+    }
 }

@@ -7,6 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/renderers/MeshFilter.h"
+#include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Frame.h"
 
 namespace Engine {
@@ -42,11 +44,15 @@ Plane LocalPlane(const Node& node, const Plane& world) {
 }  // namespace
 
 std::vector<Sliceable::Holder>& Sliceable::Holders() {
-    // Mesh colliders are known from the start.
+    // Mesh filters and mesh colliders are known from the start.
     static std::vector<Holder> holders{[](Component& c) -> std::shared_ptr<Mesh>* {
-        auto* collider = dynamic_cast<MeshCollider*>(&c);
-        return collider ? &collider->sharedMesh : nullptr;
-    }};
+                                           auto* filter = dynamic_cast<MeshFilter*>(&c);
+                                           return filter ? &filter->sharedMesh : nullptr;
+                                       },
+                                       [](Component& c) -> std::shared_ptr<Mesh>* {
+                                           auto* collider = dynamic_cast<MeshCollider*>(&c);
+                                           return collider ? &collider->sharedMesh : nullptr;
+                                       }};
     return holders;
 }
 
@@ -94,6 +100,7 @@ struct Cut {
     const Plane& world;
     const SliceOptions& options;
     const std::vector<std::function<std::shared_ptr<Mesh>*(Component&)>>& holders;
+    std::shared_ptr<Material> capMaterial;
     std::vector<std::function<void()>> changes;
     bool any = false;
     /// Halves of each mesh met so far, so that a mesh shared by a node's
@@ -127,13 +134,32 @@ struct Cut {
         });
     }
 
-    void CutMesh(std::shared_ptr<Mesh>& a, std::shared_ptr<Mesh>& b, const Plane& plane) {
+    /// Draws the cut faces of a node's filter mesh, sub-mesh `cap`, with the cap material.
+    void GiveCapMaterial(Node& node, int cap) {
+        auto* renderer = node.GetComponent<MeshRenderer>();
+        if (!renderer || !capMaterial || !options.cap || !options.capSubMesh) {
+            return;
+        }
+        auto& materials = renderer->sharedMaterials;
+        std::shared_ptr<Material> last = materials.empty() ? nullptr : materials.back();
+        materials.resize(cap, last);  // a renderer repeats its last material for further sub-meshes
+        materials.push_back(capMaterial);
+    }
+
+    void CutMesh(Node& original, Node& copy, Component& holder, std::shared_ptr<Mesh>& a,
+                 std::shared_ptr<Mesh>& b, const Plane& plane) {
         const auto& cut = Halves(a, plane);
         if (cut) {
             any = true;
-            changes.push_back([&a, &b, cut] {
+            int cap = a->SubMeshCount();
+            bool drawn = dynamic_cast<MeshFilter*>(&holder) != nullptr;
+            changes.push_back([this, &original, &copy, &a, &b, cut, cap, drawn] {
                 a = cut->negative;
                 b = cut->positive;
+                if (drawn) {
+                    GiveCapMaterial(original, cap);
+                    GiveCapMaterial(copy, cap);
+                }
             });
         } else if (plane.GetDistanceToPoint(a->GetBounds().center) >= 0) {
             changes.push_back([&a] { a = std::make_shared<Mesh>(); });  // wholly on the copy's side
@@ -158,7 +184,7 @@ struct Cut {
                 std::shared_ptr<Mesh>* slotA = holder(a);
                 std::shared_ptr<Mesh>* slotB = slotA ? holder(b) : nullptr;
                 if (slotA && slotB && *slotA) {
-                    CutMesh(*slotA, *slotB, plane);
+                    CutMesh(original, copy, a, *slotA, *slotB, plane);
                     break;
                 }
             }
@@ -183,7 +209,7 @@ void Sliceable::Run() {
         Node* copy = Instantiate(*target, target->Parent(), true);
         copy->SetName(target->Name());
         copy->SetLocalPlacement(target->LocalPosition(), target->LocalRotation(), target->LocalScale());
-        Cut cut{request.plane, options, Holders()};
+        Cut cut{request.plane, options, Holders(), capMaterial};
         cut.CutNode(*target, *copy);
         if (cut.any) {
             for (const auto& change : cut.changes) {
@@ -205,6 +231,7 @@ void Sliceable::Describe(TypeBuilder<Sliceable>& type) {
     type.Base<Component>()
         .Field("capFaces", &Sliceable::capFaces)
         .Field("capSubMesh", &Sliceable::capSubMesh)
+        .Field("capMaterial", &Sliceable::capMaterial)
         .Property("isSlicing", &Sliceable::IsSlicing);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/Delegate.h"
 #include "engine/geometry/MeshSlicer.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 
@@ -33,14 +34,17 @@ struct SliceResult {
 /// `OnSliceFinished` and the caller's callback hear the result. While a slice
 /// is queued `IsSlicing` holds and further slices are refused. Each piece
 /// keeps the original's components; the cut meshes get their cut faces as a
-/// sub-mesh of their own when `capSubMesh` is set (the renderer draws it with
-/// the material after the mesh's own ones). A box collider on a cut node
+/// sub-mesh of their own when `capSubMesh` is set, which a cut mesh filter's
+/// renderer draws with `capMaterial` (none: its last material). Mesh filters
+/// and mesh colliders are cut; other holders of meshes can be made known with
+/// RegisterMeshHolder. A box collider on a cut node
 /// becomes a convex mesh collider of its half; sphere colliders stay whole on
 /// both pieces. Main thread only.
 class Sliceable : public Component {
 public:
     bool capFaces = true;
     bool capSubMesh = true;
+    std::shared_ptr<Material> capMaterial;
 
     using Callback = Delegate<void(const SliceResult&)>;
 
@@ -53,8 +57,7 @@ public:
     /// Hears the result before the caller's callback does.
     virtual void OnSliceFinished(const SliceResult& result);
 
-    /// Lets the slicer reach the mesh a kind of component holds, such as a
-    /// renderer's mesh filter; mesh colliders are known already.
+    /// Lets the slicer reach the mesh another kind of component holds.
     template <class T>
     static void RegisterMeshHolder(std::shared_ptr<Mesh> T::*member) {
         AddHolder([member](Component& c) -> std::shared_ptr<Mesh>* {

@@ -7,6 +7,7 @@
 #include "engine/paint/DecalPainter.h"
 #include "engine/paint/PaintableSurface.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/camera/Camera.h"
 #include "engine/scene/Frame.h"
 
 namespace Engine {
@@ -28,6 +29,11 @@ void Notify(std::vector<PaintInput::FingerHandler> handlers, PaintFinger& finger
     for (const auto& handler : handlers) {
         handler(finger);
     }
+}
+
+std::optional<Ray> MainCameraRay(Vector2 screen) {
+    Camera* camera = Camera::main();
+    return camera ? std::optional<Ray>(camera->ScreenPointToRay(screen)) : std::nullopt;
 }
 
 void PollPointer() {
@@ -69,7 +75,8 @@ void PaintInput::Feed(PaintFinger finger, bool pressed) {
     std::erase_if(state.down, [](const FingerHandler& h) { return !h.IsAlive(); });
     std::erase_if(state.update, [](const FingerHandler& h) { return !h.IsAlive(); });
     Notify(pressed ? state.down : state.update, finger);
-    std::optional<Ray> ray = state.toRay ? state.toRay(finger.screenPosition) : std::nullopt;
+    std::optional<Ray> ray =
+        state.toRay ? state.toRay(finger.screenPosition) : MainCameraRay(finger.screenPosition);
     if (!ray) {
         return;
     }

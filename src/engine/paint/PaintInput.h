@@ -31,8 +31,8 @@ public:
     static void AddFingerUpdate(FingerHandler handler);
     static void RemoveFingerUpdate(const FingerHandler& handler);
 
-    /// How a screen point becomes a ray into the scene; the renderer sets the
-    /// main camera's. Without one (or with no ray) nothing is painted.
+    /// How a screen point becomes a ray into the scene; null (the default)
+    /// takes the main camera's. Without a camera nothing is painted.
     static void SetScreenRay(std::function<std::optional<Ray>(Vector2)> toRay);
 
     /// One finger event as the frame delivers it: the handlers, then the

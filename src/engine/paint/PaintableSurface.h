@@ -8,13 +8,17 @@
 namespace Engine {
 
 /// Marks a node whose mesh collider may be painted, and holds the texture the
-/// paint goes into (normally the texture its material draws, shared with the
-/// renderer so that the paint shows).
+/// paint goes into. Left unset, it is taken when the surface wakes from the
+/// main texture of the node's renderer: a copy of it, given to the renderer's
+/// own material, so that the paint shows here and nowhere else.
 class PaintableSurface : public Component {
 public:
     std::shared_ptr<Texture> texture;
 
     static void Describe(TypeBuilder<PaintableSurface>& type);
+
+private:
+    void Awake() override;
 };
 
 }  // namespace Engine
