@@ -2,10 +2,14 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/geometry/RuntimeMeshCombiner.h"
+#include "engine/geometry/Sliceable.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/core/CameraView.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/paint/PaintInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/RenderTypes.h"
@@ -26,6 +30,10 @@ void RegisterEngineTypes() {
     Tweens::Register();
     RegisterAnimationTypes();
     Physics::RegisterTypes();
+    PaintInput::Register();
+    Types::Register<Sliceable>("Sliceable");
+    Types::Register<RuntimeMeshCombiner>("RuntimeMeshCombiner");
+    Types::Register<NavMeshAgent>("NavMeshAgent");
     RegisterGuiTypes();
     // Canvases drawn by a camera read it through this seam.
     CameraViews::Register(

@@ -7,6 +7,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/rope/Rope.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace Engine {
@@ -228,6 +229,7 @@ void Physics::RegisterTypes() {
     Types::Register<SphereCollider>("SphereCollider");
     Types::Register<MeshCollider>("MeshCollider");
     Types::Register<Rigidbody>("Rigidbody");
+    Types::Register<Rope>("Rope");
 }
 
 }  // namespace Engine

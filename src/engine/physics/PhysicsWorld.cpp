@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/rope/Rope.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Time.h"
@@ -27,6 +28,9 @@ constexpr float kContactSlop = 0.005f;
 constexpr float kMinimumMass = 1e-7f;
 /// Inertia of a body that has no colliders, per kilogram.
 constexpr float kBareInertia = 0.1f;
+/// Ropes meet shapes through distances sampled on a grid of this spacing;
+/// finer than Bullet's own, for small things like a pendant's string.
+constexpr float kRopeContactCell = 0.05f;
 
 /// Gathers the objects whose boxes meet a box.
 struct CandidateCollector : btBroadphaseAabbCallback {
@@ -58,10 +62,11 @@ float DampingOf(float drag) {
 
 }  // namespace
 
-/// Decides which objects the simulation pairs: a dynamic body with any other
-/// body or static collider, as the layer rule allows. Kinematic bodies and
-/// static colliders pass through each other unreported; triggers and the
-/// query objects of colliders that ride on a body never take part.
+/// Decides which objects the simulation pairs: a dynamic body or a rope with
+/// any body or static collider, as the layer rule allows. Kinematic bodies
+/// and static colliders pass through each other unreported, as do ropes with
+/// ropes; triggers and the query objects of colliders that ride on a body
+/// never take part.
 class PhysicsWorld::BroadphaseFilter : public btOverlapFilterCallback {
 public:
     explicit BroadphaseFilter(const PhysicsWorld& world) : m_world(world) {}
@@ -77,15 +82,22 @@ public:
         if (!Dynamic(a) && !Dynamic(b)) {
             return false;
         }
+        if (RopeOf(a) && RopeOf(b)) {
+            return false;
+        }
         return m_world.LayersCollide(layerA, layerB);
     }
 
 private:
     static bool Dynamic(const btCollisionObject* object) {
         BodyEntry* body = BodyOf(object);
-        return body && !body->kinematic;
+        return (body && !body->kinematic) || RopeOf(object);
     }
     static bool Simulated(const btCollisionObject* object, int& layer) {
+        if (Rope* rope = RopeOf(object)) {
+            layer = rope->GetNode().Layer();
+            return true;
+        }
         if (BodyEntry* body = BodyOf(object)) {
             layer = body->layer;
             return !body->children.empty();
@@ -108,16 +120,22 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : m_configuration(std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_configuration.get())),
+      m_world(std::make_unique<btSoftRigidDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                         m_solver.get(), m_configuration.get())),
       m_filter(std::make_unique<BroadphaseFilter>(*this)) {
     std::fill(std::begin(m_layerCollision), std::end(m_layerCollision), ~0u);
     m_world->setGravity(ToBullet(m_gravity));
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    m_softInfo.m_broadphase = m_broadphase.get();
+    m_softInfo.m_dispatcher = m_dispatcher.get();
+    m_softInfo.m_gravity = ToBullet(m_gravity);
+    m_softInfo.m_sparsesdf.Initialize();
+    m_softInfo.m_sparsesdf.setDefaultVoxelsz(kRopeContactCell);
+    m_softInfo.m_sparsesdf.Reset();
     Frame::AddHook(
         Phase::FixedStep, [this] { Step(); }, kHookOrder);
 }
@@ -125,6 +143,7 @@ PhysicsWorld::PhysicsWorld()
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     m_gravity = gravity;
     m_world->setGravity(ToBullet(gravity));
+    m_softInfo.m_gravity = ToBullet(gravity);
 }
 
 void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
@@ -247,6 +266,18 @@ void PhysicsWorld::Remove(Rigidbody& rigidbody) {
     m_topologyDirty = true;
 }
 
+void PhysicsWorld::Add(Rope& rope, btSoftBody& body) {
+    body.setUserIndex(kRopeTag);
+    body.setUserPointer(&rope);
+    m_world->addSoftBody(&body);
+    m_ropes.push_back(&rope);
+}
+
+void PhysicsWorld::Remove(Rope& rope, btSoftBody& body) {
+    m_world->removeSoftBody(&body);
+    std::erase(m_ropes, &rope);
+}
+
 // --- Keeping up with the scene ----------------------------------------------
 
 void PhysicsWorld::Sync() {
@@ -336,6 +367,7 @@ btTransform PhysicsWorld::PoseOf(const ColliderEntry& entry) const {
 void PhysicsWorld::BuildShape(ColliderEntry& entry, const ShapeKey& key) {
     entry.key = key;
     entry.built = true;
+    m_shapesRebuilt = true;
     entry.builtMesh =
         key.kind == kMesh ? static_cast<const MeshCollider*>(entry.collider)->sharedMesh : nullptr;
     const Vector3 scale = key.scale;
@@ -655,8 +687,22 @@ void PhysicsWorld::FindCenterOfMass(BodyEntry& entry) {
 void PhysicsWorld::Step() {
     Sync();
     ApplyMoves();
+    std::vector<Rope*> ropes = m_ropes;
+    if (!ropes.empty() && m_shapesRebuilt) {
+        m_softInfo.m_sparsesdf.Reset();
+    }
+    m_shapesRebuilt = false;
+    for (Rope* rope : ropes) {
+        rope->BeforeStep();
+    }
     m_world->stepSimulation(Time::FixedDeltaTime(), 0);
     WriteBack();
+    for (Rope* rope : ropes) {
+        rope->AfterStep();
+    }
+    if (!ropes.empty()) {
+        m_softInfo.m_sparsesdf.GarbageCollect();
+    }
     Sync();
 
     FindTriggerPairs();

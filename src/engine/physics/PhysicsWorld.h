@@ -10,6 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include <BulletSoftBody/btSoftBody.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/base/Object.h"
@@ -22,6 +25,7 @@ class Collider;
 class Mesh;
 class Node;
 class Rigidbody;
+class Rope;
 struct BodyEntry;
 struct ColliderEntry;
 
@@ -48,7 +52,7 @@ inline float MaxAbs(Vector3 v) {
 /// which takes no room.
 enum ShapeKind { kBox, kSphere, kMesh, kUnknown };
 /// What a Bullet object's user pointer holds.
-enum ObjectTag { kColliderTag = 1, kBodyTag = 2 };
+enum ObjectTag { kColliderTag = 1, kBodyTag = 2, kRopeTag = 3 };
 
 inline ColliderEntry* ColliderOf(const btCollisionObject* object) {
     return object->getUserIndex() == kColliderTag ? static_cast<ColliderEntry*>(object->getUserPointer())
@@ -56,6 +60,9 @@ inline ColliderEntry* ColliderOf(const btCollisionObject* object) {
 }
 inline BodyEntry* BodyOf(const btCollisionObject* object) {
     return object->getUserIndex() == kBodyTag ? static_cast<BodyEntry*>(object->getUserPointer()) : nullptr;
+}
+inline Rope* RopeOf(const btCollisionObject* object) {
+    return object->getUserIndex() == kRopeTag ? static_cast<Rope*>(object->getUserPointer()) : nullptr;
 }
 
 /// What a collider's shape was built from; a change rebuilds it.
@@ -161,6 +168,11 @@ public:
     void Remove(Collider& collider, bool report);
     void Add(Rigidbody& rigidbody);
     void Remove(Rigidbody& rigidbody);
+    /// Ropes are soft bodies in the same world; the world moves their fixed
+    /// ends before each step and has them read their points back after it.
+    void Add(Rope& rope, btSoftBody& body);
+    void Remove(Rope& rope, btSoftBody& body);
+    btSoftBodyWorldInfo& SoftBodyInfo() { return m_softInfo; }
     /// Which body each collider moves with may have changed.
     void MarkTopologyDirty() { m_topologyDirty = true; }
 
@@ -206,12 +218,17 @@ private:
     /// Frees what was removed while callbacks ran, once none runs.
     void FreeRetired();
 
-    std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
+    std::unique_ptr<btSoftBodyRigidBodyCollisionConfiguration> m_configuration;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btDbvtBroadphase> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    std::unique_ptr<btSoftRigidDynamicsWorld> m_world;
     std::unique_ptr<BroadphaseFilter> m_filter;
+    btSoftBodyWorldInfo m_softInfo;
+    std::vector<Rope*> m_ropes;
+    /// Rope contacts cache distances to shapes by address; a rebuilt shape
+    /// must not be read from the cache of the one it replaced.
+    bool m_shapesRebuilt = false;
 
     std::vector<std::unique_ptr<ColliderEntry>> m_colliders;
     std::vector<std::unique_ptr<BodyEntry>> m_bodies;
