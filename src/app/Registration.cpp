@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "core/CoreTypes.h"
 #include "engine/Engine.h"
 
 namespace Folio {
@@ -11,6 +12,7 @@ void RegisterAllTypes() {
     }
     done = true;
     Engine::RegisterEngineTypes();
+    Oru::RegisterCoreTypes();
 }
 
 }  // namespace Folio

@@ -1,0 +1,18 @@
+#include "core/CoreTypes.h"
+
+#include "core/pool/PoolManager.h"
+#include "core/time/RqTimer.h"
+#include "core/time/Runloop.h"
+#include "core/ui/UIRoot2d.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace Oru {
+
+void RegisterCoreTypes() {
+    Engine::Types::Register<Runloop>("Oru.Runloop");
+    Engine::Types::Register<RqTimerScheduler>("Oru.RqTimerScheduler");
+    Engine::Types::Register<PoolManager>("Oru.PoolManager");
+    Engine::Types::Register<UIRoot2d>("Oru.UIRoot2d");
+}
+
+}  // namespace Oru

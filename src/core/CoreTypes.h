@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Oru {
+
+/// Describes the framework core's components and records.
+void RegisterCoreTypes();
+
+}  // namespace Oru

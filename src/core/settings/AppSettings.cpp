@@ -1,0 +1,80 @@
+#include "core/settings/AppSettings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+namespace Oru {
+namespace {
+
+struct Member {
+    const char* name;
+    std::string AppSettings::*field;
+};
+
+constexpr Member kMembers[] = {
+    {"gameKey", &AppSettings::gameKey},           {"scriptCipherKey", &AppSettings::scriptCipherKey},
+    {"updateUrl", &AppSettings::updateUrl},       {"analyticsUrl", &AppSettings::analyticsUrl},
+    {"channel", &AppSettings::channel},           {"shareTitle", &AppSettings::shareTitle},
+    {"shareSubject", &AppSettings::shareSubject}, {"shareText", &AppSettings::shareText},
+};
+
+AppSettings& Stored() {
+    static AppSettings settings;
+    return settings;
+}
+
+}  // namespace
+
+AppSettings AppSettings::Parse(std::string_view json, std::string_view source) {
+    rapidjson::Document document;
+    document.Parse(json.data(), json.size());
+    std::string where(source);
+    if (document.HasParseError()) {
+        throw SettingsError(where + ": " + rapidjson::GetParseError_En(document.GetParseError()) +
+                            " at offset " + std::to_string(document.GetErrorOffset()));
+    }
+    if (!document.IsObject()) {
+        throw SettingsError(where + ": the settings must be one JSON object");
+    }
+    AppSettings settings;
+    for (const auto& entry : document.GetObject()) {
+        std::string name = entry.name.GetString();
+        const Member* member = nullptr;
+        for (const Member& candidate : kMembers) {
+            if (name == candidate.name) {
+                member = &candidate;
+            }
+        }
+        if (!member) {
+            throw SettingsError(where + ": unknown setting \"" + name + "\"");
+        }
+        if (!entry.value.IsString()) {
+            throw SettingsError(where + ": setting \"" + name + "\" must be a text");
+        }
+        settings.*(member->field) = entry.value.GetString();
+    }
+    return settings;
+}
+
+AppSettings AppSettings::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw SettingsError(path + ": cannot open the settings file");
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return Parse(text.str(), path);
+}
+
+const AppSettings& AppSettings::Current() {
+    return Stored();
+}
+
+void AppSettings::SetCurrent(AppSettings settings) {
+    Stored() = std::move(settings);
+}
+
+}  // namespace Oru

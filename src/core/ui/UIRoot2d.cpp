@@ -1,0 +1,111 @@
+#include "core/ui/UIRoot2d.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/log/Console.h"
+#include "core/log/Log.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace Oru {
+namespace {
+
+constexpr std::array<std::string_view, UIRoot2d::kLayerCount> kLayerNames = {"LowLayer", "MidLayer",
+                                                                             "HighLayer", "HighestLayer"};
+
+}  // namespace
+
+std::string UIRoot2d::LayerName(UILayer layer) {
+    int value = static_cast<int>(layer);
+    if (value >= 0 && value < kLayerCount) {
+        return std::string(kLayerNames[value]);
+    }
+    return std::to_string(value);
+}
+
+void UIRoot2d::GenSortingOrderList() {
+    if (m_hasInit) {
+        return;
+    }
+    for (int k = 0; k < kLayerCount; ++k) {
+        auto layer = static_cast<UILayer>(k);
+        m_sortingOrderDic[layer] = {FirstOrder(layer)};
+    }
+    m_hasInit = true;
+}
+
+std::vector<int> UIRoot2d::GetSortingOrderList(UILayer layer) const {
+    auto it = m_sortingOrderDic.find(layer);
+    if (it != m_sortingOrderDic.end()) {
+        return it->second;
+    }
+    Log::ErrorFormat("Could not find ui layer {0}", LayerName(layer));
+    return {M_LAYER_GAP * static_cast<int>(layer) - M_LAYER_GAP};
+}
+
+int UIRoot2d::GenerateSortingOrder(UILayer layer, bool isMask) {
+    auto it = m_sortingOrderDic.find(layer);
+    if (it == m_sortingOrderDic.end()) {
+        // Before GenSortingOrderList: answered from a throw-away list.
+        int last = GetSortingOrderList(layer).back();
+        return isMask ? last - 1 : last + M_GAP;
+    }
+    std::vector<int>& list = it->second;
+    // A list emptied of even its first order starts again from that order.
+    int last = list.empty() ? FirstOrder(layer) : list.back();
+    if (isMask) {
+        return last - 1;
+    }
+    int order = last + M_GAP;
+    list.push_back(order);
+    return order;
+}
+
+void UIRoot2d::RemoveSortingOrder(UILayer layer, int sortingOrder) {
+    auto it = m_sortingOrderDic.find(layer);
+    if (it == m_sortingOrderDic.end()) {
+        GetSortingOrderList(layer);
+        return;
+    }
+    auto& list = it->second;
+    if (auto found = std::find(list.begin(), list.end(), sortingOrder); found != list.end()) {
+        list.erase(found);
+    }
+}
+
+Engine::Node* UIRoot2d::GetLayerByIndex(int index) const {
+    auto it = m_layers.find(index);
+    if (it == m_layers.end() || !it->second) {
+        Log::Error("Error layer index " + std::to_string(index));
+        return nullptr;
+    }
+    return it->second.Get();
+}
+
+Engine::Node* UIRoot2d::FindLayer(std::string_view layerName) const {
+    Engine::Node* root = m_trans ? m_trans.Get() : &GetNode();
+    for (int i = 0; i < root->ChildCount(); ++i) {
+        if (root->Child(i)->Name() == layerName) {
+            return root->Child(i);
+        }
+    }
+    Log::Error("Can not find layer transform " + std::string(layerName));
+    return nullptr;
+}
+
+void UIRoot2d::FindLayers() {
+    m_trans = &GetNode();
+    for (int k = 0; k < kLayerCount; ++k) {
+        if (Engine::Node* layer = FindLayer(kLayerNames[k])) {
+            m_layers[k] = layer;
+        } else {
+            Console::Info("error layer " + std::string(kLayerNames[k]));
+        }
+    }
+}
+
+void UIRoot2d::Describe(Engine::TypeBuilder<UIRoot2d>& type) {
+    type.Base<Engine::Component>();
+}
+
+}  // namespace Oru

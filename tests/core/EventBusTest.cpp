@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+#include "core/events/EventBuses.h"
+#include "core/events/EventNames.h"
+#include "engine/scene/Node.h"
+
+namespace {
+
+using Engine::Value;
+using Oru::CrossCtxEvtManager;
+using Oru::EvtListener;
+using Oru::MainCtxEvtManager;
+using Oru::ObjEvtListener;
+
+class Listener : public Engine::Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnEvent() { log->push_back("component"); }
+};
+
+class EventBusTest : public CoreFixture {};
+
+TEST_F(EventBusTest, ListenersRunInOrderAndRemovalTakesTheLastEqualOne) {
+    std::vector<std::string> calls;
+    EvtListener a(nullptr, "a", [&] { calls.push_back("a"); });
+    EvtListener b(nullptr, "b", [&] { calls.push_back("b"); });
+    MainCtxEvtManager::AddEvtListener("e", a);
+    MainCtxEvtManager::AddEvtListener("e", b);
+    MainCtxEvtManager::AddEvtListener("e", a);
+    EXPECT_TRUE(MainCtxEvtManager::PubEvt("e"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "a"}));
+
+    calls.clear();
+    EXPECT_TRUE(
+        MainCtxEvtManager::RemoveEvtListener("e", EvtListener(nullptr, "a", [] {})));  // equal by name
+    MainCtxEvtManager::PubEvt("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
+
+    EvtListener stranger(nullptr, "c", [] {});
+    EXPECT_TRUE(MainCtxEvtManager::RemoveEvtListener("e", stranger));  // the id has listeners
+    EXPECT_FALSE(MainCtxEvtManager::RemoveEvtListener("none", stranger));
+    MainCtxEvtManager::RemoveEvtListener("e", a);
+    MainCtxEvtManager::RemoveEvtListener("e", b);
+    EXPECT_FALSE(MainCtxEvtManager::PubEvt("e"));
+}
+
+TEST_F(EventBusTest, ChangesDuringAPublishCountFromTheNextOne) {
+    std::vector<std::string> calls;
+    EvtListener late(nullptr, "late", [&] { calls.push_back("late"); });
+    EvtListener second(nullptr, "second", [&] { calls.push_back("second"); });
+    EvtListener first(nullptr, "first", [&] {
+        calls.push_back("first");
+        MainCtxEvtManager::AddEvtListener("e", late);
+        MainCtxEvtManager::RemoveEvtListener("e", second);
+        MainCtxEvtManager::PubEvt("inner");  // nested publishes run to completion inside
+    });
+    MainCtxEvtManager::AddEvtListener("inner",
+                                      EvtListener(nullptr, "inner", [&] { calls.push_back("inner"); }));
+    MainCtxEvtManager::AddEvtListener("e", first);
+    MainCtxEvtManager::AddEvtListener("e", second);
+    MainCtxEvtManager::PubEvt("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "inner", "second"}));
+    calls.clear();
+    MainCtxEvtManager::RemoveEvtListener("e", first);
+    MainCtxEvtManager::PubEvt("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+}
+
+TEST_F(EventBusTest, AThrowingListenerStopsThePublish) {
+    std::vector<std::string> calls;
+    MainCtxEvtManager::AddEvtListener("e", EvtListener([] { throw std::runtime_error("bad"); }));
+    MainCtxEvtManager::AddEvtListener("e", EvtListener([&] { calls.push_back("after"); }));
+    EXPECT_THROW(MainCtxEvtManager::PubEvt("e"), std::runtime_error);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(EventBusTest, TablesAndBusesAreSeparate) {
+    std::vector<std::string> calls;
+    CrossCtxEvtManager::AddEvtListener(CommonConst::APPLICATION_PAUSE, ObjEvtListener([&](const Value& v) {
+                                           calls.push_back(v.ToString());
+                                       }));
+    CrossCtxEvtManager::AddNoArgEvtListener(CommonConst::APPLICATION_PAUSE,
+                                            EvtListener([&] { calls.push_back("plain"); }));
+    EXPECT_TRUE(CrossCtxEvtManager::PubEvt(CommonConst::APPLICATION_PAUSE, true));
+    EXPECT_TRUE(CrossCtxEvtManager::PubNoArgEvt(CommonConst::APPLICATION_PAUSE));
+    EXPECT_EQ(calls, (std::vector<std::string>{"True", "plain"}));
+    EXPECT_FALSE(MainCtxEvtManager::PubEvt(CommonConst::APPLICATION_PAUSE, true));
+    EXPECT_FALSE(GameCtxEvtManager::DispatchEvt(CommonConst::APPLICATION_PAUSE));
+}
+
+TEST_F(EventBusTest, NullListenersStoreNothing) {
+    EXPECT_TRUE(MainCtxEvtManager::AddEvtListener("e", EvtListener()));
+    EXPECT_TRUE(MainCtxEvtManager::AddCheck("e", EvtListener()));
+    EXPECT_FALSE(MainCtxEvtManager::TriggerCheck("e"));  // the empty entry is dropped
+    EXPECT_FALSE(MainCtxEvtManager::PubEvt("e"));
+}
+
+TEST_F(EventBusTest, AListenerOfADestroyedComponentIsDroppedSafely) {
+    std::vector<std::string> calls;
+    Engine::Node* node = Engine::Node::Create("listener");
+    auto* listener = node->AddComponent<Listener>();
+    listener->log = &calls;
+    MainCtxEvtManager::AddEvtListener("e", EvtListener(listener, &Listener::OnEvent));
+    MainCtxEvtManager::PubEvt("e");
+    EXPECT_EQ(calls.size(), 1u);
+    Engine::Destroy(node);
+    Step();
+    EXPECT_FALSE(MainCtxEvtManager::PubEvt("e"));  // nobody left: the entry is gone
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(EventBusTest, EnumerationBusesUseMemberNames) {
+    std::vector<std::string> seen;
+    ObjEvtListener record([&](const Value& v) { seen.push_back(v.ToString()); });
+    RoleEditEventManager::AddEvtListener(RoleEditEventManager::kStopFrame, record);
+    EXPECT_TRUE(RoleEditEventManager::DispatchEvt(RoleEditEventManager::kStopFrame, "hit"));
+    EXPECT_TRUE(RoleEditEventManager::TriggerEvent("kStopFrame", "by name"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"hit", "by name"}));
+    EXPECT_EQ(RoleEditEventManager::Name(42), "42");
+    EXPECT_EQ(FXEventManager::Name(FXEventManager::kSpawn), "kSpawn");
+    EXPECT_FALSE(FXEventManager::DispatchEvt(FXEventManager::kSpawn, Value()));
+}
+
+TEST(EventNamesTest, WireTextsAreKeptAsTheScriptsSpellThem) {
+    EXPECT_EQ(CrossConst::TUTORIAL_SHOW_STEP, "tutorial_hide_step");
+    EXPECT_EQ(CrossConst::LEVEL_RESULT, "OpenResult");
+    EXPECT_EQ(CrossConst::FINISH_BTN_STATUS, "FinishBtnStates");
+    EXPECT_EQ(CrossConst::SHOW_PRINTER_EVENT, "ShowPritnerEvent");
+    EXPECT_EQ(CrossConst::FINISH_TEMPLATE_EVENT, "FinishTemplateEvent");
+    EXPECT_EQ(CommonConst::SPLITTER_LAYER, "Splitter");
+    EXPECT_EQ(CommonConst::RESUME_SOUND, "resumeSound");
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+#include "core/time/RqTimeUtility.h"
+
+namespace {
+
+using Oru::RqTimeUtility;
+
+class RqTimeUtilityTest : public CoreFixture {
+protected:
+    void TearDown() override {
+        RqTimeUtility::SetPaused(false);
+        Engine::Time::SetTimeScale(1);
+        CoreFixture::TearDown();
+    }
+};
+
+TEST_F(RqTimeUtilityTest, ScaleIsClampedWithAWarning) {
+    struct Case {
+        float asked;
+        float set;
+        bool warns;
+    };
+    for (Case c : {Case{2, 1, true}, Case{0.05f, 0.1f, true}, Case{0.5f, 0.5f, false}, Case{1, 1, false}}) {
+        ClearLines();
+        RqTimeUtility::SetTimeScale(c.asked);
+        EXPECT_FLOAT_EQ(RqTimeUtility::TimeScale(), c.set) << c.asked;
+        EXPECT_EQ(Printed("Warning: (Gorsk_TimeUtility) TimeScale was clamped to within the supported range "
+                          "(0.1 - 1)."),
+                  c.warns)
+            << c.asked;
+    }
+    RqTimeUtility::SetTimeScale(1);
+    EXPECT_FLOAT_EQ(RqTimeUtility::AdjustedTimeScale(), 1);
+}
+
+TEST_F(RqTimeUtilityTest, FadeStepsTowardsTheTargetAndSnaps) {
+    Step(1.0 / 60);
+    RqTimeUtility::FadeTimeScale(0.5f, 1);  // factor 1: there at once
+    EXPECT_FLOAT_EQ(RqTimeUtility::TimeScale(), 0.5f);
+
+    RqTimeUtility::SetTimeScale(1);
+    Step(1.0 / 30);                            // game time of this frame is scaled by 1
+    RqTimeUtility::FadeTimeScale(0.5f, 0.1f);  // a fifth of the way
+    EXPECT_NEAR(RqTimeUtility::TimeScale(), 0.9f, 1e-5);
+    int steps = 1;
+    while (RqTimeUtility::TimeScale() != 0.5f && steps < 100) {
+        Step(1.0 / 30);
+        RqTimeUtility::FadeTimeScale(0.5f, 0.1f);
+        ++steps;
+    }
+    EXPECT_FLOAT_EQ(RqTimeUtility::TimeScale(), 0.5f);
+    EXPECT_LT(steps, 100);
+}
+
+TEST_F(RqTimeUtilityTest, PauseRemembersTheScaleOnce) {
+    RqTimeUtility::SetTimeScale(0.7f);
+    RqTimeUtility::SetPaused(true);
+    RqTimeUtility::SetPaused(true);
+    EXPECT_EQ(RqTimeUtility::TimeScale(), 0);
+    EXPECT_TRUE(RqTimeUtility::Paused());
+    RqTimeUtility::SetPaused(false);
+    EXPECT_FLOAT_EQ(RqTimeUtility::TimeScale(), 0.7f);
+    RqTimeUtility::SetPaused(false);
+    EXPECT_FLOAT_EQ(RqTimeUtility::TimeScale(), 0.7f);
+}
+
+}  // namespace
