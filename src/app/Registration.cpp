@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "core/CoreTypes.h"
+#include "data/DataTypes.h"
 #include "engine/Engine.h"
 
 namespace Folio {
@@ -13,6 +14,7 @@ void RegisterAllTypes() {
     done = true;
     Engine::RegisterEngineTypes();
     Oru::RegisterCoreTypes();
+    Oru::RegisterDataTypes();
 }
 
 }  // namespace Folio

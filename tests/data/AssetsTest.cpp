@@ -1,0 +1,328 @@
+#include "data/CoreLinks.h"
+#include "data/DataFixture.h"
+#include "data/assets/AssetBundleManager.h"
+#include "data/assets/Assets.h"
+#include "data/assets/LoadingManager.h"
+#include "data/assets/ResLoadRecorder.h"
+#include "data/assets/TextAsset.h"
+#include "data/files/PathHelper.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Frame.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "support/TestSupport.h"
+
+using namespace Oru;
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A kind of content that no loader makes.
+struct Clip : Engine::Resource {};
+
+class AssetsTest : public DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        Engine::Time::SetClock([this] { return m_now; });
+        Engine::Resources::UnmountAll();
+        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(content.string()));
+        PathHelper::Init(EnumI18nType::kDefault);
+        CoreLinks::SetLogObserver(
+            [this](CoreLinks::Channel, const std::string& line) { lines.push_back(line); });
+    }
+    void TearDown() override {
+        CoreLinks::SetLogObserver(nullptr);
+        TestSupport::ResetWorld();
+        Engine::Time::SetClock(nullptr);
+        DataFixture::TearDown();
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            m_now += 1.0 / 30;
+            Engine::Frame::Step();
+        }
+    }
+    bool Logged(const std::string& text) const {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+    fs::path BundleFolder() const { return content / "AssetBundles" / "StandaloneWindows"; }
+    /// Bundles a, b (a depends on b and c), c, a text manifest and two variants.
+    void MakeBundles() {
+        fs::create_directories(BundleFolder());
+        BundleManifest manifest;
+        manifest.bundles["a.rq"] = {{1, 2, 3, 4}, {"b.rq", "c.rq"}};
+        manifest.bundles["b.rq"] = {};
+        manifest.bundles["c.rq"] = {};
+        manifest.variants = {"pics.sd", "pics.hd", "manifest.rq"};
+        MakeArchive(BundleFolder() / "StandaloneWindows", {{BundleManifest::kEntryName, manifest.ToJson()}});
+        MakeArchive(BundleFolder() / "a.rq",
+                    {{"assets/ui/hello.txt", "hello"}, {"assets/ui/level.json", "{}"}});
+        MakeArchive(BundleFolder() / "b.rq", {{"assets/b/x.txt", "x"}});
+        MakeArchive(BundleFolder() / "c.rq", {{"assets/c/y.txt", "y"}});
+        MakeArchive(BundleFolder() / "pics.hd", {{"assets/pics/p.txt", "hd"}});
+        MakeArchive(
+            BundleFolder() / "manifest.rq",
+            {{"Manifest.txt",
+              "a.rq:0\n\tassets/ui/hello.txt\n\n\tassets/ui/level.json\nb.rq:1\n\tassets/b/x.txt\n"}});
+    }
+
+    double m_now = 0;
+    std::vector<std::string> lines;
+};
+
+TEST_F(AssetsTest, ResourcePathsDropExtensionAndFolder) {
+    EXPECT_EQ(ResourcesAsset::GetReourcesPath("Assets/BundleEditing/Resources/UI/icon.png"), "UI/icon");
+    EXPECT_EQ(ResourcesAsset::GetReourcesPath("a.b/c"), "a");
+    EXPECT_EQ(ResourcesAsset::GetReourcesPath(".hidden"), ".hidden");
+    EXPECT_EQ(ResourcesAsset::GetReourcesPath(""), "");
+}
+
+TEST_F(AssetsTest, RecordsAreSharedCountedAndSwept) {
+    Write(content / "Settings" / "a.json", "{}");
+    Assets::CheckInstance();
+    std::string path = "Assets/Resources/Settings/a.json";
+    auto first = Assets::Load<TextAsset>(path);
+    auto second = Assets::Load<TextAsset>(path);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->references, 2);
+    ASSERT_TRUE(first->asset);
+    int unloads = 0;
+    first->unloadCallback = [&] { ++unloads; };
+    first->Release();
+    first->Release();
+    first->Release();
+    EXPECT_EQ(first->references, 0) << "never below 0";
+    Step();
+    EXPECT_EQ(unloads, 1);
+    EXPECT_TRUE(Assets::assets.empty());
+    EXPECT_TRUE(first->assetPath.empty());
+
+    auto missing = Assets::Load<TextAsset>("Assets/Resources/none.txt");
+    EXPECT_FALSE(missing->asset);
+    EXPECT_EQ(Assets::assets.size(), 1u) << "kept with the reference its load took";
+}
+
+TEST_F(AssetsTest, AsynchronousRecordsCompleteOnceInALaterFrame) {
+    Write(content / "t.txt", "text");
+    Assets::CheckInstance();
+    auto asset = Assets::LoadAsync<TextAsset>("Assets/Resources/t.txt");
+    int completions = 0;
+    asset->AddCompletedLisenter([&](Asset& done) {
+        ++completions;
+        EXPECT_TRUE(done.asset);
+    });
+    EXPECT_FALSE(asset->isDone());
+    Step();
+    EXPECT_EQ(completions, 1);
+    Step();
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(AssetsTest, ReferencesComeBackTheFrameAfterTheNodeIsGone) {
+    Write(content / "t.txt", "text");
+    auto asset = Assets::Load<TextAsset>("Resources/t.txt");
+    Engine::Node* node = Engine::Node::Create("user");
+    ReleaseAssetOnDestroy::Instance().Register(node, asset);
+    Step();
+    EXPECT_EQ(asset->references, 1);
+    Engine::Destroy(node);
+    Step();
+    EXPECT_EQ(asset->references, 1) << "destroyed at the end of this frame";
+    Step();
+    EXPECT_EQ(asset->references, 1) << "first seen destroyed";
+    Step();
+    EXPECT_EQ(asset->references, 0);
+}
+
+TEST_F(AssetsTest, BuildInfoPicksTheLanguageVariant) {
+    Write(content / "buildInfo.json", R"({"textures@cover": ["a/Default/cover.png", "a/Zh-cn/cover.png"],
+        "textures@plain": ["b/Resources/plain.txt"], "textures@other": ["x/Jp/o.png", "x/Br/o.png"]})");
+    PathHelper::Init(EnumI18nType::kZh_cn);
+    AssetBundleManager::Initialize();
+    EXPECT_EQ(AssetBundleManager::GetResPath("Textures", "Cover"), "a/Zh-cn/cover.png");
+    EXPECT_EQ(AssetBundleManager::GetResPath("textures", "other"), "");
+    EXPECT_EQ(AssetBundleManager::GetResPath("textures", "none"), "");
+    AssetBundleManager::ClearResPathCache();
+    PathHelper::Init(EnumI18nType::kJp);
+    EXPECT_EQ(AssetBundleManager::GetResPath("Textures", "Cover"), "a/Default/cover.png");
+}
+
+TEST_F(AssetsTest, LoadResourceCountsAndRefusesTheWrongType) {
+    Write(content / "buildInfo.json", R"({"patch@hotfix": ["Assets/Resources/Patch/Hotfix.bytes"]})");
+    Write(content / "Patch" / "Hotfix.bytes", "MZcode");
+    AssetBundleManager::Initialize();
+    auto first = AssetBundleManager::LoadResource<TextAsset>("Patch", "Hotfix");
+    auto second = AssetBundleManager::LoadResource<TextAsset>("Patch", "Hotfix");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->references, 2);
+    EXPECT_EQ(std::dynamic_pointer_cast<TextAsset>(first->asset)->Text(), "MZcode");
+
+    EXPECT_FALSE(AssetBundleManager::LoadResource<Clip>("Patch", "Hotfix"));
+    EXPECT_TRUE(Logged("could not load res Hotfix from Patch"));
+    EXPECT_EQ(first->references, 3) << "the failed load keeps its reference on the record";
+}
+
+TEST_F(AssetsTest, ChainedLoadsReportInOrder) {
+    Write(content / "buildInfo.json",
+          R"({"a@one": ["R/Resources/one.txt"], "b@two": ["R/Resources/two.txt"]})");
+    Write(content / "one.txt", "1");
+    Write(content / "two.txt", "2");
+    AssetBundleManager::Initialize();
+    std::vector<std::string> seen;
+    AssetBundleManager::LoadResourcesQAsync(
+        {{"a", "one"}, {"b", "two"}},
+        [&](const std::string& group, const std::string& name) { seen.push_back(group + "/" + name); });
+    Step(4);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a/one", "b/two"}));
+}
+
+TEST_F(AssetsTest, ReleasePassReportsEveryAsset) {
+    Write(content / "a.txt", "a");
+    for (const char* path : {"R/a.txt", "R/b.stage", "R/c.txt"}) {
+        Assets::Load<TextAsset>(path);
+    }
+    std::vector<std::pair<int, int>> reports;
+    bool finished = false;
+    AssetBundleManager::StartUnload([&] { finished = true; },
+                                    [&](int i, int n) { reports.emplace_back(i, n); }, false);
+    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(Assets::assets[1]->references, 0) << "a done scene file gives back its reference";
+    EXPECT_EQ(Assets::assets[0]->references, 1);
+}
+
+TEST_F(AssetsTest, ResetReadsTheMapAgainOneFrameLater) {
+    Write(content / "buildInfo.json", R"({"a@one": ["x"]})");
+    AssetBundleManager::Initialize();
+    Write(content / "buildInfo.json", R"({"a@one": ["y"]})");
+    bool finished = false;
+    AssetBundleManager::ResetManifestAsset([&] { finished = true; });
+    EXPECT_FALSE(finished);
+    Step();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(AssetBundleManager::GetResPath("a", "one"), "y");
+}
+
+TEST_F(AssetsTest, TextManifestMapsAssetsToBundles) {
+    Manifest manifest;
+    manifest.Load("ui:0\r\n\tassets/a.png\n\n\t\tassets/b.png\nui:1\n\tassets/c.png\nlib:2\nx:y\n");
+    EXPECT_EQ(manifest.GetBundleName("assets/a.png"), "ui");
+    EXPECT_EQ(manifest.GetBundleName("assets/b.png"), "ui");
+    EXPECT_EQ(manifest.GetBundleName("none"), "");
+    EXPECT_EQ(manifest.allBundles, (std::vector<std::string>{"ui", "ui", "lib", "x"}))
+        << "a line with ':' opens a bundle";
+    EXPECT_EQ(manifest.GetBundleAssets("ui").size(), 3u);
+    EXPECT_EQ(Manifest::GetAssetName("assets/ui/a.png"), "a.png");
+    EXPECT_TRUE(Logged("发现重复的包名字，需要检查：ui"));
+}
+
+TEST_F(AssetsTest, BundlesOpenWithDependenciesAndCloseInLaterFrames) {
+    MakeBundles();
+    ASSERT_TRUE(Assets::InitializeBundle());
+    EXPECT_EQ(Assets::GetBundleName("assets/ui/hello.txt"), "a.rq");
+    auto a = Bundles::Load("a.rq");
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->error.empty());
+    EXPECT_EQ(a->references, 1);
+    ASSERT_EQ(a->dependencies.size(), 2u);
+    EXPECT_EQ(a->dependencies[0]->references, 1);
+    EXPECT_EQ(Bundles::Load("a.rq"), a);
+    EXPECT_EQ(a->references, 2);
+    EXPECT_EQ(a->LoadAsset<TextAsset>("hello")->Text(), "hello");
+
+    a->Release();
+    a->Release();
+    Bundles::Update();
+    EXPECT_FALSE(Bundles::bundles.count("a.rq"));
+    EXPECT_TRUE(Bundles::bundles.count("b.rq"));
+    Bundles::Update();
+    EXPECT_FALSE(Bundles::bundles.count("b.rq"));
+    EXPECT_FALSE(Bundles::bundles.count("c.rq"));
+
+    auto missing = Bundles::Load("");
+    EXPECT_EQ(missing->error, " LoadFromFile failed.");
+}
+
+TEST_F(AssetsTest, VariantsFollowTheActiveOrder) {
+    MakeBundles();
+    ASSERT_TRUE(Assets::InitializeBundle());
+    Bundles::activeVariants = {"hd", "sd"};
+    EXPECT_EQ(Bundles::RemapVariantName("pics"), "pics.hd");
+    lines.clear();
+    Bundles::activeVariants.clear();
+    EXPECT_EQ(Bundles::RemapVariantName("pics"), "pics.sd");
+    EXPECT_TRUE(Logged(
+        "Ambigious asset bundle variant chosen because there was no matching active variant: pics.sd"));
+    EXPECT_EQ(Bundles::RemapVariantName("other"), "other");
+}
+
+TEST_F(AssetsTest, TheAsynchronousStartFindsTheManifestBundle) {
+    MakeBundles();
+    bool done = false;
+    Assets::InitializeAsync([&] { done = true; });
+    Step(4);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(Assets::GetBundleName("assets/b/x.txt"), "b.rq");
+
+    auto all = Assets::LoadAll("assets/ui/hello.txt", typeid(TextAsset));
+    EXPECT_EQ(all->assetsArray.size(), 2u);
+    auto async = Assets::LoadAsync("nothing", typeid(TextAsset));
+    (void)async;
+}
+
+TEST_F(AssetsTest, TheSynchronousStartFailsWithoutBundles) {
+    EXPECT_THROW(Assets::InitializeBundle(), FileNotFoundError);
+}
+
+TEST_F(AssetsTest, SingleSceneLoadShowsProgressUpToFull) {
+    Write(content / "scenes" / "next.json", R"({"nodes": []})");
+    std::vector<float> updates;
+    std::string completed;
+    LoadingManager::Instance().LoadSceneByName(
+        "", "next", [&](float p) { updates.push_back(p); },
+        [&](const std::string& name) { completed = name; }, true, nullptr);
+    Step(12);
+    EXPECT_EQ(completed, "next");
+    ASSERT_FALSE(updates.empty());
+    EXPECT_EQ(updates.back(), 100.0f);
+    EXPECT_TRUE(std::none_of(updates.begin(), updates.end(), [](float p) { return p == 75 || p > 100; }));
+    EXPECT_EQ(LoadingManager::Instance().GetDisplayProgress(), 100);
+}
+
+TEST_F(AssetsTest, AMissingBundleSceneFails) {
+    std::string failed;
+    {
+        TestSupport::ExpectFaults faults;  // no buildInfo in this content
+        AssetBundleManager::Initialize();
+        LoadingManager::Instance().LoadSceneByName("Scenes", "none", nullptr, nullptr,
+                                                   [&](const std::string& name) { failed = name; });
+        Step(3);
+    }
+    EXPECT_EQ(failed, "none");
+    EXPECT_TRUE(Logged("no find scene:none"));
+}
+
+TEST_F(AssetsTest, ScenesRefIsMadeInTheCurrentScene) {
+    ScenesRef& anchor = ScenesRef::Instance();
+    EXPECT_EQ(&ScenesRef::Instance(), &anchor);
+    EXPECT_EQ(anchor.GetNode().Name(), "ScenesRef");
+}
+
+TEST_F(AssetsTest, RecorderWritesEachLineOnce) {
+    std::string file = (data / "loaded.txt").string();
+    ResLoadRecorder::AppendLineToFile(file, "a");
+    EXPECT_FALSE(fs::exists(file)) << "nothing while recording is off";
+    ResLoadRecorder::SetRecordToggle(true);
+    ResLoadRecorder::AppendLineToFile(file, "a");
+    ResLoadRecorder::AppendLineToFile(file, "a");
+    ResLoadRecorder::AppendLineToFile(file, "b");
+    EXPECT_EQ(Read(file), "a\nb\n");
+    ResLoadRecorder::ClearFileCtx(file);
+    ResLoadRecorder::AppendLineToFile(file, "a");
+    EXPECT_EQ(Read(file), "") << "a line written before is not written again";
+}
+
+}  // namespace
