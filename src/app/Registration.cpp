@@ -3,6 +3,7 @@
 #include "core/CoreTypes.h"
 #include "data/DataTypes.h"
 #include "engine/Engine.h"
+#include "update/UpdateTypes.h"
 
 namespace Folio {
 
@@ -15,6 +16,7 @@ void RegisterAllTypes() {
     Engine::RegisterEngineTypes();
     Oru::RegisterCoreTypes();
     Oru::RegisterDataTypes();
+    Oru::RegisterUpdateTypes();
 }
 
 }  // namespace Folio
