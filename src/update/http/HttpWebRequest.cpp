@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <mutex>
+#include <vector>
 
 #include <curl/curl.h>
 
@@ -95,6 +96,7 @@ struct HttpWebRequest::Transfer {
     std::optional<HttpFailure> failure;  ///< set by a callback that stopped the transfer
     Clock::time_point lastActivity = Clock::now();
     curl_off_t lastReceived = 0;
+    std::vector<std::uint8_t> pending;  ///< body bytes not handed on yet
 
     /// Hands the answer over at the first body byte or at the end; false stops.
     bool Respond() {
@@ -136,6 +138,8 @@ struct HttpWebRequest::Transfer {
         return size * count;
     }
 
+    /// Hands the body on in pieces of kReadBufferBytes (the last one may be
+    /// shorter), as reads of a stream would.
     static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* self) {
         auto& transfer = *static_cast<Transfer*>(self);
         std::size_t bytes = size * count;
@@ -143,16 +147,30 @@ struct HttpWebRequest::Transfer {
             return 0;
         }
         const auto* cursor = reinterpret_cast<const std::uint8_t*>(data);
-        for (std::size_t done = 0; done < bytes;) {
-            std::size_t piece = std::min<std::size_t>(bytes - done, kReadBufferBytes);
-            if (!(*transfer.onData)(cursor + done, piece)) {
-                transfer.failure =
-                    HttpFailure{HttpFailureKind::RequestCanceled, 0, "The request was aborted."};
+        const std::uint8_t* end = cursor + bytes;
+        while (cursor < end) {
+            std::size_t room = kReadBufferBytes - transfer.pending.size();
+            std::size_t take = std::min<std::size_t>(room, static_cast<std::size_t>(end - cursor));
+            transfer.pending.insert(transfer.pending.end(), cursor, cursor + take);
+            cursor += take;
+            if (transfer.pending.size() == kReadBufferBytes && !transfer.Flush()) {
                 return 0;
             }
-            done += piece;
         }
         return bytes;
+    }
+
+    /// Hands on what is pending; false when the handler stops the exchange.
+    bool Flush() {
+        if (pending.empty()) {
+            return true;
+        }
+        bool goOn = (*onData)(pending.data(), pending.size());
+        pending.clear();
+        if (!goOn) {
+            failure = HttpFailure{HttpFailureKind::RequestCanceled, 0, "The request was aborted."};
+        }
+        return goOn;
     }
 
     /// Stops on Abort, on the stop token, and when the server stays silent
@@ -251,6 +269,11 @@ std::optional<HttpFailure> HttpWebRequest::Perform(const ResponseHandler& onResp
 
     CURLcode code = curl_easy_perform(curl.get());
     if (transfer.failure) {
+        return transfer.failure;
+    }
+    // What arrived before the end or a failure still counts: the answer's
+    // headers and the body so far.
+    if (transfer.headersDone && (!transfer.Respond() || !transfer.Flush())) {
         return transfer.failure;
     }
     if (code != CURLE_OK) {
