@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ContentGenerators.h"
+#include "update/ResManifest.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"folio-pack: turns the content tree into packaged resources."};
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
     std::string out;
     app.add_option("--content", content, "Content folder")->required();
     app.add_option("--out", out, "Output folder")->required();
+    int contentVersion = 1;
+    app.add_option("--content-version", contentVersion,
+                   "Content version written to meta.json; the output folder can be served as an update");
     CLI11_PARSE(app, argc, argv);
     namespace fs = std::filesystem;
     fs::create_directories(out);
@@ -27,5 +31,9 @@ int main(int argc, char** argv) {
     for (const std::string& error : errors) {
         std::fprintf(stderr, "folio-pack: %s\n", error.c_str());
     }
-    return errors.empty() ? 0 : 1;
+    if (!errors.empty()) {
+        return 1;
+    }
+    Oru::ResManifest::Publish(out, contentVersion);
+    return 0;
 }

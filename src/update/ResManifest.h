@@ -92,6 +92,12 @@ public:
     static OrderedMap<MetaInfo::Header> DiffAllByFile(const ResManifest& bundle, const ResManifest& writable);
     static OrderedMap<MetaInfo::Header> CheckAdd(const ResManifest& bundle, const ResManifest& writable);
 
+    /// Writes "meta.json" into the folder: the version and every other file
+    /// below it, in path order, with its xxHash and size. The folder can then
+    /// be served as it is by any static file server. Throws
+    /// std::filesystem::filesystem_error when the folder cannot be read or written.
+    static void Publish(const std::string& folder, int version);
+
     /// Whether a manifest path stays inside the folder it is taken in.
     static bool IsSafeRelativePath(const std::string& path);
     /// The Error that reports a refused manifest.

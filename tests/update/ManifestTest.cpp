@@ -33,20 +33,21 @@ std::vector<std::string> Describe(const std::vector<MetaInfo::MetaDiff>& diff) {
 }  // namespace
 
 TEST(ManifestTest, DiffListsNewChangedAndRemovedInOrder) {
-    ResManifest cloud = Manifest(Files({{"b", "2"}, {"a", "1"}, {"x.zip", "9"}, {"y.ZIP", "7"}, {"c", "ABC"}}));
+    ResManifest cloud =
+        Manifest(Files({{"b", "2"}, {"a", "1"}, {"x.zip", "9"}, {"y.ZIP", "7"}, {"c", "ABC"}}));
     ResManifest local = Manifest(Files({{"a", "1"}, {"x.zip", "8"}, {"gone", "3"}, {"c", "abc"}}));
     EXPECT_EQ(Describe(ResManifest::CloudDiffWithLocal(cloud, local)),
               (std::vector<std::string>{"b 1 1", "x.zip 0 zip 1", "y.ZIP 1 1", "c 0 1", "gone -1 0"}));
     EXPECT_EQ(Describe(ResManifest::CloudDiffWithLocal(cloud, ResManifest())).size(), 5u);
 
-    EXPECT_EQ(ResManifest::Diff(cloud, local).Size(), 4u);          // b, x.zip, y.ZIP, c
+    EXPECT_EQ(ResManifest::Diff(cloud, local).Size(), 4u);           // b, x.zip, y.ZIP, c
     EXPECT_EQ(ResManifest::DiffAllByFile(cloud, local).Size(), 2u);  // b, y.ZIP
 }
 
 TEST(ManifestTest, ParsingReplacesTheEntriesAndKeepsTheirOrder) {
     ResManifest manifest = Manifest(Files({{"old", "1"}}));
-    manifest.ParseText(R"({"version":7,"files":{"z":{"hash":"h","size":"10"},"a/b":{"hash":"i","size":"0"}}})",
-                       "test");
+    manifest.ParseText(
+        R"({"version":7,"files":{"z":{"hash":"h","size":"10"},"a/b":{"hash":"i","size":"0"}}})", "test");
     EXPECT_EQ(manifest.AppVersionCode(), 7);
     ASSERT_EQ(manifest.AllResMd5().Size(), 2u);
     EXPECT_EQ(manifest.AllResMd5().begin()->first, "z");
@@ -85,8 +86,8 @@ TEST(ManifestTest, ManifestsThatReachOutsideOrAreMalformedAreRefused) {
 
 TEST(ManifestTest, SizeTextsAndBaseAddress) {
     const std::pair<std::int64_t, const char*> sizes[] = {
-        {0, "0.00B"}, {1023, "1023.00B"}, {1024, "1.00K"}, {1048575, "1023.00K"},
-        {1048576, "1.00M"}, {3879731, "3.00M"},
+        {0, "0.00B"},          {1023, "1023.00B"}, {1024, "1.00K"},
+        {1048575, "1023.00K"}, {1048576, "1.00M"}, {3879731, "3.00M"},
     };
     for (const auto& [total, text] : sizes) {
         EXPECT_EQ(UpdateCenter::SizeText(total), text) << total;

@@ -211,7 +211,7 @@ void RawServer::Stall(double seconds) {
 
 // --- Nginx
 
-Nginx::Nginx(const fs::path& root, const fs::path& work) {
+Nginx::Nginx(const fs::path& root, const fs::path& work, const std::string& limitRate) : m_work(work) {
     fs::create_directories(work / "logs");
     m_port = FreeLoopbackPort();
     fs::path config = work / "nginx.conf";
@@ -220,7 +220,9 @@ Nginx::Nginx(const fs::path& root, const fs::path& work) {
                           << (work / "nginx.pid").string() << ";\nerror_log "
                           << (work / "logs" / "error.log").string() << ";\n"
                           << "events { worker_connections 64; }\n"
-                          << "http {\n  access_log off;\n"
+                          << "http {\n  log_format brief '$uri \"$http_range\" $status $body_bytes_sent';\n"
+                          << "  access_log " << Log().string() << " brief;\n"
+                          << (limitRate.empty() ? "" : "  limit_rate " + limitRate + ";\n")
                           << "  client_body_temp_path " << (work / "body").string() << ";\n"
                           << "  proxy_temp_path " << (work / "proxy").string() << ";\n"
                           << "  fastcgi_temp_path " << (work / "fastcgi").string() << ";\n"

@@ -65,13 +65,18 @@ private:
 /// prefix under `work`; stopped by the destructor.
 class Nginx {
 public:
-    Nginx(const std::filesystem::path& root, const std::filesystem::path& work);
+    /// `limitRate` is nginx's per-connection rate ("2m"), none when empty.
+    /// Requests are logged to Log() as "path range status bytes".
+    Nginx(const std::filesystem::path& root, const std::filesystem::path& work,
+          const std::string& limitRate = "");
     ~Nginx();
     bool Running() const { return m_pid > 0; }
     std::string Url(const std::string& path) const;
     int Port() const { return m_port; }
+    std::filesystem::path Log() const { return m_work / "logs" / "access.log"; }
 
 private:
+    std::filesystem::path m_work;
     pid_t m_pid = -1;
     int m_port = 0;
 };

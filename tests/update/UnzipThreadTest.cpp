@@ -1,7 +1,7 @@
-#include <zip.h>
-
 #include <cstdlib>
 #include <cstring>
+
+#include <zip.h>
 
 #include "update/UpdateFixture.h"
 #include "update/zip/Unzip.h"
