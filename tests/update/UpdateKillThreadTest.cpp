@@ -1,11 +1,11 @@
 // An update killed at random points and started again ends with the data
 // folder the server describes, and never fetches again what it already had.
+#include <random>
+#include <sstream>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <random>
-#include <sstream>
 
 #include "update/TestServers.h"
 #include "update/UpdateDriver.h"

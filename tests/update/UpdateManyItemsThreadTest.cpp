@@ -33,10 +33,11 @@ TEST_F(UpdateDriverFixture, TenThousandItemsWithoutDownloadsThread) {
     }
     Write(DataPath() / "meta.json", local + "}}");
     std::string served = cloud + "}}";
-    UpdateTest::RawServer server([&](int socket, const UpdateTest::RawServer::Request&, UpdateTest::RawServer&) {
-        UpdateTest::RawServer::Answer(socket, "200 OK", {"Content-Length: " + std::to_string(served.size())},
-                                      served);
-    });
+    UpdateTest::RawServer server(
+        [&](int socket, const UpdateTest::RawServer::Request&, UpdateTest::RawServer&) {
+            UpdateTest::RawServer::Answer(socket, "200 OK",
+                                          {"Content-Length: " + std::to_string(served.size())}, served);
+        });
 
     // A small stack, so that nesting per item would overflow it.
     rlimit before{};
