@@ -59,15 +59,20 @@ TEST_F(UnzipThreadTest, FilesWithoutFolderEntriesAreExtractedWithProgress) {
     fs::path archive = root / "a.zip";
     MakeArchive(archive, {{"a.txt", "A"}, {"deep/er/b.txt", "B"}, {"c/", ""}, {"c/d.txt", "D"}});
     Write(out() / "a.txt", "old content");
-    Outcome outcome = Extract(archive, out().string());  // no trailing "/"
+    Write(root / "victim.txt", "not to be touched");
+    fs::create_directories(out() / "deep/er");
+    fs::create_symlink(root / "victim.txt", out() / "deep/er/b.txt");  // a link at an entry's target
+    Outcome outcome = Extract(archive, out().string());                // no trailing "/"
     EXPECT_FALSE(outcome.error) << outcome.error->Description.value_or("");
     EXPECT_EQ(outcome.progress, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
     EXPECT_EQ(Read(out() / "a.txt"), "A");
     EXPECT_EQ(Read(out() / "deep/er/b.txt"), "B");
+    EXPECT_FALSE(fs::is_symlink(out() / "deep/er/b.txt"));
+    EXPECT_EQ(Read(root / "victim.txt"), "not to be touched");
     EXPECT_EQ(Read(out() / "c/d.txt"), "D");
     EXPECT_TRUE(fs::exists(archive));
     for (const auto& entry : fs::recursive_directory_iterator(out())) {
-        EXPECT_FALSE(entry.path().string().ends_with(".unzip")) << entry.path();
+        EXPECT_TRUE(entry.is_directory() || entry.is_regular_file()) << entry.path();
     }
 }
 

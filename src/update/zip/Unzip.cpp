@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include "engine/os/WorkerPool.h"
@@ -16,7 +17,7 @@ namespace Oru {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kPartialSuffix = ".unzip";
+constexpr mode_t kFileMode = 0644;
 constexpr double kPercent = 100.0;
 
 std::string ZipMessage(int code) {
@@ -182,48 +183,43 @@ bool Unzip::ExtractIndex(std::int64_t index, std::vector<std::uint8_t>& buffer) 
         return !code;
     }
     // An archive need not list the folders of its files.
-    fs::create_directories(fs::path(target).parent_path(), code);
+    std::string folder = fs::path(target).parent_path().string();
+    if (folder != m_lastFolder) {
+        fs::create_directories(folder, code);
+        m_lastFolder = folder;
+    }
     zip_file_t* entry = zip_fopen_index(m_zipFile, index, 0);
     if (!entry) {
         RecordError(0, name + ": " + zip_strerror(m_zipFile));
         return false;
     }
-    std::string partial = target + kPartialSuffix;
-    std::FILE* out = std::fopen(partial.c_str(), "wb");
-    bool ok = out != nullptr;
+    // What lies at the target goes first; the new file never follows a link.
+    fs::remove(target, code);
+    int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kFileMode);
     std::string failure =
-        ok ? "" : partial + ": " + std::error_code(errno, std::generic_category()).message();
-    while (ok) {
+        out < 0 ? target + ": " + std::error_code(errno, std::generic_category()).message() : "";
+    while (failure.empty()) {
         zip_int64_t read = zip_fread(entry, buffer.data(), buffer.size());
         if (read < 0) {
             failure = name + ": " + zip_file_strerror(entry);
-            ok = false;
         } else if (read == 0) {
             break;
-        } else if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(read), out) !=
-                   static_cast<std::size_t>(read)) {
-            failure = partial + ": " + std::error_code(errno, std::generic_category()).message();
-            ok = false;
+        } else if (::write(out, buffer.data(), static_cast<std::size_t>(read)) != read) {
+            failure = target + ": " + std::error_code(errno, std::generic_category()).message();
         }
     }
     zip_fclose(entry);
-    if (out && std::fclose(out) != 0 && ok) {
-        failure = partial + ": " + std::error_code(errno, std::generic_category()).message();
-        ok = false;
+    if (out >= 0 && ::close(out) != 0 && failure.empty()) {
+        failure = target + ": " + std::error_code(errno, std::generic_category()).message();
     }
-    if (ok) {
-        fs::remove(target, code);  // a link or read-only file at the target goes, never followed
-        fs::rename(partial, target, code);
-        if (code) {
-            failure = target + ": " + code.message();
-            ok = false;
+    if (!failure.empty()) {
+        if (out >= 0) {
+            fs::remove(target, code);  // no half-written entry stays behind
         }
-    }
-    if (!ok) {
-        fs::remove(partial, code);
         RecordError(0, failure);
+        return false;
     }
-    return ok;
+    return true;
 }
 
 bool Unzip::IsIgnored(const std::string& name) const {

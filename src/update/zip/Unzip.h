@@ -50,8 +50,8 @@ private:
 };
 
 /// Extracts a ZIP archive into a folder, on a worker thread (Start) or step by
-/// step on the calling thread. Entries are written beside their target and
-/// renamed over it; folders an entry needs are made; an entry whose name is
+/// step on the calling thread. A file or link at an entry's target is removed
+/// first and never followed; folders an entry needs are made; an entry whose name is
 /// absolute or climbs out of the folder stops the extraction, and nothing
 /// but plain files and folders is ever made. Progress and the one finish run
 /// on the main thread. Make it with Create: it keeps itself alive until its
@@ -112,6 +112,7 @@ private:
     std::int64_t m_iterator = -1;
     std::set<std::string> m_ignoreFile;
     std::vector<std::uint8_t> m_streamBytes;
+    std::string m_lastFolder;  ///< made already, for the next entry in it
     OnUnzipProgress m_onUnzipProgress;
     OnUnzipFinish m_onUnzipFinish;
 };
