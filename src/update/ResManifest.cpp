@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 
 #include <rapidjson/document.h>
@@ -18,9 +19,12 @@ namespace {
 constexpr const char* kZipSuffix = ".zip";
 constexpr const char* kManifestName = "meta.json";
 
+/// Decimal digits that fit a 64-bit size.
 bool IsDecimal(const std::string& text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    std::int64_t value = 0;
+    auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front())) && code == std::errc() &&
+           end == text.data() + text.size();
 }
 
 const rapidjson::Value& StringMember(const rapidjson::Value& object, const char* name,

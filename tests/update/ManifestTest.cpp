@@ -66,6 +66,7 @@ TEST(ManifestTest, ManifestsThatReachOutsideOrAreMalformedAreRefused) {
         R"({"version":1,"files":{"a":{"hash":"h","size":"12k"}}})",
         R"({"version":1,"files":{"a":{"hash":"h","size":"-1"}}})",
         R"({"version":1,"files":{"a":{"hash":"h","size":""}}})",
+        R"({"version":1,"files":{"a":{"hash":"h","size":"99999999999999999999"}}})",
         R"({"version":1,"files":{"a":{"hash":"h","size":12}}})",
         R"({"version":"1","files":{}})",
         R"({"version":1,"files":[]})",

@@ -3,6 +3,7 @@
 #include "core/events/EventBuses.h"
 #include "update/UpdateCenter.h"
 #include "update/UpdateDriver.h"
+#include "update/release/ApkReader.h"
 #include "update/release/ResRelease.h"
 
 using namespace Oru;
@@ -74,6 +75,10 @@ TEST_F(ReleaseThreadTest, FirstStartCopiesThePackagedContentThenItsManifest) {
     EXPECT_EQ(first.progress, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
     EXPECT_EQ(Read(DataPath() / "a/b/c.txt"), "c");
     EXPECT_EQ(Read(DataPath() / "meta.json"), ManifestOf(3, files));
+    auto stream = ApkReader::Instance().GetInputStream("a/b/c.txt");
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->get(), 'c');
+    EXPECT_FALSE(ApkReader::Instance().GetInputStream("none.txt"));
 
     // The same version again: nothing to release.
     Write(DataPath() / "one.txt", "changed by an update");

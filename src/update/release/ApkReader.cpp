@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 #include <zip.h>
@@ -95,6 +96,14 @@ std::optional<std::vector<std::uint8_t>> ApkReader::ReadAll(const std::string& p
         return std::nullopt;
     }
     return bytes;
+}
+
+std::unique_ptr<std::istream> ApkReader::GetInputStream(const std::string& pathOrName) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadAll(pathOrName);
+    if (!bytes) {
+        return nullptr;
+    }
+    return std::make_unique<std::istringstream>(std::string(bytes->begin(), bytes->end()));
 }
 
 bool ApkReader::CopyFile(const std::string& srcName, const std::string& dest) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <istream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,6 +66,8 @@ public:
     /// The entry's index, or none (with a console line).
     std::optional<std::int64_t> GetEntry(const std::string& pathOrName);
     std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& pathOrName);
+    /// A stream of the entry's data, or null when there is no such entry.
+    std::unique_ptr<std::istream> GetInputStream(const std::string& pathOrName);
     /// False when the entry is missing or a folder; throws
     /// std::filesystem::filesystem_error when writing fails. A destination
     /// outside the persistent-data folder is taken below it.
