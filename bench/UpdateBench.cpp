@@ -30,9 +30,17 @@ constexpr int kArchiveFiles = 2000;
 constexpr std::size_t kArchiveFileBytes = 4096;
 constexpr int kPort = 47613;
 
-fs::path Work() {
-    static fs::path folder = fs::temp_directory_path() / ("folio-update-bench-" + std::to_string(::getpid()));
-    return folder;
+/// The benches' folder, removed at exit.
+const fs::path& Work() {
+    struct Folder {
+        fs::path path = fs::temp_directory_path() / ("folio-update-bench-" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    static Folder folder;
+    return folder.path;
 }
 
 /// nginx serving the work folder on a loopback port for the whole run.
@@ -62,7 +70,6 @@ public:
             ::kill(m_pid, SIGTERM);
             ::waitpid(m_pid, nullptr, 0);
         }
-        fs::remove_all(Work());
     }
     static std::string Url(const std::string& name) {
         return "http://127.0.0.1:" + std::to_string(kPort) + "/" + name;

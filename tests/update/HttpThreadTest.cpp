@@ -147,8 +147,8 @@ TEST_F(HttpThreadTest, AWholeAnswerToARangeStartsOver) {
         bytes += std::string("tunk", 4);
         std::uint8_t numbers[16] = {};
         for (int i = 0; i < 8; ++i) {
-            numbers[i] = static_cast<std::uint8_t>(kFileSize >> (8 * i));
-            numbers[8 + i] = static_cast<std::uint8_t>(8192u >> (8 * i));
+            numbers[i] = static_cast<std::uint8_t>(std::uint64_t{kFileSize} >> (8 * i));
+            numbers[8 + i] = static_cast<std::uint8_t>(std::uint64_t{8192} >> (8 * i));
         }
         bytes.append(reinterpret_cast<char*>(numbers), 16);
         Write(partial(), bytes);
