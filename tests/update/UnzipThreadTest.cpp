@@ -21,8 +21,11 @@ void MakeArchive(const fs::path& path, const std::vector<std::pair<std::string, 
             ASSERT_GE(zip_dir_add(archive, name.c_str(), 0), 0);
             continue;
         }
-        void* copy = std::malloc(text.size() + 1);
-        std::memcpy(copy, text.data(), text.size());
+        // libzip frees the copy, except an empty one, which it never takes.
+        void* copy = text.empty() ? nullptr : std::malloc(text.size());
+        if (copy) {
+            std::memcpy(copy, text.data(), text.size());
+        }
         zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
         ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8), 0);
     }

@@ -54,8 +54,11 @@ protected:
         zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
         ASSERT_TRUE(archive);
         for (const auto& [name, text] : entries) {
-            void* copy = std::malloc(text.size() + 1);
-            std::memcpy(copy, text.data(), text.size());
+            // libzip frees the copy, except an empty one, which it never takes.
+            void* copy = text.empty() ? nullptr : std::malloc(text.size());
+            if (copy) {
+                std::memcpy(copy, text.data(), text.size());
+            }
             zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
             zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
             ASSERT_GE(index, 0);
