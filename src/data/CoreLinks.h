@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Error.h"
+
 namespace Engine {
 class Node;
 }
@@ -27,12 +29,7 @@ void Log(Channel channel, std::string_view text);
 void SetLogObserver(std::function<void(Channel, const std::string&)> observer);
 
 /// The error record handed to finish callbacks; a null record means success.
-struct Error {
-    int Domain = 0;
-    int Code = 0;
-    int NativeCode = 0;
-    std::string Description;
-};
+using Error = Oru::Error;
 
 /// A configuration table's own logger: its lines reach only the sinks that
 /// were added to it.

@@ -11,10 +11,6 @@
 
 namespace Oru {
 
-using Error = CoreLinks::Error;
-/// A null error means success.
-using ErrorPtr = std::shared_ptr<Error>;
-
 /// The file toolbox. Paths that point inside the installed package (they
 /// contain "!/assets/") are tested, read and copied through the package
 /// reader; everything else goes to the file system. Main thread, except the

@@ -1,0 +1,478 @@
+#include "update/UpdateCenter.h"
+
+#include <cfenv>
+#include <cmath>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "core/events/EventBuses.h"
+#include "core/events/EventNames.h"
+#include "core/log/Console.h"
+#include "data/files/FileHelper.h"
+#include "data/files/PathHelper.h"
+#include "engine/scene/Node.h"
+#include "update/http/HttpDataTask.h"
+#include "update/http/HttpDownloadTask.h"
+#include "update/release/ResRelease.h"
+#include "update/zip/Unzip.h"
+
+namespace Oru {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::int64_t kMebibyte = 1048576;
+constexpr std::int64_t kKibibyte = 1024;
+constexpr float kHundredths = 100.0f;
+constexpr const char* kZeroMebibytes = "0.00M";
+constexpr const char* kZeroKibibytes = "0.00K";
+
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
+
+std::string Ratio(int done, std::size_t count) {
+    return std::to_string(done) + "/" + std::to_string(count);
+}
+
+/// Two decimals, halves to even.
+float RoundHundredths(float value) {
+    std::fesetround(FE_TONEAREST);
+    return std::nearbyint(value * kHundredths) / kHundredths;
+}
+
+std::string ReadSmallFile(const std::string& path) {
+    std::vector<std::uint8_t> bytes = FileHelper::ReadFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+// --- UpdateContent
+
+void UpdateContent::GetResult(const MetaInfo::MetaDiff& diff) {
+    m_url = diff.url;
+    m_state = diff.state;
+    m_isZip = diff.isZip;
+    m_hash = diff.hash;
+    m_fileSize = diff.size.empty() ? 0 : std::stoll(diff.size);  // the manifest checked it is decimal
+}
+
+std::string UpdateContent::Dir() const {
+    std::size_t slash = m_url.rfind('/');
+    return slash == std::string::npos ? "" : m_url.substr(0, slash);
+}
+
+// --- UpdateCheckData
+
+UpdateCheckData::UpdateCheckData(const std::string& url) : m_updateUrl(url) {
+    std::size_t slash = url.rfind('/');
+    m_metaBasePath = slash == std::string::npos ? "" : url.substr(0, slash + 1);
+}
+
+std::shared_ptr<UpdateContent> UpdateCheckData::GetUpdateContentByIndex(int index) const {
+    if (index < 0 || index > static_cast<int>(m_updateContentList.size()) - 1) {
+        return nullptr;
+    }
+    return m_updateContentList[static_cast<std::size_t>(index)];
+}
+
+// --- UpdateCenter: lifetime
+
+UpdateCenter& UpdateCenter::Instance() {
+    if (!m_s_instance) {
+        m_s_instance = std::make_unique<UpdateCenter>();
+    }
+    return *m_s_instance;
+}
+
+void UpdateCenter::DestroyInstance() {
+    if (m_s_instance) {
+        m_s_instance->Destroy();
+        m_s_instance.reset();
+    }
+}
+
+UpdateCenter::UpdateCenter() : m_ucd(std::make_unique<UpdateCheckData>("")) {
+    Release();
+}
+
+UpdateCenter::~UpdateCenter() {
+    *m_alive = false;
+}
+
+void UpdateCenter::Destroy() {
+    if (ResRelease* release = m_resRelease.Get()) {
+        Engine::Destroy(release);
+    }
+    m_resRelease = nullptr;
+}
+
+ResRelease* UpdateCenter::Release() {
+    ResRelease* release = m_resRelease.Get();
+    if (!release || release->IsDestroying()) {
+        release = Engine::Node::Create("resRelease")->AddComponent<ResRelease>();
+        m_resRelease = release;
+    }
+    return release;
+}
+
+// --- check and manifest
+
+void UpdateCenter::InitUpdateCheckData(const std::string& url) {
+    SetState(EnumUpdateStep::kCheckStep);
+    m_ucd = std::make_unique<UpdateCheckData>(url);
+}
+
+void UpdateCenter::StartCheckUpdate() {
+    auto task = std::make_shared<HttpDataTask>();
+    std::weak_ptr<bool> alive = m_alive;
+    task->SetOnTaskFinishCallback(
+        [alive](HttpDataTask&, const std::optional<std::string>&, const ErrorPtr& error) {
+            if (alive.lock()) {
+                CrossCtxEvtManager::PubEvt(CommonConst::CHECK_UPDATE_FINISH, error ? kCheckFailedText : "");
+            }
+        });
+    task->Start(std::make_shared<HttpRequest>(m_ucd->GetUpdateUrl()));
+}
+
+void UpdateCenter::DownloadMeta() {
+    std::string folder = PathHelper::DownloadPath();
+    FileHelper::CreateNewFolder(folder);
+    std::string savePath = folder + kManifestName;
+    if (fs::is_regular_file(savePath)) {
+        FileHelper::DeleteFileSync(savePath);
+    }
+    m_totalSize = 0;
+    std::weak_ptr<bool> alive = m_alive;
+    auto finish = [this, alive](HttpDownloadTask& task, const ErrorPtr& error) {
+        if (!alive.lock()) {
+            return;
+        }
+        ErrorPtr failure = error;
+        if (!failure) {
+            m_metaDownloadPath = task.SavePath();
+            try {
+                for (const MetaInfo::MetaDiff& diff : GetDiffList(m_metaDownloadPath)) {
+                    auto content = std::make_shared<UpdateContent>();
+                    content->GetResult(diff);
+                    m_totalSize += content->FileSize();
+                    Add2UpdateList(std::move(content));
+                }
+            } catch (const ManifestError& refused) {
+                failure = ResManifest::RefusalError(refused.what());
+                m_ucd->GetUpdateContentList().clear();
+            }
+        }
+        if (failure) {
+            Console::Warning("Error: " + failure->Description.value_or(""));
+            auto entity = std::make_shared<UpdateDataEntity>(UpdateDataEntity{"", failure});
+            CrossCtxEvtManager::PubEvt(CommonConst::META_DOWNLOAD_FINISH, entity);
+            return;
+        }
+        std::string size = SizeText(m_totalSize);
+        Console::Warning("DownLoadFinishMeta: " + size);
+        auto entity = std::make_shared<UpdateDataEntity>(UpdateDataEntity{size, nullptr});
+        CrossCtxEvtManager::PubEvt(CommonConst::META_DOWNLOAD_FINISH, entity);
+    };
+    DownloadManager::Instance()->StartDownLoad(m_ucd->GetUpdateUrl(), savePath, finish);
+}
+
+std::vector<MetaInfo::MetaDiff> UpdateCenter::GetDiffList(const std::string& path) {
+    SetState(EnumUpdateStep::kGetDiff);
+    ResManifest server;
+    server.Parse(path);
+    std::string dataManifest = PathHelper::DataPath() + kManifestName;
+    ResManifest local;
+    local.Parse(FileHelper::IsFileExist(dataManifest) ? dataManifest
+                                                      : PathHelper::AppContentPath() + kManifestName);
+    return ResManifest::CloudDiffWithLocal(server, local);
+}
+
+void UpdateCenter::Add2UpdateList(std::shared_ptr<UpdateContent> content) {
+    m_ucd->GetUpdateContentList().push_back(std::move(content));
+}
+
+std::string UpdateCenter::GetBaseMetaPath() const {
+    return m_ucd->GetMetaBasePath();
+}
+
+std::string UpdateCenter::SizeText(std::int64_t total) {
+    std::string text = fmt::format("{:.2f}M", static_cast<double>(total / kMebibyte));
+    if (text == kZeroMebibytes) {
+        text = fmt::format("{:.2f}K", static_cast<double>(total / kKibibyte));
+    }
+    if (text == kZeroKibibytes) {
+        text = fmt::format("{:.2f}B", static_cast<double>(total));
+    }
+    return text;
+}
+
+// --- downloads
+
+void UpdateCenter::StartNextDownload() {
+    // Items that finish at once (removed, or already fetched) would otherwise
+    // recurse once per item; they go round this loop instead.
+    if (m_inDownloadStep) {
+        m_downloadAgain = true;
+        return;
+    }
+    m_inDownloadStep = true;
+    do {
+        m_downloadAgain = false;
+        StepDownload();
+    } while (m_downloadAgain);
+    m_inDownloadStep = false;
+}
+
+bool UpdateCenter::IsFetched(const UpdateContent& content) const {
+    const std::string& path = content.FullFilePath();
+    std::error_code code;
+    return fs::is_regular_file(path, code) &&
+           fs::file_size(path, code) == static_cast<std::uintmax_t>(content.FileSize()) && !code &&
+           ReadSmallFile(path + kFetchedHashSuffix) == content.Hash();
+}
+
+void UpdateCenter::RecordFetchStart(const UpdateContent& content) const {
+    const std::string& path = content.FullFilePath();
+    std::string record = path + kFetchedHashSuffix;
+    if (fs::exists(record) && ReadSmallFile(record) == content.Hash()) {
+        return;  // a partial file of this very content may be resumed
+    }
+    std::error_code code;
+    fs::remove(path, code);
+    fs::remove(path + HttpDownloadTask::kPartialSuffix, code);
+    FileHelper::WriteFile(std::vector<std::uint8_t>(content.Hash().begin(), content.Hash().end()), record);
+}
+
+void UpdateCenter::StepDownload() {
+    auto& list = m_ucd->GetUpdateContentList();
+    CrossCtxEvtManager::PubEvt(CommonConst::DOWNLOAD_SINGLE_PROGRESS,
+                               Ratio(m_downloadFinishCnt, list.size()));
+    SetState(EnumUpdateStep::kDownloadStep);
+    ++m_nextDownloadIndex;
+    std::shared_ptr<UpdateContent> content = m_ucd->GetUpdateContentByIndex(m_nextDownloadIndex);
+    if (!content) {
+        return;
+    }
+    m_nextDownloadContent = content;
+    if (content->State() == ResManifest::kStateRemoved) {
+        content->SetFullFilePath("");
+        DownloadFinish("", nullptr);
+        return;
+    }
+    std::string folder = PathHelper::DownloadPath();
+    content->SetDownloadDir(folder);
+    std::string savePath = folder + content->Url();
+    content->SetFullFilePath(savePath);
+    std::size_t slash = content->Url().rfind('/');
+    content->SetFileName(
+        slash == std::string::npos ? std::nullopt : std::optional<std::string>(content->Url().substr(slash)));
+    FileHelper::CreateNewFolder(folder + content->Dir());
+    if (IsFetched(*content)) {
+        DownloadFinish(savePath, nullptr);
+        CrossCtxEvtManager::PubEvt(CommonConst::KEEP_DOWNLOAD, 1);
+        return;
+    }
+    RecordFetchStart(*content);
+    downloadDic[savePath] = content;
+    std::weak_ptr<bool> alive = m_alive;
+    DownloadManager::Instance()->StartDownLoad(
+        GetBaseMetaPath() + content->Url(), savePath,
+        [this, alive](HttpDownloadTask& task, const ErrorPtr& error) {
+            if (alive.lock()) {
+                DownloadFinish(task.SavePath(), error);
+            }
+        },
+        [this, alive](HttpDownloadTask&, int current, int total) {
+            if (!alive.lock() || total <= 0) {
+                return;
+            }
+            float fraction = RoundHundredths(static_cast<float>(current) / static_cast<float>(total));
+            if (m_nextDownloadContent) {
+                m_nextDownloadContent->SetProgress(fraction);
+                CrossCtxEvtManager::PubEvt(CommonConst::KEEP_DOWNLOAD, fraction);
+            }
+        });
+}
+
+bool UpdateCenter::GiveUp(const ErrorPtr& error) {
+    if (++m_failures < kMaxAttempts) {
+        return false;
+    }
+    m_failures = 0;
+    Console::Warning("update stopped: " + error->Description.value_or(""));
+    CrossCtxEvtManager::PubEvt(kUpdateFailedEvent, error);
+    return true;
+}
+
+void UpdateCenter::DownloadFinish(const std::string& filePath, const ErrorPtr& error) {
+    bool last = m_ucd->IsLast(m_nextDownloadIndex);
+    std::size_t count = m_ucd->GetUpdateContentList().size();
+    bool install = false;
+    if (error) {
+        --m_nextDownloadIndex;
+    } else {
+        m_failures = 0;
+        ++m_downloadFinishCnt;
+        install = m_downloadFinishCnt == static_cast<int>(count) && last;
+    }
+    if (!filePath.empty()) {
+        if (auto found = downloadDic.find(filePath); found != downloadDic.end()) {
+            m_nextDownloadContent = found->second;
+        }
+    }
+    CrossCtxEvtManager::PubEvt(CommonConst::DOWNLOAD_SINGLE_PROGRESS, Ratio(m_downloadFinishCnt, count));
+    if (error && GiveUp(error)) {
+        return;
+    }
+    if (install) {
+        CrossCtxEvtManager::PubNoArgEvt(CommonConst::START_UNZIP);
+        StartNextUnzip();
+    } else {
+        StartNextDownload();
+    }
+}
+
+// --- installation
+
+void UpdateCenter::StartNextUnzip() {
+    StepUnzip();
+}
+
+void UpdateCenter::StepUnzip() {
+    std::size_t count = m_ucd->GetUpdateContentList().size();
+    CrossCtxEvtManager::PubEvt(CommonConst::KEEP_UNZIP, Ratio(m_unzipFinishCnt, count));
+    SetState(EnumUpdateStep::kUnzipStep);
+    std::shared_ptr<UpdateContent> content = m_ucd->GetUpdateContentByIndex(m_nextUnzipIndex);
+    if (!content) {
+        return;
+    }
+    m_nextUnzipContent = content;
+    std::weak_ptr<bool> alive = m_alive;
+    if (content->State() != ResManifest::kStateRemoved && content->IsZip()) {
+        std::shared_ptr<Unzip> unzip =
+            Unzip::Create(content->FullFilePath(), PathHelper::DataPath() + content->Dir());
+        unzip->Start(kManifestName, [this, alive](Unzip& done, const ErrorPtr& error) {
+            if (alive.lock()) {
+                UnzipFinish(done, error);
+            }
+        });
+        return;
+    }
+    auto job = FileHelper::FileCoper::Create(content->FullFilePath(), PathHelper::DataPath() + content->Url(),
+                                             content->State());
+    job->SetCanMove(false);  // the download folder keeps its copy until the update is complete
+    job->Start(kManifestName, [this, alive](FileHelper::FileCoper&, const ErrorPtr& error) {
+        if (alive.lock()) {
+            FileCoperFinish(error);
+        }
+    });
+}
+
+void UpdateCenter::UnzipFinish(Unzip&, const ErrorPtr& error) {
+    InstallFinished(error, true);
+}
+
+void UpdateCenter::FileCoperFinish(const ErrorPtr& error) {
+    InstallFinished(error, false);
+}
+
+void UpdateCenter::InstallFinished(const ErrorPtr& error, bool fromUnzip) {
+    if (fromUnzip) {
+        Console::Warning("UnzipFinish");
+    }
+    std::size_t count = m_ucd->GetUpdateContentList().size();
+    bool last = m_ucd->IsLast(m_nextUnzipIndex);
+    ++m_unzipFinishCnt;
+    if (error) {
+        last = false;
+    } else {
+        m_failures = 0;
+        ++m_nextUnzipIndex;
+    }
+    float fraction = static_cast<float>(m_unzipFinishCnt) / static_cast<float>(count);
+    CrossCtxEvtManager::PubEvt(CommonConst::KEEP_UNZIP, Ratio(m_unzipFinishCnt, count));
+    if (fromUnzip) {
+        Console::Warning(fmt::format("{}", fraction));
+    }
+    CrossCtxEvtManager::PubEvt(CommonConst::UNZIP_SINGLE_PROGRESS, fraction);
+    if (error && GiveUp(error)) {
+        return;
+    }
+    if (!last) {
+        StartNextUnzip();
+        return;
+    }
+    bool moved = MoveMeta();
+    Console::Warning(std::string("最终") + TrueFalse(moved));
+    if (moved) {
+        std::error_code code;
+        fs::remove_all(PathHelper::DownloadPath(), code);
+    }
+    CrossCtxEvtManager::PubNoArgEvt(CommonConst::UNZIP_FINISH);
+}
+
+bool UpdateCenter::MoveMeta() {
+    std::string target = PathHelper::DataPath() + kManifestName;
+    Console::Warning(std::string("exist:") + TrueFalse(FileHelper::IsFileExist(m_metaDownloadPath)) +
+                     " 移动meta: " + m_metaDownloadPath + " -> " + target);
+    return FileHelper::MoveFileSync(m_metaDownloadPath, target);
+}
+
+void UpdateCenter::Retry() {
+    switch (m_curStep) {
+        case EnumUpdateStep::kCheckStep:
+            StartCheckUpdate();
+            break;
+        case EnumUpdateStep::kDownloadStep:
+            StartNextDownload();
+            break;
+        case EnumUpdateStep::kUnzipStep:
+            StartNextUnzip();
+            break;
+        default:
+            break;
+    }
+}
+
+// --- first-run release
+
+ResRelease* UpdateCenter::InitResManifest(const std::string& oriPath) {
+    ResRelease* release = Release();
+    std::string packagedManifest = oriPath + kManifestName;
+    ResManifest packaged;
+    try {
+        packaged.Parse(packagedManifest);
+    } catch (const ManifestError& refused) {
+        Console::Error(std::string("release refused: ") + refused.what());
+        return release;
+    }
+    auto prepare = [&] {
+        release->InitFileMD5(packagedManifest);
+        release->AddReleaseDic(packaged.AllResMd5());
+        release->InitFileReleasePath(oriPath);
+    };
+    std::string dataManifest = PathHelper::DataPath() + kManifestName;
+    if (!FileHelper::IsFileExist(dataManifest)) {
+        prepare();
+        return release;
+    }
+    ResManifest local;
+    try {
+        local.Parse(dataManifest);
+    } catch (const ManifestError& refused) {
+        Console::Warning(std::string("the data folder's manifest is refused: ") + refused.what());
+        local.SetAppVersionCode(packaged.AppVersionCode() - 1);  // released again
+    }
+    Console::Warning("AppCodeVersion: " + std::to_string(packaged.AppVersionCode()));
+    Console::Warning("AppWriteCodeVersion: " + std::to_string(local.AppVersionCode()));
+    if (packaged.AppVersionCode() == local.AppVersionCode()) {
+        return release;
+    }
+    FileHelper::DeleteFileSync(dataManifest);
+    prepare();
+    return release;
+}
+
+}  // namespace Oru

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Error.h"
+#include "engine/base/Object.h"
+#include "update/ResManifest.h"
+
+namespace Oru {
+
+class ResRelease;
+class Unzip;
+
+enum class EnumUpdateStep {
+    kCheckStep = 0,
+    kDownloadMeta = 1,
+    kGetDiff = 2,
+    kDownloadStep = 3,
+    kUnzipStep = 4
+};
+
+/// One file of an update: what to fetch and how to install it.
+class UpdateContent {
+public:
+    void GetResult(const MetaInfo::MetaDiff& diff);
+    /// The path's folder part, "" when it has none.
+    std::string Dir() const;
+
+    const std::string& Url() const { return m_url; }
+    std::int64_t FileSize() const { return m_fileSize; }
+    /// The manifest's hash; the download folder's copy counts only when it
+    /// was fetched for this hash.
+    const std::string& Hash() const { return m_hash; }
+    const std::string& FullFilePath() const { return m_fullFilePath; }
+    void SetFullFilePath(std::string path) { m_fullFilePath = std::move(path); }
+    int State() const { return m_state; }
+    bool IsZip() const { return m_isZip; }
+    const std::string& GetDownloadDir() const { return m_downloadDir; }
+    void SetDownloadDir(std::string dir) { m_downloadDir = std::move(dir); }
+    float DownloadProgress() const { return m_downloadProgress; }
+    void SetProgress(float progress) { m_downloadProgress = progress; }
+    const std::optional<std::string>& FileName() const { return m_fileName; }
+    void SetFileName(std::optional<std::string> name) { m_fileName = std::move(name); }
+
+private:
+    std::string m_url;
+    std::int64_t m_fileSize = 0;
+    std::string m_hash;
+    std::optional<std::string> m_fileName;
+    std::string m_downloadDir;
+    float m_downloadProgress = 0;
+    int m_state = 0;
+    bool m_isZip = false;
+    std::string m_fullFilePath;
+};
+
+/// The update in hand: the server's manifest address and the list to fetch.
+class UpdateCheckData {
+public:
+    explicit UpdateCheckData(const std::string& url);
+
+    int Version() const { return m_version; }
+    std::vector<std::shared_ptr<UpdateContent>>& GetUpdateContentList() { return m_updateContentList; }
+    const std::string& GetMetaBasePath() const { return m_metaBasePath; }
+    const std::string& GetUpdateUrl() const { return m_updateUrl; }
+    std::shared_ptr<UpdateContent> GetUpdateContentByIndex(int index) const;
+    bool IsLast(int index) const { return index >= static_cast<int>(m_updateContentList.size()) - 1; }
+
+private:
+    int m_version = 0;
+    std::string m_metaBasePath;
+    std::string m_updateUrl;
+    std::vector<std::shared_ptr<UpdateContent>> m_updateContentList;
+};
+
+/// The payload of "metaDownloadFinish".
+struct UpdateDataEntity {
+    std::string data;
+    ErrorPtr error;
+};
+
+/// Runs one content update for the script package: checks the server, fetches
+/// its "meta.json", diffs it with the data folder's, downloads the new and
+/// changed files one after another (resuming), installs them one after
+/// another and finally puts the server's manifest in place. Every stage is
+/// published on CrossCtxEvtManager; after "unzipFinish" the caller reloads.
+///
+/// Fixed against the plain flow: manifest paths outside the data folder and
+/// sizes that are not numbers refuse the manifest; a file in the download
+/// folder counts only when it was fetched for the item's hash and has the
+/// item's size; plain files are copied, not moved, so a cut-off update fetches
+/// nothing twice, and the download folder is emptied once the update is
+/// complete; an item that keeps failing stops the flow with "updateFailed".
+/// Main thread.
+class UpdateCenter {
+public:
+    /// Published with the Error when an item failed kMaxAttempts times in a
+    /// row; Retry goes on with it.
+    static constexpr std::string_view kUpdateFailedEvent = "updateFailed";
+    static constexpr int kMaxAttempts = 3;
+    static constexpr const char* kManifestName = "meta.json";
+    /// Beside a download: the manifest hash it was fetched for.
+    static constexpr const char* kFetchedHashSuffix = "@hash";
+    static constexpr const char* kCheckFailedText = "拉取meta.json失败";
+
+    static UpdateCenter& Instance();
+    static void DestroyInstance();
+    UpdateCenter();
+    ~UpdateCenter();
+    void Destroy();
+
+    void InitUpdateCheckData(const std::string& url);
+    void StartCheckUpdate();
+    void DownloadMeta();
+    void StartNextDownload();
+    void StartNextUnzip();
+    void Retry();
+
+    /// Throws ManifestError for a refused manifest.
+    std::vector<MetaInfo::MetaDiff> GetDiffList(const std::string& path);
+    void Add2UpdateList(std::shared_ptr<UpdateContent> content);
+    void DownloadFinish(const std::string& filePath, const ErrorPtr& error);
+    void UnzipFinish(Unzip& unzip, const ErrorPtr& error);
+    void FileCoperFinish(const ErrorPtr& error);
+    bool MoveMeta();
+    void SetState(EnumUpdateStep step) { m_curStep = step; }
+    EnumUpdateStep State() const { return m_curStep; }
+    std::string GetBaseMetaPath() const;
+    UpdateCheckData* CheckData() { return m_ucd.get(); }
+
+    /// Prepares the first-run release from the packaged content folder or
+    /// address (its manifest is oriPath + "meta.json").
+    ResRelease* InitResManifest(const std::string& oriPath);
+
+    /// "3.00M", "1.00K", "12.00B": whole units with two decimals.
+    static std::string SizeText(std::int64_t total);
+
+private:
+    void StepDownload();
+    void StepUnzip();
+    void InstallFinished(const ErrorPtr& error, bool fromUnzip);
+    /// True when the item's file in the download folder may be installed as it is.
+    bool IsFetched(const UpdateContent& content) const;
+    void RecordFetchStart(const UpdateContent& content) const;
+    bool GiveUp(const ErrorPtr& error);
+    ResRelease* Release();
+
+    Engine::Ref<ResRelease> m_resRelease;
+    int m_nextDownloadIndex = -1;
+    int m_nextUnzipIndex = 0;
+    int m_downloadFinishCnt = 0;
+    int m_unzipFinishCnt = 0;
+    std::unique_ptr<UpdateCheckData> m_ucd;
+    EnumUpdateStep m_curStep = EnumUpdateStep::kCheckStep;
+    std::shared_ptr<UpdateContent> m_nextDownloadContent;
+    std::shared_ptr<UpdateContent> m_nextUnzipContent;
+    std::string m_metaDownloadPath;
+    std::map<std::string, std::shared_ptr<UpdateContent>> downloadDic;
+    std::int64_t m_totalSize = 0;
+    int m_failures = 0;  ///< in a row, of the item in hand
+    bool m_inDownloadStep = false;
+    bool m_downloadAgain = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+    static inline std::unique_ptr<UpdateCenter> m_s_instance;
+};
+
+}  // namespace Oru

@@ -1,0 +1,14 @@
+#include "update/UpdateTypes.h"
+
+#include "engine/reflect/TypeBuilder.h"
+#include "update/http/HttpDownloadTask.h"
+#include "update/release/ResRelease.h"
+
+namespace Oru {
+
+void RegisterUpdateTypes() {
+    Engine::Types::Register<DownloadManager>("Oru.DownloadManager");
+    Engine::Types::Register<ResRelease>("Oru.ResRelease");
+}
+
+}  // namespace Oru

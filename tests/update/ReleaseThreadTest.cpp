@@ -1,0 +1,143 @@
+// The first-run release copies the packaged content out of the package
+// archive into the data folder and records it there only once it is complete.
+#include "core/events/EventBuses.h"
+#include "update/UpdateCenter.h"
+#include "update/UpdateDriver.h"
+#include "update/release/ApkReader.h"
+#include "update/release/ResRelease.h"
+
+using namespace Oru;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ManifestOf(int version, const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string text = "{\"version\":" + std::to_string(version) + ",\"files\":{";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        text += (i ? "," : "") + ("\"" + files[i].first + "\":{\"hash\":\"h\",\"size\":\"" +
+                                  std::to_string(files[i].second.size()) + "\"}");
+    }
+    return text + "}}";
+}
+
+class ReleaseThreadTest : public UpdateDriverFixture {
+protected:
+    void TearDown() override {
+        UpdateCenter::DestroyInstance();
+        Engine::Application::SetMobile(false);
+        Engine::Application::SetPackageArchive("");
+        UpdateDriverFixture::TearDown();
+    }
+
+    /// Installs a package archive of version `version` with the files, as on a handset.
+    void InstallPackage(int version, const std::vector<std::pair<std::string, std::string>>& files,
+                        const std::string& manifest = "") {
+        std::vector<std::pair<std::string, std::string>> entries{
+            {"assets/meta.json", manifest.empty() ? ManifestOf(version, files) : manifest}};
+        for (const auto& [path, bytes] : files) {
+            entries.emplace_back("assets/" + path, bytes);
+        }
+        fs::path archive = root / ("game-" + std::to_string(version) + ".apk");
+        MakeZip(archive, entries);
+        Engine::Application::SetMobile(true);
+        Engine::Application::SetPackageArchive(archive.string());
+        PathHelper::Init(EnumI18nType::kDefault);
+    }
+
+    struct Outcome {
+        std::vector<std::pair<int, int>> progress;
+        int finishes = 0;
+        int finishReleaseEvents = 0;
+    };
+    Outcome Release() {
+        Outcome outcome;
+        MainCtxEvtManager::AddEvtListener(
+            "finishRelease", EvtListener(nullptr, "test", [&] { ++outcome.finishReleaseEvents; }));
+        ResRelease* release = UpdateCenter::Instance().InitResManifest(PathHelper::AppContentPath());
+        release->progressDelegate = [&](int cur, int max) { outcome.progress.emplace_back(cur, max); };
+        release->finishDelegate = [&] { ++outcome.finishes; };
+        release->StartRelease();
+        StepUntil([&] { return outcome.finishes > 0 || outcome.finishReleaseEvents > 0; }, 30);
+        for (int i = 0; i < 30; ++i) {
+            Step();  // the closing routine
+        }
+        MainCtxEvtManager::RemoveEvtListener("finishRelease", EvtListener(nullptr, "test", nullptr));
+        return outcome;
+    }
+};
+
+TEST_F(ReleaseThreadTest, FirstStartCopiesThePackagedContentThenItsManifest) {
+    std::vector<std::pair<std::string, std::string>> files{
+        {"one.txt", "1"}, {"a/b/c.txt", "c"}, {"two.bin", "22"}};
+    InstallPackage(3, files);
+    Outcome first = Release();
+    EXPECT_EQ(first.finishes, 1);
+    EXPECT_EQ(first.progress, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(Read(DataPath() / "a/b/c.txt"), "c");
+    EXPECT_EQ(Read(DataPath() / "meta.json"), ManifestOf(3, files));
+    auto stream = ApkReader::Instance().GetInputStream("a/b/c.txt");
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->get(), 'c');
+    EXPECT_FALSE(ApkReader::Instance().GetInputStream("none.txt"));
+
+    // The same version again: nothing to release.
+    Write(DataPath() / "one.txt", "changed by an update");
+    UpdateCenter::DestroyInstance();
+    Outcome same = Release();
+    EXPECT_EQ(same.finishes, 0);
+    EXPECT_EQ(same.finishReleaseEvents, 1);
+    EXPECT_EQ(Read(DataPath() / "one.txt"), "changed by an update");
+
+    // A newer package: released over the data folder.
+    std::vector<std::pair<std::string, std::string>> newer{{"one.txt", "1 of v4"}, {"a/b/c.txt", "c"}};
+    InstallPackage(4, newer);
+    UpdateCenter::DestroyInstance();
+    Outcome upgrade = Release();
+    EXPECT_EQ(upgrade.finishes, 1);
+    EXPECT_EQ(Read(DataPath() / "one.txt"), "1 of v4");
+    EXPECT_EQ(Read(DataPath() / "meta.json"), ManifestOf(4, newer));
+}
+
+TEST_F(ReleaseThreadTest, AFailedCopyIsNotRecordedAsAComplete) {
+    std::vector<std::pair<std::string, std::string>> files{
+        {"one.txt", "1"}, {"blocked.txt", "b"}, {"z.txt", "z"}};
+    InstallPackage(2, files);
+    fs::create_directories(DataPath() / "blocked.txt" / "in the way");
+    Outcome outcome = Release();
+    EXPECT_EQ(outcome.finishes, 1);
+    EXPECT_FALSE(fs::exists(DataPath() / "meta.json"));  // so the next start releases again
+    for (const auto& entry : fs::recursive_directory_iterator(DataPath())) {
+        EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+    }
+
+    fs::remove_all(DataPath() / "blocked.txt");
+    UpdateCenter::DestroyInstance();
+    Outcome again = Release();
+    EXPECT_EQ(again.finishes, 1);
+    EXPECT_EQ(Read(DataPath() / "blocked.txt"), "b");
+    EXPECT_EQ(Read(DataPath() / "meta.json"), ManifestOf(2, files));
+}
+
+TEST_F(ReleaseThreadTest, UnsafeManifestsAndDesktopRunsReleaseNothing) {
+    InstallPackage(2, {{"one.txt", "1"}},
+                   R"({"version":2,"files":{"../../outside.txt":{"hash":"h","size":"1"}}})");
+    Outcome refused = Release();
+    EXPECT_EQ(refused.finishes, 0);
+    EXPECT_EQ(refused.finishReleaseEvents, 1);
+    EXPECT_FALSE(fs::exists(DataPath() / "meta.json"));
+    EXPECT_FALSE(fs::exists(data.parent_path() / "outside.txt"));
+
+    // On the desktop without "Init.zip" in the packaged content: nothing to copy.
+    Engine::Application::SetMobile(false);
+    Engine::Application::SetPackageArchive("");
+    PathHelper::Init(EnumI18nType::kDefault);
+    Write(content / "meta.json", ManifestOf(1, {{"one.txt", "1"}}));
+    Write(content / "one.txt", "1");
+    UpdateCenter::DestroyInstance();
+    Outcome desktop = Release();
+    EXPECT_EQ(desktop.finishes, 0);
+    EXPECT_EQ(desktop.finishReleaseEvents, 1);
+    EXPECT_FALSE(fs::exists(DataPath() / "one.txt"));
+}
+
+}  // namespace
