@@ -4,6 +4,7 @@
 #include "data/assets/TextAsset.h"
 #include "data/saves/SaveCtrl.h"
 #include "data/tables/ConfigTables.h"
+#include "data/tables/IConfig.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Scene.h"
 
@@ -12,6 +13,7 @@ namespace Oru {
 void RegisterDataTypes() {
     RegisterConfigRows();
     Engine::Types::Register<SaveCtrl>("SaveCtrl");
+    Engine::Types::Register<IConfig>("IConfig");
     Engine::SceneManager::SetSceneSource(ReadSceneText);
     Engine::Resources::RegisterLoader<TextAsset>([](std::string_view path) {
         auto text = std::make_shared<TextAsset>();
