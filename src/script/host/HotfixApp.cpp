@@ -78,7 +78,7 @@ void HotfixApp::Load(const std::string& rABPath, const std::string& rHotfixModul
     asset = Oru::AssetBundleManager::LoadResource<Oru::TextAsset>(rABPath, rHotfixModuleName);
     auto text = asset ? std::dynamic_pointer_cast<Oru::TextAsset>(asset->asset) : nullptr;
     if (!text) {
-        Oru::Console::Error("Load DLL error" + rHotfixModuleName);
+        Oru::Console::Error("Load DLL error");  // a text asset is never missing its bytes
         return;
     }
     Engine::Bytes bytes = Oru::FileHelper::FileDecode(text->bytes);
