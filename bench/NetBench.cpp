@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include "app/Registration.h"
+#include "core/events/EventBuses.h"
 #include "engine/scene/Node.h"
 #include "net/channel/KcpChannel.h"
 #include "net/kcp/Kcp.h"
 #include "net/peer/NetworkPeer.h"
-#include "net/peer/PeerServices.h"
 
 namespace {
 
@@ -83,10 +83,8 @@ struct Listener {
 void TcpFrames(benchmark::State& state) {
     Folio::RegisterAllTypes();
     long published = 0;
-    Net::PeerServices::SetPublisher([&published](std::string_view, const Engine::Value&) {
-        ++published;
-        return true;
-    });
+    Oru::ObjEvtListener count([&published](const Engine::Value&) { ++published; });
+    Oru::CrossCtxEvtManager::AddEvtListener("1001", count);
     Listener listener;
     auto* peer = Engine::Node::Create("bench peer")->AddComponent<Net::NetworkPeer>();
     peer->Connect("127.0.0.1", PortOf(listener.fd), {}, Net::NetworkProtocol::TCP);
@@ -107,7 +105,7 @@ void TcpFrames(benchmark::State& state) {
     peer->Stop();
     close(server);
     Engine::Destroy(&peer->GetNode());
-    Net::PeerServices::SetPublisher(nullptr);
+    Oru::CrossCtxEvtManager::RemoveEvtListener("1001", count);
 }
 
 /// The floor for the same frames: a loop with the same two reads per frame.

@@ -12,6 +12,7 @@
 
 #include "app/ContentGenerators.h"
 #include "app/Registration.h"
+#include "core/settings/AppSettings.h"
 #include "data/pack/ContentPacker.h"
 #include "script/lua/ModuleImage.h"
 
@@ -140,9 +141,15 @@ int main(int argc, char** argv) {
     app.add_option("--out", options.out, "Output folder")->required();
     app.add_option("--package", options.package, "Package archive (default: the output folder + .apk)");
     app.add_option("--content-version", options.contentVersion, "Content version written to meta.json");
+    std::string settings;
+    app.add_option("--settings", settings, "Deployment settings; a script cipher key enciphers the scripts")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
     Folio::RegisterAllTypes();
     try {
+        if (!settings.empty()) {
+            Oru::AppSettings::SetCurrent(Oru::AppSettings::Load(settings));
+        }
         // The packer reads one tree: the authored content plus what its generators make.
         fs::path staging = fs::path(options.out).string() + ".staging";
         StageContent(content, staging);

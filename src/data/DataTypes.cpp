@@ -1,12 +1,11 @@
 #include "data/DataTypes.h"
 
-#include "data/CoreLinks.h"
 #include "data/assets/Bundle.h"
 #include "data/assets/TextAsset.h"
 #include "data/saves/SaveCtrl.h"
 #include "data/tables/ConfigTables.h"
+#include "data/tables/IConfig.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
 
 namespace Oru {
@@ -14,7 +13,7 @@ namespace Oru {
 void RegisterDataTypes() {
     RegisterConfigRows();
     Engine::Types::Register<SaveCtrl>("SaveCtrl");
-    Engine::Frame::AddHook(Engine::Phase::Update, [] { CoreLinks::RunPosted(); });
+    Engine::Types::Register<IConfig>("IConfig");
     Engine::SceneManager::SetSceneSource(ReadSceneText);
     Engine::Resources::RegisterLoader<TextAsset>([](std::string_view path) {
         auto text = std::make_shared<TextAsset>();

@@ -3,17 +3,17 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/scene/Component.h"
+#include "core/lifetime/SingletonComponents.h"
 
 namespace Oru {
 
-/// Watches whether the internet is reachable and tells changes: a console
-/// warning and `networkChangeCallback` (old, new). Values: 0 not reachable,
+/// Watches whether the internet is reachable and tells changes: a platform
+/// console warning (not a log line) and `networkChangeCallback` (old, new). Values: 0 not reachable,
 /// 1 through the carrier's data network, 2 through a local area network.
 /// Polls once its gap of game time has passed (so not at all at time scale
 /// 0); a pause counts as not reachable, so the first poll after resuming
 /// tells the change back. Main thread.
-class Reachability : public Engine::Component {
+class Reachability : public SingletonCompBehaviorAutoCreateNoDestroy<Reachability> {
 public:
     enum Status : std::int32_t {
         NotReachable = 0,
@@ -26,10 +26,8 @@ public:
     static inline ReconnectStep reconnectStep = ReconnectStep::kConnected;
     std::function<void(std::int32_t from, std::int32_t to)> networkChangeCallback;
 
-    /// The instance, made on a persistent node on first use.
-    static Reachability* Instance();
-    /// Where the current value comes from; null restores the machine's own
-    /// interfaces and routes. For tests and other platforms.
+    /// Where the current value comes from; null restores the platform's
+    /// reading. For tests.
     static void SetSource(Source source);
 
     /// Sets the poll gap (seconds) and takes the current value as the last seen.

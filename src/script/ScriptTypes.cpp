@@ -1,7 +1,10 @@
 #include "script/ScriptTypes.h"
 
+#include "data/tables/DataSqlite.h"
+#include "data/tables/IConfig.h"
 #include "script/adaptors/BehaviourAdaptors.h"
 #include "script/adaptors/CollectionAdaptors.h"
+#include "script/adaptors/LayerAdaptors.h"
 #include "script/adaptors/MessageAdaptor.h"
 #include "script/bases/BaseCreature.h"
 #include "script/bases/BehaviourBinder.h"
@@ -10,10 +13,16 @@
 #include "script/bases/ProtoMessage.h"
 #include "script/bases/SceneNodeExtension.h"
 #include "script/host/EngineBindings.h"
+#include "script/host/HotfixApp.h"
 #include "script/host/ScriptCallbacks.h"
 #include "script/redirect/SqlConnection.h"
 
 namespace Script {
+namespace {
+
+using IConfigAdaptor = IConfigAdaptorOf<Oru::IConfig>;
+
+}  // namespace
 
 void RegisterScriptTypes() {
     DescribeEngineForScripts();
@@ -31,6 +40,10 @@ void RegisterScriptTypes() {
     Engine::Types::Register<ProtoOutput>("ProtoOutput");
     Engine::Types::Register<IMessage>("IMessage");
     Engine::Types::Register<SqlConnection>("SqlConnection");
+    Engine::TypeBuilder<Oru::DataSqlite>(Engine::Types::Declare("DataSqlite", typeid(Oru::DataSqlite)))
+        .Static("DB", &SqlConnection::ConfigDatabase);
+    Engine::Types::Register<IConfigAdaptor::Adaptor>("IConfigAdaptor.Adaptor");
+    ScriptvmHelper::Provide("IConfigAdaptor", &IConfigAdaptor::Create);
     // Interfaces of the creature and behaviour bases, for the unregistered adaptors.
     Engine::Types::Declare("ICompLike", typeid(ICompLike));
     Engine::Types::Declare("ICreature", typeid(ICreature));

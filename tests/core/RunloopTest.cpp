@@ -6,6 +6,7 @@
 #include "CoreFixture.h"
 #include "core/time/Runloop.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -130,3 +131,13 @@ TEST_F(RunloopTest, ThreadsRacingTheDestructionNeverRunTheirItemsLater) {
 }
 
 }  // namespace
+
+TEST_F(RunloopTest, TheRunLoopItMakesOutlivesASceneLoad) {
+    Runloop* made = Runloop::Instance();
+    Engine::SceneManager::LoadSceneFromText("next", R"({"nodes": []})");
+    Step();
+    EXPECT_EQ(Runloop::Instance(), made) << "worker results still reach the main thread";
+    Runloop::Add(std::make_unique<Item>("after"));
+    Step();
+    EXPECT_EQ(g_ran, std::vector<std::string>{"after"});
+}

@@ -1,4 +1,3 @@
-#include "data/CoreLinks.h"
 #include "data/DataFixture.h"
 #include "data/assets/AssetBundleManager.h"
 #include "data/assets/Assets.h"
@@ -28,11 +27,8 @@ protected:
         Engine::Resources::UnmountAll();
         Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(content.string()));
         PathHelper::Init(EnumI18nType::kDefault);
-        CoreLinks::SetLogObserver(
-            [this](CoreLinks::Channel, const std::string& line) { lines.push_back(line); });
     }
     void TearDown() override {
-        CoreLinks::SetLogObserver(nullptr);
         TestSupport::ResetWorld();
         Engine::Time::SetClock(nullptr);
         DataFixture::TearDown();
@@ -44,6 +40,7 @@ protected:
         }
     }
     bool Logged(const std::string& text) const {
+        std::vector<std::string> lines = log.Texts();
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
@@ -69,7 +66,7 @@ protected:
     }
 
     double m_now = 0;
-    std::vector<std::string> lines;
+    LogCapture log;
 };
 
 TEST_F(AssetsTest, ResourcePathsDropExtensionAndFolder) {
@@ -251,7 +248,7 @@ TEST_F(AssetsTest, VariantsFollowTheActiveOrder) {
     ASSERT_TRUE(Assets::InitializeBundle());
     Bundles::activeVariants = {"hd", "sd"};
     EXPECT_EQ(Bundles::RemapVariantName("pics"), "pics.hd");
-    lines.clear();
+    log.Clear();
     Bundles::activeVariants.clear();
     EXPECT_EQ(Bundles::RemapVariantName("pics"), "pics.sd");
     EXPECT_TRUE(Logged(

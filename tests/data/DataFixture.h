@@ -11,9 +11,17 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include "core/log/Logger.h"
 #include "engine/os/Application.h"
 #include "engine/os/Preferences.h"
 #include "engine/os/SaveStore.h"
+#include "support/LogCapture.h"
+
+/// Keeps a table logger's lines.
+struct LineSink : LogTarget {
+    void WriteLog(LogLevel, const std::string& msg) override { lines.push_back(msg); }
+    std::vector<std::string> lines;
+};
 
 /// A test with its own data and content folders under the temp folder.
 class DataFixture : public testing::Test {

@@ -1,9 +1,10 @@
-#include "data/CoreLinks.h"
+#include "core/settings/AppSettings.h"
 #include "data/DataFixture.h"
 #include "data/files/FileHelper.h"
 #include "data/files/PathHelper.h"
 #include "engine/os/Package.h"
 #include "engine/os/WorkerPool.h"
+#include "engine/scene/Frame.h"
 
 using namespace Oru;
 namespace fs = std::filesystem;
@@ -27,7 +28,7 @@ protected:
             seen = error;
         });
         Engine::WorkerPool::Shared().WaitIdle();
-        CoreLinks::RunPosted();
+        Engine::Frame::Step();
         EXPECT_EQ(finishes, 1);
         return seen;
     }
@@ -108,12 +109,31 @@ TEST_F(FilesTest, MoveFileSyncKeepsTheDestinationWithoutASource) {
     EXPECT_FALSE(fs::exists(data / "src"));
 }
 
-TEST_F(FilesTest, PlainModuleImagesPassThroughTheCipher) {
+TEST_F(FilesTest, ModuleImagesRoundTripThroughTheSettingsKey) {
     std::vector<std::uint8_t> plain{'M', 'Z', 1, 2};
-    EXPECT_EQ(FileHelper::FileDecode(plain), plain);
     std::vector<std::uint8_t> other{'M', 'Q', 1, 2};
-    EXPECT_EQ(FileHelper::FileEncode(other), other);
+    EXPECT_EQ(FileHelper::FileEncode(other), other) << "only a plain image is enciphered";
     EXPECT_EQ(FileHelper::FileDecode({'M'}), (std::vector<std::uint8_t>{'M'}));
+
+    AppSettings settings;
+    settings.scriptCipherKey = "8bytekey";
+    AppSettings::SetCurrent(settings);
+    std::vector<std::uint8_t> sealed = FileHelper::FileEncode(plain);
+    EXPECT_NE(sealed, plain);
+    EXPECT_EQ(sealed.size() % 8, 0u);
+    EXPECT_EQ(FileHelper::FileDecode(sealed), plain);
+    EXPECT_EQ(FileHelper::FileDecode(plain), plain) << "a plain image is read as it is";
+
+    Write(data / "module.bytes", "MZ module");
+    FileHelper::FileEncode((data / "module.bytes").string());
+    std::vector<std::uint8_t> stored = FileHelper::ReadFile((data / "module.bytes").string());
+    EXPECT_FALSE(stored.empty() || stored[0] == 'M');
+    std::vector<std::uint8_t> opened = FileHelper::FileDecode(stored);
+    EXPECT_EQ(std::string(opened.begin(), opened.end()), "MZ module");
+    settings.scriptCipherKey = "another!";
+    AppSettings::SetCurrent(settings);
+    EXPECT_NE(FileHelper::FileDecode(sealed), plain) << "another key does not open it";
+    AppSettings::SetCurrent(AppSettings{});
 }
 
 TEST_F(FilesTest, PackagedFilesAreReadAndCopiedOut) {
@@ -190,7 +210,7 @@ TEST_F(FilesTest, FileCoperThreadDeleteJobs) {
     EXPECT_FALSE(fs::exists(data / "dest")) << "deleted during Start";
     Engine::WorkerPool::Shared().WaitIdle();
     EXPECT_FALSE(finished) << "the finish waits for the main thread";
-    CoreLinks::RunPosted();
+    Engine::Frame::Step();
     EXPECT_TRUE(finished);
 
     Write(data / "dest", "old");

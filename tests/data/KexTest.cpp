@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/DataFixture.h"
 #include "data/tables/DataReader.h"
 #include "data/tables/I18nConfig.h"
 
@@ -214,13 +215,13 @@ TEST(KexTest, I18nTableReadsColumnsAndLooksUpKeys) {
     EXPECT_EQ(table->GetI18nByID("hello")->zh_ch, "");
     EXPECT_EQ(table->GetI18nByID("")->en, "en:") << "the empty key is an ordinary key";
 
-    std::vector<std::string> lines;
-    table->TableLogger.AddTarget([&](const std::string& line) { lines.push_back(line); });
+    auto sink = std::make_shared<LineSink>();
+    table->TableLogger.AddTarget(sink);
     auto fallback = std::make_shared<I18nDefine>();
     EXPECT_EQ(table->GetI18nByID("missing", fallback), fallback);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(sink->lines.empty());
     EXPECT_EQ(table->GetI18nByID("missing"), nullptr);
-    EXPECT_EQ(lines, std::vector<std::string>{"GetI18nByID failed, ID: missing"});
+    EXPECT_EQ(sink->lines, std::vector<std::string>{"GetI18nByID failed, ID: missing"});
 }
 
 TEST(KexTest, I18nTableFailsWhole) {

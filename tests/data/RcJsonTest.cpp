@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/CoreLinks.h"
+#include "data/DataFixture.h"
 #include "data/json/RcJson.h"
 
 using namespace Oru;
@@ -44,11 +44,8 @@ protected:
     void SetUp() override {
         Engine::Types::Register<Inner>("Inner");
         Engine::Types::Register<Outer>("Outer");
-        CoreLinks::SetLogObserver(
-            [this](CoreLinks::Channel, const std::string& line) { lines.push_back(line); });
     }
-    void TearDown() override { CoreLinks::SetLogObserver(nullptr); }
-    std::vector<std::string> lines;
+    LogCapture log;
 };
 
 TEST_F(RcJsonTest, NumbersFollowTheirTarget) {
@@ -58,11 +55,11 @@ TEST_F(RcJsonTest, NumbersFollowTheirTarget) {
     EXPECT_EQ(rcjson::ToObject("2", JsonTarget::Of(Kind::Double, "System.Double")).AsDouble(), 2.0);
     EXPECT_EQ(rcjson::ToObject("5000000000", JsonTarget::Of(Kind::Int64, "System.Int64")).AsInt(),
               5000000000);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.Texts().empty());
     EXPECT_TRUE(rcjson::ToObject("1.5", int32).IsNone());
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "isInt :False  isLong :False  isFloat:True isDouble:True   System.Int32");
-    EXPECT_EQ(lines[1], "ReadValue no gess type:System.Int32");
+    ASSERT_EQ(log.Texts().size(), 2u);
+    EXPECT_EQ(log.Texts()[0], "isInt :False  isLong :False  isFloat:True isDouble:True   System.Int32");
+    EXPECT_EQ(log.Texts()[1], "ReadValue no gess type:System.Int32");
     EXPECT_EQ(rcjson::ToObject("\"text\"", int32).AsString(), "text") << "a string reads as its text";
     EXPECT_TRUE(rcjson::ToObject("true", int32).IsNone());
     EXPECT_THROW(rcjson::ToObject("{", int32), DocumentParseError);

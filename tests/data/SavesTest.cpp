@@ -11,9 +11,11 @@ using Tallowick::AppData;
 namespace {
 
 Texture Photo(std::uint8_t red) {
-    auto image = std::make_shared<Engine::Image>(2, 2);
-    image->Pixel(0, 0)[0] = red;
-    image->Pixel(0, 0)[3] = 255;
+    auto image = std::make_shared<Engine::Texture>(2, 2);
+    std::vector<std::uint8_t> rgba(2 * 2 * 4, 0);
+    rgba[0] = red;  // the lower left pixel
+    rgba[3] = 255;
+    image->SetPixels(std::move(rgba));
     return image;
 }
 
@@ -48,7 +50,7 @@ TEST_F(SavesTest, PrinterLabelsReloadTheirImagesOnStart) {
     ASSERT_EQ(save.printerTexDic.size(), 2u);
     EXPECT_FALSE(save.printerTexDic["Printer2"]) << "a missing image file gives none";
     ASSERT_TRUE(save.printerTexDic["Printer1"]);
-    EXPECT_EQ(save.printerTexDic["Printer1"]->Pixel(0, 0)[0], 9);
+    EXPECT_EQ(save.printerTexDic["Printer1"]->Pixels()[0], 9);
     save.AddPrinterTexture("Printer3", Photo(3));
     EXPECT_EQ(save.GetPrinterTexTextList().front(), "Printer3");
 }
@@ -59,14 +61,14 @@ TEST_F(SavesTest, PhotoCacheSharesEntriesByFileName) {
     Texture first = Photo(1);
     save.SavePhoto(first, "shot.png");
     EXPECT_EQ(save.LoadPhoto("shot"), first) << "LoadPhoto appends .png";
-    std::weak_ptr<Engine::Image> old = first;
+    std::weak_ptr<Engine::Texture> old = first;
     first.reset();
     save.SavePhoto(Photo(2), "shot.png");
     EXPECT_TRUE(old.expired()) << "the replaced image is let go";
     save.UnloadPhoto("shot");
-    EXPECT_EQ(save.LoadPhoto("shot")->Pixel(0, 0)[0], 2) << "unloading without .png found nothing";
+    EXPECT_EQ(save.LoadPhoto("shot")->Pixels()[0], 2) << "unloading without .png found nothing";
     save.UnloadPhoto("shot.png");
-    EXPECT_EQ(save.LoadPhoto("shot")->Pixel(0, 0)[0], 2) << "read again from its file";
+    EXPECT_EQ(save.LoadPhoto("shot")->Pixels()[0], 2) << "read again from its file";
     save.SavePhoto(Photo(5), "");
     save.SavePhoto(nullptr, "none.png");
     EXPECT_FALSE(std::filesystem::exists(data / "none.png"));
@@ -80,8 +82,7 @@ TEST_F(SavesTest, LevelRecordsKeepOneEntryPerLevel) {
     EXPECT_EQ(records.GetLevelItem(3)->photoPath, "LevelPhoto_3.png");
     EXPECT_EQ(records.GetLevelItem(4), nullptr);
     records.UnloadPhoto("LevelPhoto_3.png");
-    EXPECT_EQ(records.LoadPhoto("LevelPhoto_3.png")->Pixel(0, 0)[0], 2)
-        << "the second photo replaced the file";
+    EXPECT_EQ(records.LoadPhoto("LevelPhoto_3.png")->Pixels()[0], 2) << "the second photo replaced the file";
     records.LoadItems();
     EXPECT_EQ(records.items.size(), 1u);
     records.Save(5, nullptr);

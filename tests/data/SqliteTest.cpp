@@ -1,6 +1,5 @@
 #include <sqlite3.h>
 
-#include "data/CoreLinks.h"
 #include "data/DataFixture.h"
 #include "data/files/PathHelper.h"
 #include "data/tables/DataSqlite.h"
@@ -27,12 +26,9 @@ protected:
     void SetUp() override {
         DataFixture::SetUp();
         Engine::Types::Register<ShopRow>("ShopRow");
-        CoreLinks::SetLogObserver(
-            [this](CoreLinks::Channel, const std::string& line) { lines.push_back(line); });
     }
     void TearDown() override {
         DataSqlite::Close();
-        CoreLinks::SetLogObserver(nullptr);
         Engine::Application::SetMobile(false);
         Engine::Application::SetPackageArchive("");
         DataFixture::TearDown();
@@ -51,7 +47,7 @@ protected:
         return path.string();
     }
 
-    std::vector<std::string> lines;
+    LogCapture log;
 };
 
 TEST_F(SqliteTest, OpensReadOnlyAndMapsRowsByColumnName) {
@@ -77,12 +73,12 @@ TEST_F(SqliteTest, OpensReadOnlyAndMapsRowsByColumnName) {
 
 TEST_F(SqliteTest, CloseWithoutConnectionLogsNothing) {
     DataSqlite::Close();
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.Texts().empty());
     DataSqlite::Init(MakeDatabase(data / "config.db"));
-    lines.clear();
+    log.Clear();
     DataSqlite::Close();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("Sqlite close data PATH: ", 0), 0u);
+    ASSERT_EQ(log.Texts().size(), 1u);
+    EXPECT_EQ(log.Texts()[0].rfind("Sqlite close data PATH: ", 0), 0u);
     EXPECT_FALSE(DataSqlite::DB);
 }
 
@@ -101,13 +97,14 @@ TEST_F(SqliteTest, APackagedDatabaseIsCopiedToTheDataFolder) {
     Engine::Application::SetMobile(true);
     Engine::Application::SetPackageArchive(apk.string());
     PathHelper::Init(EnumI18nType::kDefault);
-    lines.clear();
+    log.Clear();
     std::string packaged = Engine::PackagePath::Root(apk.string()) + "Settings/config.db";
     DataSqlite::Init(packaged);
     std::string copy = PathHelper::DataPath() + "Settings/config.db";
     EXPECT_EQ(DataSqlite::s_path, copy);
     EXPECT_TRUE(std::filesystem::exists(copy));
     EXPECT_EQ(DataSqlite::DB->QueryValues("SELECT count(*) FROM shop")[0][0].AsInt(), 2);
+    std::vector<std::string> lines = log.Texts();
     auto has = [&](const std::string& text) {
         return std::find(lines.begin(), lines.end(), text) != lines.end();
     };

@@ -1,4 +1,3 @@
-#include "data/CoreLinks.h"
 #include "data/DataFixture.h"
 #include "data/json/Json.h"
 #include "data/tables/ConfigTables.h"
@@ -15,16 +14,10 @@ protected:
         DataFixture::SetUp();
         Engine::Resources::UnmountAll();
         Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(content.string()));
-        CoreLinks::SetLogObserver([this](CoreLinks::Channel channel, const std::string& line) {
-            if (channel == CoreLinks::Channel::Warn) {
-                warnings.push_back(line);
-            }
-        });
         DataJson::Init();
     }
     void TearDown() override {
         DataJson::Close();
-        CoreLinks::SetLogObserver(nullptr);
         Engine::Resources::UnmountAll();
         DataFixture::TearDown();
     }
@@ -32,7 +25,9 @@ protected:
         Write(content / "Settings" / (name + ".json"), json);
     }
 
-    std::vector<std::string> warnings;
+    std::vector<std::string> Warnings() const { return log.Texts("WARN"); }
+
+    LogCapture log;
 };
 
 TEST_F(TablesTest, RowsKeepTextOrderAndUnknownMembersAreSkipped) {
@@ -47,8 +42,8 @@ TEST_F(TablesTest, RowsKeepTextOrderAndUnknownMembersAreSkipped) {
     EXPECT_EQ(second->type, static_cast<int>(ItemType::PageItem));
     EXPECT_EQ(second->name, "");
     EXPECT_TRUE(second->recommendArray.empty());
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].rfind("Json open data path: Settings/items cost :", 0), 0u);
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_EQ(Warnings()[0].rfind("Json open data path: Settings/items cost :", 0), 0u);
 }
 
 TEST_F(TablesTest, ATableIsReadOncePerOpenStore) {
@@ -57,26 +52,26 @@ TEST_F(TablesTest, ATableIsReadOncePerOpenStore) {
     auto second = LevelConfig::Deserialize();
     EXPECT_EQ(first->datas, second->datas) << "one shared list while the store stays open";
     EXPECT_EQ(first->GetLevelByID(1)->template_, "tpl");
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(Warnings().size(), 1u);
     DataJson::Close();
     DataJson::Close();
     DataJson::Init();
     auto third = LevelConfig::Deserialize();
     EXPECT_NE(third->datas, first->datas);
-    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(Warnings().size(), 2u);
     EXPECT_EQ(first->GetLevelByID(1)->level, "L1") << "a built table outlives the store";
 }
 
 TEST_F(TablesTest, LookupMissesAnswerTheDefaultOrLog) {
     Table("items", R"({"1": {"id": 1}})");
     auto table = ItemsConfig::Deserialize();
-    std::vector<std::string> lines;
-    table->TableLogger.AddTarget([&](const std::string& line) { lines.push_back(line); });
+    auto sink = std::make_shared<LineSink>();
+    table->TableLogger.AddTarget(sink);
     auto fallback = std::make_shared<ItemsDefine>();
     EXPECT_EQ(table->GetItemsByID(5, fallback), fallback);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(sink->lines.empty());
     EXPECT_EQ(table->GetItemsByID(5), nullptr);
-    EXPECT_EQ(lines, std::vector<std::string>{"GetItemsByID failed, ID: 5"});
+    EXPECT_EQ(sink->lines, std::vector<std::string>{"GetItemsByID failed, ID: 5"});
 }
 
 TEST_F(TablesTest, FaultsEndTheBuild) {

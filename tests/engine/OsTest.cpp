@@ -11,7 +11,6 @@
 
 #include "engine/os/Application.h"
 #include "engine/os/DataFile.h"
-#include "engine/os/Image.h"
 #include "engine/os/Network.h"
 #include "engine/os/Package.h"
 #include "engine/os/Preferences.h"
@@ -186,21 +185,21 @@ TEST_F(OsTest, SaveStoreKeepsTypedValuesPerFileAndSetsAsideABrokenOne) {
 }
 
 TEST_F(OsTest, ImagesRoundTripThroughPngFiles) {
-    Image image(3, 2);
-    image.Pixel(0, 0)[0] = 255;  // lower left red
-    image.Pixel(2, 1)[3] = 128;  // upper right half transparent
+    Texture image(3, 2);
+    image.SetPixel(0, 0, {1, 0, 0, 0});             // lower left red
+    image.SetPixel(2, 1, {0, 0, 0, 128 / 255.0f});  // upper right half transparent
     SaveSettings settings{.path = "LevelPhoto_1.png"};
     ASSERT_TRUE(SaveStore::SaveImage(image, settings));
     EXPECT_TRUE(SaveStore::FileExists(settings));
     auto loaded = SaveStore::LoadImage(settings);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->width, 3);
-    EXPECT_EQ(loaded->height, 2);
-    EXPECT_EQ(loaded->rgba, image.rgba);
+    EXPECT_EQ(loaded->Width(), 3);
+    EXPECT_EQ(loaded->Height(), 2);
+    EXPECT_EQ(loaded->Pixels(), image.Pixels());
     EXPECT_FALSE(SaveStore::LoadImage({.path = "missing.png"}));
     WriteText(m_folder / "bad.png", "nope");
     EXPECT_FALSE(SaveStore::LoadImage({.path = "bad.png"}));
-    EXPECT_FALSE(SaveStore::SaveImage(Image(), {.path = "empty.png"}));
+    EXPECT_FALSE(SaveStore::SaveImage(image, {}));
 }
 
 TEST_F(OsTest, SystemLanguageFollowsTheEnvironmentInOrder) {

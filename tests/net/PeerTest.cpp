@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "core/events/EventBuses.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "net/NetTestSupport.h"
 #include "net/peer/NetworkPeer.h"
 #include "net/peer/PeerMgr.h"
-#include "net/peer/PeerServices.h"
+#include "script/host/HotfixManager.h"
+#include "script/lua/ModuleImage.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 using namespace Engine;
@@ -14,7 +17,6 @@ using namespace NetTest;
 using Net::MessageStream;
 using Net::NetworkPeer;
 using Net::NetworkProtocol;
-using Net::PeerServices::LogChannel;
 
 namespace {
 
@@ -36,31 +38,30 @@ public:
     void OnResult(bool connected) { results.push_back(connected); }
 };
 
+/// The bus events the tests listen to: the notices and the message ids they send.
+constexpr const char* kHeardIds[] = {"1", "2", "3", "4", "11", "12", "1001", "1002", "1003", "1004", "1005"};
+
 class PeerTest : public testing::Test {
 protected:
     void SetUp() override {
         Time::SetClock([this] { return m_now; });
-        Net::PeerServices::SetPublisher([this](std::string_view id, const Value& payload) {
-            Event event{std::string(id), !payload.IsNone(), {}};
-            if (auto stream = payload.AsRecord<MessageStream>()) {
-                event.payload = stream->ToArray();
-            }
-            events.push_back(event);
-            if (onEvent) {
-                onEvent(event);
-            }
-            return true;
-        });
-        Net::PeerServices::SetLogger([this](LogChannel channel, std::string_view text) {
-            logs.emplace_back(channel, std::string(text));
-        });
+        for (const char* id : kHeardIds) {
+            Oru::CrossCtxEvtManager::AddEvtListener(id, Oru::ObjEvtListener([this, id](const Value& payload) {
+                                                        Event event{id, !payload.IsNone(), {}};
+                                                        if (auto stream = payload.AsRecord<MessageStream>()) {
+                                                            event.payload = stream->ToArray();
+                                                        }
+                                                        events.push_back(event);
+                                                        if (onEvent) {
+                                                            onEvent(event);
+                                                        }
+                                                    }));
+        }
         Frame::Step();
         watcher = Node::Create("watcher")->AddComponent<ConnectWatcher>();
     }
     void TearDown() override {
         TestSupport::ResetWorld();
-        Net::PeerServices::SetPublisher(nullptr);
-        Net::PeerServices::SetLogger(nullptr);
         Time::SetClock(nullptr);
     }
     /// One frame of a fixed step's length.
@@ -88,7 +89,18 @@ protected:
     double m_now = 10;
     std::vector<Event> events;
     std::function<void(const Event&)> onEvent;
-    std::vector<std::pair<LogChannel, std::string>> logs;
+    LogCapture log;
+    using Line = std::pair<std::string, std::string>;
+    /// The log lines as (channel, text).
+    std::vector<Line> Logs() const {
+        std::vector<Line> lines;
+        for (const LogCapture::Line& line : log.Lines()) {
+            if (line.channel == "DAK" || line.channel == "ERROR") {
+                lines.emplace_back(line.channel, line.text);
+            }
+        }
+        return lines;
+    }
     ConnectWatcher* watcher = nullptr;
 };
 
@@ -125,8 +137,7 @@ TEST_F(PeerTest, ThreadPublishesFramesAndNoticesOnTheMainThread) {
 
     // The closed channel stays until Stop: a new Connect is refused.
     peer->Connect("127.0.0.1", listener.Port(), Callback(), NetworkProtocol::TCP);
-    ASSERT_EQ(logs.size(), 1u);
-    EXPECT_EQ(logs[0], std::make_pair(LogChannel::Developer, std::string("警告：已连接网络")));
+    EXPECT_EQ(Logs(), (std::vector<Line>{{"DAK", "警告：已连接网络"}}));
     peer->Stop();
     peer->Connect("127.0.0.1", listener.Port(), Callback(), NetworkProtocol::TCP);
     Descriptor again = listener.Accept();
@@ -155,17 +166,50 @@ TEST_F(PeerTest, ThreadFailedConnectRunsTheCallbackThenPublishesTwo) {
     EXPECT_EQ(events[0], (Event{"2", false, {}}));
 }
 
+TEST_F(PeerTest, ScriptsConnectAndSendThroughTheBindings) {
+    Script::ModuleImage image;
+    image.Add("Game/Test.lua", R"(
+        local Test = class("Game.Test")
+        function Test.Connect(peer, port)
+            peer:Connect("127.0.0.1", port, function(ok) Test.result = ok end, 1)
+        end
+        function Test.Send(peer, payload) peer:SendMessage(9, payload) end
+        function Test.Result() return Test.result end
+    )");
+    Script::HotfixManager& host = Script::HotfixManager::Instance();
+    auto call = [&host](const char* method, std::vector<Value> args) {
+        return host.InvokeStatic("Game.Test", method, args);
+    };
+    host.Initialize();
+    host.InitApp(image.Serialize(), std::nullopt);
+    TcpListener listener;
+    NetworkPeer* peer = MakePeer();
+    call("Connect", {Value(peer), Value(listener.Port())});
+    Descriptor server = listener.Accept();
+    ASSERT_TRUE(StepUntil([&] { return !call("Result", {}).IsNone(); }));
+    EXPECT_TRUE(call("Result", {}).AsBool());
+
+    call("Send", {Value(peer), ToValue(Bytes{5})});
+    Bytes sent(5);
+    ASSERT_TRUE(ReadExactly(server.Get(), sent.data(), sent.size()));
+    EXPECT_EQ(sent, (Bytes{3, 0, 9, 0, 5}));
+    call("Send", {Value(peer), Value()});
+    EXPECT_EQ(Logs(), (std::vector<Line>{{"ERROR", "发送消息出错：消息id为0或者消息数据为空！"}}))
+        << "a missing payload from a script is refused";
+    peer->Stop();
+    host.Reload();
+}
+
 TEST_F(PeerTest, RefusedSendsAndUnknownTransportsOnlyLog) {
     NetworkPeer* peer = MakePeer();
     peer->SendMessage(0, Bytes{1});
     peer->SendMessage(5, std::nullopt);
     peer->SendMessage(5, Bytes{1});
     peer->Connect("127.0.0.1", 1, Callback(), static_cast<NetworkProtocol>(7));
-    using Line = std::pair<LogChannel, std::string>;
-    EXPECT_EQ(logs, (std::vector<Line>{{LogChannel::Error, "发送消息出错：消息id为0或者消息数据为空！"},
-                                       {LogChannel::Error, "发送消息出错：消息id为0或者消息数据为空！"},
-                                       {LogChannel::Error, "发送消息出错：消息通道为空！"},
-                                       {LogChannel::Error, "创建通信管道失败：未找到对应协议的管道对象 7"}}));
+    EXPECT_EQ(Logs(), (std::vector<Line>{{"ERROR", "发送消息出错：消息id为0或者消息数据为空！"},
+                                         {"ERROR", "发送消息出错：消息id为0或者消息数据为空！"},
+                                         {"ERROR", "发送消息出错：消息通道为空！"},
+                                         {"ERROR", "创建通信管道失败：未找到对应协议的管道对象 7"}}));
     EXPECT_EQ(watcher->results, (std::vector<bool>{false}));  // at once, without a step
     EXPECT_FALSE(peer->Channel());
     Step();
@@ -279,7 +323,7 @@ TEST_F(PeerTest, AnUnresolvableHostIsRaisedAndTheChannelKeptUntilStop) {
     EXPECT_TRUE(peer->Channel());
     EXPECT_FALSE(peer->Valid());
     peer->Connect("127.0.0.1", 80, Callback(), NetworkProtocol::KCP);
-    EXPECT_EQ(logs.size(), 1u);  // refused: the peer still has that channel
+    EXPECT_EQ(Logs().size(), 1u);  // refused: the peer still has that channel
     peer->Stop();
     EXPECT_FALSE(peer->Channel());
     Step();

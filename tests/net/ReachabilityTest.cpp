@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/os/Network.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Time.h"
 #include "net/Reachability.h"
@@ -76,8 +77,8 @@ TEST_F(ReachabilityTest, NoPollsWhileTimeStands) {
 
 TEST(ReachabilityMachineTest, ReadsTheMachinesInterfacesAndRoutes) {
     Reachability::SetSource(nullptr);
-    std::int32_t now = Reachability::Instance()->CurNetStatus();
-    EXPECT_GE(now, Reachability::NotReachable);
-    EXPECT_LE(now, Reachability::ReachableViaLocalAreaNetwork);
+    Reachability* monitor = Reachability::Instance();
+    EXPECT_EQ(monitor->GetNode().Name(), "SingletonObject");
+    EXPECT_EQ(monitor->CurNetStatus(), static_cast<std::int32_t>(Engine::Network::Reachability()));
     TestSupport::ResetWorld();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/tables/IConfig.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -275,3 +276,27 @@ TEST_F(AdaptorTest, ObjectsFoundInChildrenSkipInactiveNodes) {
 }
 
 }  // namespace
+
+TEST_F(AdaptorTest, ConfigTablesWrittenAsScriptsReachTheirCacheHook) {
+    Load(R"(
+        local Test = class("Game.Test")
+        Test.cached = 0
+        local Table = class("Game.Table", IConfig)
+        function Table:JustForCahche() Test.cached = Test.cached + 1 end
+        local Bare = class("Game.Bare", IConfig)
+        function Test.Cached() return Test.cached end
+    )");
+    // The table interface lives below the host records, so it is read by a cross-cast.
+    auto makeTable = [](const char* type) {
+        return HostRecords::Unbox<Oru::IConfig>(
+            HotfixManager::Instance().GetApp()->InstantiateHost(type, {}));
+    };
+    auto table = makeTable("Game.Table");
+    ASSERT_NE(table, nullptr);
+    table->JustForCahche();
+    EXPECT_EQ(Call("Cached").AsInt(), 1);
+    auto bare = makeTable("Game.Bare");
+    ASSERT_NE(bare, nullptr);
+    bare->JustForCahche();  // no script method: nothing happens
+    EXPECT_EQ(Call("Cached").AsInt(), 1);
+}

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "core/settings/AppSettings.h"
+#include "data/assets/AssetBundleManager.h"
+#include "data/tables/DataSqlite.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "script/host/HotfixManager.h"
@@ -114,7 +117,10 @@ TEST_F(RedirectionTest, StartUpEntersThePackedModuleAndSurvivesAMissingOne) {
     Bytes bytes = image.Serialize();
     std::ofstream(m_folder / "Patch" / "Hotfix.bytes", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(m_folder / "buildInfo.json")
+        << R"({"patch@hotfix": ["Assets/Resources/Patch/Hotfix.bytes"]})";
     Resources::Mount(std::make_shared<FolderSource>(m_folder.string()));
+    Oru::AssetBundleManager::Initialize();
 
     HotfixManager& host = HotfixManager::Instance();
     host.EnterScripts();
@@ -128,7 +134,9 @@ TEST_F(RedirectionTest, StartUpEntersThePackedModuleAndSurvivesAMissingOne) {
     EXPECT_EQ(host.GetApp()->asset->references, 0);
     EXPECT_EQ(asset->references, 0);
 
-    fs::remove(m_folder / "Patch" / "Hotfix.bytes");
+    std::ofstream(m_folder / "buildInfo.json") << "{}";  // content without a script module
+    Oru::AssetBundleManager::ClearResPathCache();
+    Oru::AssetBundleManager::Initialize();
     host.Reload();
     host.EnterScripts();  // "Load DLL error": no domain, and start-up goes on
     ASSERT_NE(host.GetApp(), nullptr);
@@ -154,6 +162,7 @@ TEST_F(RedirectionTest, ModuleFilesLoadByPath) {
 
 TEST_F(RedirectionTest, PackedContentModuleEntersItsGameStart) {
     Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+    Oru::AssetBundleManager::Initialize();
     HotfixManager& host = HotfixManager::Instance();
     host.EnterScripts();
     auto types = host.GetTypes();
@@ -179,3 +188,51 @@ TEST_F(RedirectionTest, PackedContentModuleEntersItsGameStart) {
 }
 
 }  // namespace
+
+TEST_F(RedirectionTest, TheSettingsKeyEnciphersThePackedModuleAndTheHostOpensIt) {
+    fs::create_directories(m_folder / "scripts" / "Game");
+    std::ofstream(m_folder / "scripts" / "Game" / "GameStart.lua")
+        << "local GameStart = class('Game.GameStart')\nfunction GameStart.Answer() return 42 end\n";
+    std::string module = (m_folder / "Patch" / "Hotfix.bytes").string();
+    auto firstBytes = [&] {
+        std::ifstream in(module, std::ios::binary);
+        std::string head(2, '\0');
+        in.read(head.data(), 2);
+        return head;
+    };
+    ModuleImage::Pack((m_folder / "scripts").string(), module);
+    EXPECT_EQ(firstBytes(), "MZ") << "without a key the module stays plain";
+
+    Oru::AppSettings settings;
+    settings.scriptCipherKey = "k3y-0f-8";
+    Oru::AppSettings::SetCurrent(settings);
+    ModuleImage::Pack((m_folder / "scripts").string(), module);
+    EXPECT_NE(firstBytes(), "MZ");
+    std::ofstream(m_folder / "buildInfo.json")
+        << R"({"patch@hotfix": ["Assets/Resources/Patch/Hotfix.bytes"]})";
+    Resources::Mount(std::make_shared<FolderSource>(m_folder.string()));
+    Oru::AssetBundleManager::Initialize();
+    HotfixManager& host = HotfixManager::Instance();
+    host.EnterScripts();
+    EXPECT_EQ(host.InvokeStatic("Game.GameStart", "Answer", {}).AsInt(), 42);
+    Oru::AppSettings::SetCurrent(Oru::AppSettings{});
+}
+
+TEST_F(RedirectionTest, ScriptsQueryTheConfigurationDatabaseEvenPastItsClose) {
+    const MethodInfo* db = Types::Find("DataSqlite")->FindMethod("DB", 0);
+    ASSERT_NE(db, nullptr);
+    EXPECT_TRUE(db->invoke(nullptr, {}).IsNone()) << "none while the database is closed";
+    std::string path = (m_folder / "config.db").string();
+    sqlite3* maker = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &maker), SQLITE_OK);
+    sqlite3_exec(maker, "CREATE TABLE Level (id INTEGER, name TEXT); INSERT INTO Level VALUES (1, 'one');",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(maker);
+    Oru::DataSqlite::Init(path);
+    Load(kRows);
+    Value connection = db->invoke(nullptr, {});
+    ASSERT_FALSE(connection.IsNone());
+    EXPECT_EQ(Call("Count", {connection, "one"}).AsInt(), 1);
+    Oru::DataSqlite::Close();
+    EXPECT_EQ(Call("Count", {connection, "one"}).AsInt(), 1) << "the script's connection keeps it open";
+}

@@ -58,13 +58,8 @@ public:
         if (AliveOrNull(Base::s_instance)) {
             return;
         }
-        Engine::Node* root = SingletonSceneNode::GetObject();
-        if (!root) {
-            return;
-        }
-        if constexpr (Persistent) {
-            Engine::DontDestroyOnLoad(root);
-        }
+        Engine::Node* root =
+            Persistent ? SingletonSceneNode::GetPersistentObject() : SingletonSceneNode::GetObject();
         std::vector<T*> found = Engine::FindComponents<T>();
         if (found.empty()) {
             root->AddComponent<T>();

@@ -23,6 +23,12 @@ Engine::Node* SingletonSceneNode::GetObject() {
     return node;
 }
 
+Engine::Node* SingletonSceneNode::GetPersistentObject() {
+    Engine::Node* node = GetObject();
+    Engine::DontDestroyOnLoad(node);
+    return node;
+}
+
 void SingletonSceneNode::DestroyObject() {
     Engine::Ref<Engine::Node>& cached = Cached();
     if (Engine::Node* node = cached.Get()) {

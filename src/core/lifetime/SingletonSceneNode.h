@@ -16,6 +16,8 @@ public:
     /// The cached root; when none is alive, an active node of that name in
     /// the loaded scenes, or a new one.
     static Engine::Node* GetObject();
+    /// The root as GetObject finds or makes it, kept across scene loads.
+    static Engine::Node* GetPersistentObject();
     /// Destroys the cached root at once, with everything on it.
     static void DestroyObject();
 };

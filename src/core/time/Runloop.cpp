@@ -15,7 +15,10 @@ Runloop* Runloop::Instance() {
     if (Runloop* alive = s_instance.Get(); alive && !alive->IsDestroying()) {
         return alive;
     }
-    Engine::Node::Create("Runloop")->AddComponent<Runloop>();
+    // Worker results must reach the main thread whatever scene is loaded.
+    Engine::Node* node = Engine::Node::Create("Runloop");
+    Engine::DontDestroyOnLoad(node);
+    node->AddComponent<Runloop>();
     return s_instance.Get();
 }
 

@@ -32,7 +32,8 @@ class Runloop : public Engine::Component {
 public:
     static constexpr std::size_t MaxRecycle = 64;  ///< items kept for reuse per item type
 
-    /// The run loop; makes one on a new node "Runloop" when none is alive.
+    /// The run loop; makes one on a new node "Runloop", kept across scene
+    /// loads, when none is alive.
     /// Main thread only.
     static Runloop* Instance();
     /// Queues an item; ignored once a run loop has been destroyed.

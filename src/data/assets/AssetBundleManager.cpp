@@ -6,7 +6,8 @@
 #include <fmt/format.h>
 #include <rapidjson/document.h>
 
-#include "data/CoreLinks.h"
+#include "core/lifetime/SingletonSceneNode.h"
+#include "core/log/Log.h"
 #include "data/assets/PackagedResources.h"
 #include "data/files/PathHelper.h"
 #include "engine/base/Fault.h"
@@ -32,8 +33,7 @@ std::string WithoutSlash(std::string folder) {
 }
 
 void LogMissing(const std::string& realName, const std::string& rawPath) {
-    CoreLinks::Log(CoreLinks::Channel::Error,
-                   fmt::format("could not load res {} from {}", realName, rawPath));
+    Log::Error(fmt::format("could not load res {} from {}", realName, rawPath));
 }
 
 /// The "buildInfo" map: "group@name" (lower case) → asset paths.
@@ -116,7 +116,7 @@ void AssetBundleManager::OnDestroy() {
 
 AssetBundleManager& AssetBundleManager::Runner() {
     if (!g_instance) {
-        CoreLinks::SharedRoot().AddComponent<AssetBundleManager>();
+        SingletonSceneNode::GetPersistentObject()->AddComponent<AssetBundleManager>();
     }
     return *g_instance;
 }
@@ -343,8 +343,7 @@ void AssetBundleManager::StartUnload(const std::function<void()>& isFinish,
             if (sceneFile) {
                 asset->Release();
             } else if (asset->references > 0) {
-                CoreLinks::Log(
-                    CoreLinks::Channel::Info,
+                Log::Info(
                     fmt::format("引用计数为{},请确认是否是不需要清理的资源:{}", asset->references, path));
             }
         }
@@ -374,7 +373,7 @@ void AssetBundleManager::ResetManifestAsset(std::function<void()> finish) {
 Engine::Routine AssetBundleManager::ReInit(std::function<void()> finish) {
     co_await Engine::NextFrame{};
     Initialize();
-    CoreLinks::Log(CoreLinks::Channel::KT, "重新载入AB相关文件: True");
+    Log::KT("重新载入AB相关文件: True");
     if (finish) {
         finish();
     }

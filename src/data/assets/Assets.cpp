@@ -4,7 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "data/CoreLinks.h"
+#include "core/lifetime/SingletonSceneNode.h"
+#include "core/log/Log.h"
 #include "data/assets/SceneAsset.h"
 #include "data/assets/TextAsset.h"
 #include "data/files/PathHelper.h"
@@ -32,7 +33,7 @@ void ReadTextManifest(const std::shared_ptr<Bundle>& bundle) {
 }  // namespace
 
 bool Assets::Initialize() {
-    CoreLinks::Log(CoreLinks::Channel::KT, "===========true");
+    Log::KT("===========true");
     return true;
 }
 
@@ -52,10 +53,10 @@ std::string Assets::PlatformBundlePath(bool warn) {
     }
     const ResFile& file = PathHelper::FullPathForFileName(name);
     if (file.FullPath.empty()) {
-        CoreLinks::Log(CoreLinks::Channel::Error, fmt::format("Could not load {}", name));
+        Log::Error(fmt::format("Could not load {}", name));
     }
     if (warn) {
-        CoreLinks::Log(CoreLinks::Channel::Warn, "#########InitBundle: " + file.FullPath);
+        Log::Warn("#########InitBundle: " + file.FullPath);
     }
     return file.FullPath;
 }
@@ -204,7 +205,7 @@ void Assets::Sweep() {
     for (std::size_t i = 0; i < assets.size();) {
         std::shared_ptr<Asset> asset = assets[i];
         if (!asset->Update() && asset->references <= 0 && !IsIgnoreRes(asset->assetPath)) {
-            CoreLinks::Log(CoreLinks::Channel::Info, "卸载包 " + asset->assetPath);
+            Log::Info("卸载包 " + asset->assetPath);
             asset->Unload();
             assets.erase(assets.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
@@ -237,7 +238,7 @@ Engine::Routine Assets::GC() {
 
 ReleaseAssetOnDestroy& ReleaseAssetOnDestroy::Instance() {
     if (!g_release) {
-        CoreLinks::SharedRoot().AddComponent<ReleaseAssetOnDestroy>();
+        SingletonSceneNode::GetPersistentObject()->AddComponent<ReleaseAssetOnDestroy>();
     }
     return *g_release;
 }

@@ -11,7 +11,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "data/CoreLinks.h"
+#include "core/log/Log.h"
 #include "data/assets/Assets.h"
 #include "data/assets/TextAsset.h"
 #include "data/files/PathHelper.h"
@@ -314,7 +314,7 @@ void Manifest::Load(const std::string& text) {
         if (colon != std::string::npos) {
             std::string bundle = line.substr(0, colon);
             if (std::find(allBundles.begin(), allBundles.end(), bundle) != allBundles.end()) {
-                CoreLinks::Log(CoreLinks::Channel::Error, "发现重复的包名字，需要检查：" + bundle);
+                Log::Error("发现重复的包名字，需要检查：" + bundle);
             }
             allBundles.push_back(bundle);
             current = static_cast<int>(allBundles.size()) - 1;
@@ -499,9 +499,8 @@ std::string Bundles::RemapVariantName(const std::string& assetBundleName) {
         return assetBundleName;
     }
     if (bestRank == kInactiveRank) {
-        CoreLinks::Log(
-            CoreLinks::Channel::Warn,
-            "Ambigious asset bundle variant chosen because there was no matching active variant: " + best);
+        Log::Warn("Ambigious asset bundle variant chosen because there was no matching active variant: " +
+                  best);
     }
     return best;
 }

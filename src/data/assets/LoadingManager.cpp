@@ -5,7 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "data/CoreLinks.h"
+#include "core/lifetime/SingletonSceneNode.h"
+#include "core/log/Log.h"
 #include "data/assets/AssetBundleManager.h"
 
 namespace Oru {
@@ -22,7 +23,7 @@ int Percent(float progress) {
 
 LoadingManager& LoadingManager::Instance() {
     if (!g_loading) {
-        CoreLinks::SharedRoot().AddComponent<LoadingManager>();
+        SingletonSceneNode::GetPersistentObject()->AddComponent<LoadingManager>();
     }
     return *g_loading;
 }
@@ -85,7 +86,7 @@ Engine::Routine LoadingManager::IELoadSceneByName(std::string abname, std::strin
     if (!isFixed) {
         std::shared_ptr<Asset> scene = AssetBundleManager::LoadLevelAsync(abname, name, false);
         if (!scene) {
-            CoreLinks::Log(CoreLinks::Channel::Error, fmt::format("no find scene:{}", name));
+            Log::Error(fmt::format("no find scene:{}", name));
             if (fail) {
                 fail(name);
             }
@@ -128,7 +129,7 @@ Engine::Routine LoadingManager::IELoadSceneAddtive(std::string bundleName, std::
     if (!isFixed) {
         std::shared_ptr<Asset> scene = AssetBundleManager::LoadLevelAsync(bundleName, assetName, true);
         if (!scene) {
-            CoreLinks::Log(CoreLinks::Channel::Error, fmt::format("no find scene:{}", assetName));
+            Log::Error(fmt::format("no find scene:{}", assetName));
             co_return;
         }
         while (!scene->isDone()) {

@@ -8,6 +8,9 @@
 #include <fmt/format.h>
 #include <xxhash.h>
 
+#include "core/crypto/Crypt.h"
+#include "core/log/Log.h"
+#include "core/settings/AppSettings.h"
 #include "engine/os/Application.h"
 #include "engine/os/Package.h"
 #include "engine/os/WorkerPool.h"
@@ -24,8 +27,9 @@ bool IsPlainImage(const std::vector<std::uint8_t>& data) {
     return data.size() >= 2 && data[0] == kPlainImage[0] && data[1] == kPlainImage[1];
 }
 
-std::string CipherKey() {
-    return CoreLinks::Setting(FileHelper::kCipherKeySetting);
+Bytes CipherKey() {
+    const std::string& key = AppSettings::Current().scriptCipherKey;
+    return Bytes(key.begin(), key.end());
 }
 
 std::string ToLower(std::string text) {
@@ -230,8 +234,7 @@ void FileHelper::CopyFile(const std::string& sourceFile, const std::string& targ
         throw fs::filesystem_error("not in the package", sourceFile,
                                    std::make_error_code(std::errc::no_such_file_or_directory));
     }
-    CoreLinks::Log(CoreLinks::Channel::Info,
-                   fmt::format("安卓包内文件释放 {} {} len:{}", sourceFile, targetFileName, bytes->size()));
+    Log::Info(fmt::format("安卓包内文件释放 {} {} len:{}", sourceFile, targetFileName, bytes->size()));
     if (!WriteFile(*bytes, targetFileName)) {
         throw fs::filesystem_error("cannot write", targetFileName, std::make_error_code(std::errc::io_error));
     }
@@ -273,16 +276,16 @@ std::vector<std::uint8_t> FileHelper::FileDecode(const std::vector<std::uint8_t>
     if (IsPlainImage(source) || source.size() < 2) {
         return source;
     }
-    CoreLinks::Log(CoreLinks::Channel::KT, "===>>>解密dll");
-    return CoreLinks::Decipher(CipherKey(), source);
+    Log::KT("===>>>解密dll");
+    return Crypt::desdecode(CipherKey(), source);
 }
 
 std::vector<std::uint8_t> FileHelper::FileEncode(const std::vector<std::uint8_t>& source) {
     if (!IsPlainImage(source)) {
         return source;
     }
-    CoreLinks::Log(CoreLinks::Channel::KT, "===>>>加密dll方式1");
-    return CoreLinks::Encipher(CipherKey(), source);
+    Log::KT("===>>>加密dll方式1");
+    return Crypt::desencode(CipherKey(), source);
 }
 
 void FileHelper::FileEncode(const std::string& path) {
@@ -292,8 +295,8 @@ void FileHelper::FileEncode(const std::string& path) {
     if (!IsPlainImage(bytes)) {
         return;
     }
-    CoreLinks::Log(CoreLinks::Channel::KT, "===>>>加密dll方式2");
-    if (!WriteFile(CoreLinks::Encipher(CipherKey(), bytes), path)) {
+    Log::KT("===>>>加密dll方式2");
+    if (!WriteFile(Crypt::desencode(CipherKey(), bytes), path)) {
         throw fs::filesystem_error("cannot write", path, std::make_error_code(std::errc::io_error));
     }
 }
@@ -326,6 +329,7 @@ FileHelper::FileCoper::FileCoper(std::string rawPath, std::string destPath, int 
 
 void FileHelper::FileCoper::Start(const std::string& ignoreFileName, OnFileCoperFinish finishCallback,
                                   OnFileCoperProgress progressCallback) {
+    Runloop::Instance();  // the finish comes back through it
     AddIgnoreEntry(ignoreFileName);
     m_onFileCoperFinish = std::move(finishCallback);
     m_onFileCoperProgress = std::move(progressCallback);
@@ -417,18 +421,15 @@ void FileHelper::FileCoper::ThreadTask() {
                 MoveOrCopy();
             }
         } catch (const std::exception& e) {
-            CoreLinks::Log(CoreLinks::Channel::Warn, std::string("MoveFileError: ") + e.what());
+            Log::Warn(std::string("MoveFileError: ") + e.what());
             RecordError(kFailureCode, e.what());
         }
     }
-    FileCoperEvent event;
-    event.HandleFile = shared_from_this();
-    event.EventType = FileCoperEvent::s_fileHandleFinish;
-    event.Error = _error;
-    CoreLinks::PostToMainThread([event]() mutable {
-        event.Operate();
-        event.Reset();
-    });
+    auto event = Runloop::Create<FileCoperEvent>();
+    event->HandleFile = shared_from_this();
+    event->EventType = FileCoperEvent::s_fileHandleFinish;
+    event->Error = _error;
+    Runloop::Add(std::move(event));
 }
 
 void FileHelper::FileCoper::Operate(const FileCoperEvent& mfEvt) {

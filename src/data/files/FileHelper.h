@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/CoreLinks.h"
+#include "core/Error.h"
+#include "core/time/Runloop.h"
 
 namespace Oru {
 
@@ -70,13 +71,10 @@ public:
     static std::vector<std::uint8_t> FileDecode(const std::vector<std::uint8_t>& source);
     static std::vector<std::uint8_t> FileEncode(const std::vector<std::uint8_t>& source);
     static void FileEncode(const std::string& path);
-
-    /// The name of the setting that holds the script cipher key text.
-    static constexpr const char* kCipherKeySetting = "scriptCipherKey";
 };
 
 /// One run-loop event of a FileCoper job: its progress or its finish.
-class FileHelper::FileCoperEvent {
+class FileHelper::FileCoperEvent : public RunloopObserver {
 public:
     static constexpr int s_fileHandleProgress = 1;
     static constexpr int s_fileHandleFinish = 2;
@@ -87,8 +85,8 @@ public:
     int TotalCount = 0;
     int EventType = 0;
 
-    void Operate();
-    void Reset();
+    void Operate() override;
+    void Reset() override;
 };
 
 /// Moves, copies or deletes one file: the preparation on the calling thread,

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "data/CoreLinks.h"
+#include "core/log/Log.h"
 #include "data/files/FileHelper.h"
 #include "engine/os/Application.h"
 #include "engine/os/Package.h"
@@ -121,8 +121,7 @@ void PathHelper::Init(EnumI18nType type) {
     state.defaultLangPath = I18nHelper::GetCurLangFolder(EnumI18nType::kDefault);
     state.curLangPath = I18nHelper::GetCurLangFolder(type);
     ReadPlatformFolders(state);
-    CoreLinks::Log(CoreLinks::Channel::Info,
-                   fmt::format("{} {} {}", state.defaultLangPath, state.curLangPath, AssetBundlePath()));
+    Log::Info(fmt::format("{} {} {}", state.defaultLangPath, state.curLangPath, AssetBundlePath()));
     for (const std::string& folder :
          {PatchPath(), DataPath() + AssetBundlePath(), DataPath(), AppContentPath() + AssetBundlePath(),
           AppContentPath(), state.streamingAssetsPath + "/"}) {
@@ -174,7 +173,7 @@ void PathHelper::PurgeCachedEntries() {
 
 void PathHelper::PrintPath() {
     for (const std::string& folder : S().searchPath) {
-        CoreLinks::Log(CoreLinks::Channel::KT, fmt::format("---------FileSearchPath:  {}", folder));
+        Log::KT(fmt::format("---------FileSearchPath:  {}", folder));
     }
 }
 
@@ -218,11 +217,11 @@ void PathHelper::AddI18nPath(const std::string& path1, bool isFont) {
 }
 
 void PathHelper::AddPatchHash(const std::string& path) {
-    CoreLinks::Log(CoreLinks::Channel::Info, "*************");
+    Log::Info("*************");
     AddSearchPath(path, true);
     AddI18nPath(path, AssetBundlePath(), true);
     PrintPath();
-    CoreLinks::Log(CoreLinks::Channel::Info, "*************");
+    Log::Info("*************");
 }
 
 const std::vector<std::string>& PathHelper::GetSearchPath() {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "data/CoreLinks.h"
+#include "core/log/Log.h"
 
 namespace Oru {
 namespace {
@@ -172,11 +172,10 @@ Engine::Value rcjson::ReadNumber(const JsonTarget& type, const JsonValue& value,
     if (strict) {
         throw Engine::BadValueCast(fmt::format("the JSON number cannot be read as {}", type.name));
     }
-    CoreLinks::Log(CoreLinks::Channel::Info,
-                   fmt::format("isInt :{}  isLong :{}  isFloat:{} isDouble:{}   {}", TrueFalse(value.IsInt()),
-                               TrueFalse(value.IsLong()), TrueFalse(value.IsFloat()),
-                               TrueFalse(value.IsDouble()), type.name));
-    CoreLinks::Log(CoreLinks::Channel::Error, "ReadValue no gess type:" + type.name);
+    Log::Info(fmt::format("isInt :{}  isLong :{}  isFloat:{} isDouble:{}   {}", TrueFalse(value.IsInt()),
+                          TrueFalse(value.IsLong()), TrueFalse(value.IsFloat()), TrueFalse(value.IsDouble()),
+                          type.name));
+    Log::Error("ReadValue no gess type:" + type.name);
     return {};
 }
 

@@ -10,7 +10,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "data/CoreLinks.h"
+#include "core/studio/GameUtils.h"
 #include "engine/base/Fault.h"
 #include "engine/os/Application.h"
 #include "engine/os/Preferences.h"
@@ -63,7 +63,7 @@ std::string FallbackId() {
     long millisecond = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000;
     std::random_device device;
     double random = std::uniform_real_distribution<double>(0, 1)(device);
-    return Oru::CoreLinks::Md5Upper(fmt::format("{}", static_cast<double>(millisecond) + random));
+    return Tallowick::Utils::GameUtils::GetMD5(fmt::format("{}", static_cast<double>(millisecond) + random));
 }
 
 std::unique_ptr<AppData>& Held() {

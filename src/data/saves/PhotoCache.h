@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/os/Image.h"
 #include "engine/os/SaveStore.h"
+#include "engine/render/Texture.h"
 
 namespace Oru {
 
-using Texture = std::shared_ptr<Engine::Image>;
+using Texture = std::shared_ptr<Engine::Texture>;
 
 /// Photos kept as PNG files in the data folder, cached by file name. A
 /// missing file is answered with null and not remembered. Main thread only.

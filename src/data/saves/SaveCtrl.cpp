@@ -1,6 +1,6 @@
 #include "data/saves/SaveCtrl.h"
 
-#include "data/CoreLinks.h"
+#include "core/lifetime/SingletonSceneNode.h"
 #include "engine/os/Preferences.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -31,7 +31,7 @@ void Store(const char* key, const std::string& text) {
 
 SaveCtrl& SaveCtrl::Instance() {
     if (!g_instance) {
-        Oru::CoreLinks::SharedRoot().AddComponent<SaveCtrl>();
+        Oru::SingletonSceneNode::GetPersistentObject()->AddComponent<SaveCtrl>();
     }
     return *g_instance;
 }

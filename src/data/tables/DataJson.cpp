@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/log/Log.h"
 #include "data/assets/PackagedResources.h"
 #include "data/json/RcJson.h"
 #include "engine/scene/Time.h"
@@ -39,8 +40,8 @@ std::vector<std::shared_ptr<void>> DataSource::ReadRows(const std::string& name,
         }
         document->Dispose();
     }
-    CoreLinks::Log(CoreLinks::Channel::Warn, fmt::format("Json open data path: {} cost :{} ", path,
-                                                         Engine::Time::RealtimeSinceStartup() - start));
+    Log::Warn(
+        fmt::format("Json open data path: {} cost :{} ", path, Engine::Time::RealtimeSinceStartup() - start));
     return rows;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/CoreLinks.h"
+#include "core/log/Logger.h"
 #include "data/tables/IConfig.h"
 
 namespace Oru {
@@ -89,7 +89,7 @@ RowList<T> DataSource::ParseFromJson(const std::string& name) {
 template <class Row>
 class ConfigTable : public IConfig {
 public:
-    CoreLinks::TableLogger TableLogger;
+    ::Logger TableLogger;  // core's table logger, not the asset logger of this namespace
     RowList<Row> datas = std::make_shared<std::vector<std::shared_ptr<Row>>>();
 
 protected:
@@ -115,7 +115,7 @@ protected:
         if (def) {
             return def;
         }
-        TableLogger.ErrorLine(std::string(lookupName) + " failed, ID: " + std::to_string(id));
+        TableLogger.ErrorLine("{} failed, ID: {}", lookupName, id);
         return nullptr;
     }
 };

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include "data/CoreLinks.h"
+#include "core/log/Log.h"
 #include "data/files/FileHelper.h"
 #include "data/files/PathHelper.h"
 #include "engine/scene/Time.h"
@@ -192,7 +192,7 @@ void DataSqlite::Init(const std::string& path, const std::string& password) {
     if (DB) {
         return;
     }
-    CoreLinks::Log(CoreLinks::Channel::KT, "dataSqlitePath: " + path);
+    Log::KT("dataSqlitePath: " + path);
     std::string inUse = path;
     if (FileHelper::IsAndroidStreamingAssets(path)) {
         std::string folder = PathHelper::DataPath() + "Settings";
@@ -203,15 +203,15 @@ void DataSqlite::Init(const std::string& path, const std::string& password) {
         FileHelper::CopyFile(path, inUse);
     }
     s_path = inUse;
-    CoreLinks::Log(CoreLinks::Channel::KT, "dataSqliteFinalPath: " + s_path);
+    Log::KT("dataSqliteFinalPath: " + s_path);
     double start = Engine::Time::RealtimeSinceStartup();
     auto connection = std::make_unique<SqliteConnection>(s_path, kOpenFlags);
     if (!password.empty()) {
         connection->SetKey(password);
     }
     DB = std::move(connection);
-    CoreLinks::Log(CoreLinks::Channel::Warn, fmt::format("Sqlite open data PATH: {} cost :{} ", s_path,
-                                                         Engine::Time::RealtimeSinceStartup() - start));
+    Log::Warn(fmt::format("Sqlite open data PATH: {} cost :{} ", s_path,
+                          Engine::Time::RealtimeSinceStartup() - start));
 }
 
 void DataSqlite::Close() {
@@ -220,8 +220,8 @@ void DataSqlite::Close() {
     }
     double start = Engine::Time::RealtimeSinceStartup();
     DB.reset();
-    CoreLinks::Log(CoreLinks::Channel::Warn, fmt::format("Sqlite close data PATH: {} cost:{}", s_path,
-                                                         Engine::Time::RealtimeSinceStartup() - start));
+    Log::Warn(fmt::format("Sqlite close data PATH: {} cost:{}", s_path,
+                          Engine::Time::RealtimeSinceStartup() - start));
 }
 
 }  // namespace Oru

@@ -8,6 +8,8 @@
 #include "engine/base/Value.h"
 #include "engine/reflect/TypeBuilder.h"
 
+struct sqlite3;
+
 namespace Oru {
 
 /// A failure of the database layer; the message is SQLite's.
@@ -27,6 +29,7 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     const std::string& Path() const { return m_path; }
+    sqlite3* Handle() const { return static_cast<sqlite3*>(m_db); }
     /// Applies a database key (for builds of SQLite that encrypt).
     void SetKey(const std::string& key);
     /// Rows as records of `rowType`: each column sets the field of its name
@@ -62,7 +65,8 @@ public:
     static constexpr int kOpenFlags = 0x8001;  ///< read-only | no-mutex
     static constexpr const char* kPackagedCopy = "Settings/config.db";
 
-    static inline std::unique_ptr<SqliteConnection> DB;
+    /// Shared: a script's connection may keep it open after Close.
+    static inline std::shared_ptr<SqliteConnection> DB;
     static inline std::string s_path;
 
     /// Opens the database unless one is open. A file inside the installed

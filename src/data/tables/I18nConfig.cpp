@@ -47,6 +47,6 @@ std::shared_ptr<I18nDefine> I18nConfig::GetI18nByID(const std::string& id,
     if (def) {
         return def;
     }
-    TableLogger.ErrorLine(fmt::format("GetI18nByID failed, ID: {}", id));
+    TableLogger.ErrorLine("GetI18nByID failed, ID: {}", id);
     return nullptr;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/CoreLinks.h"
+#include "core/log/Logger.h"
 #include "data/tables/DataReader.h"
 #include "data/tables/IConfig.h"
 
@@ -21,7 +21,7 @@ public:
 /// jp, kor, pt, ru, spa, th, vn, zh_ch.
 class I18nConfig : public Oru::IConfig {
 public:
-    Oru::CoreLinks::TableLogger TableLogger;
+    ::Logger TableLogger;
     std::vector<std::shared_ptr<I18nDefine>> datas;
     std::map<std::string, std::shared_ptr<I18nDefine>> m_i18nById;
 

@@ -129,16 +129,16 @@ void SaveStore::DeleteFile(const std::string& file) {
     std::filesystem::remove(path, code);
 }
 
-bool SaveStore::SaveImage(const Image& image, const SaveSettings& settings) {
-    auto png = EncodePng(image);
-    if (!png || settings.path.empty()) {
+bool SaveStore::SaveImage(const Texture& image, const SaveSettings& settings) {
+    if (settings.path.empty()) {
         return false;
     }
+    Bytes png = image.ToPng();
     return DataFile::Write(FullPath(settings),
-                           std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
+                           std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
-std::shared_ptr<Image> SaveStore::LoadImage(const SaveSettings& settings) {
+std::shared_ptr<Texture> SaveStore::LoadImage(const SaveSettings& settings) {
     if (settings.path.empty()) {
         return nullptr;
     }
@@ -146,8 +146,11 @@ std::shared_ptr<Image> SaveStore::LoadImage(const SaveSettings& settings) {
     if (!bytes) {
         return nullptr;
     }
-    auto image = DecodePng(Bytes(bytes->begin(), bytes->end()));
-    return image ? std::make_shared<Image>(std::move(*image)) : nullptr;
+    try {
+        return Texture::FromPng(Bytes(bytes->begin(), bytes->end()), settings.path);
+    } catch (const ResourceError&) {
+        return nullptr;
+    }
 }
 
 void SaveStore::Forget() {

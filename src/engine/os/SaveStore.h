@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/os/Image.h"
+#include "engine/render/Texture.h"
 
 namespace Engine {
 
@@ -54,10 +54,10 @@ public:
     static void DeleteKey(const std::string& key, const std::string& file = "");
     static void DeleteFile(const std::string& file);
 
-    /// Writes the image as a PNG file; false for an empty image or a failed write.
-    static bool SaveImage(const Image& image, const SaveSettings& settings);
-    /// The image of a PNG file, or null when it is missing or not a PNG.
-    static std::shared_ptr<Image> LoadImage(const SaveSettings& settings);
+    /// Writes the picture as a PNG file; false for a failed write.
+    static bool SaveImage(const Texture& image, const SaveSettings& settings);
+    /// The picture of a PNG file, or null when it is missing or not a PNG.
+    static std::shared_ptr<Texture> LoadImage(const SaveSettings& settings);
 
     /// Forgets the files read so far; for a change of data folder.
     static void Forget();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -14,6 +15,15 @@ template <class T>
 struct ValueTraits {
     static Value To(const T& v) { return ToValue(v); }
     static T From(const Value& v) { return v.As<T>(); }
+};
+
+/// An optional argument: none is absent.
+template <class T>
+struct ValueTraits<std::optional<T>> {
+    static Value To(const std::optional<T>& v) { return v ? ValueTraits<T>::To(*v) : Value(); }
+    static std::optional<T> From(const Value& v) {
+        return v.IsNone() ? std::nullopt : std::optional<T>(ValueTraits<T>::From(v));
+    }
 };
 
 }  // namespace Engine

@@ -3,18 +3,17 @@
 #include <cmath>
 #include <vector>
 
+#include "core/events/EventBuses.h"
+#include "core/log/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Time.h"
 #include "net/channel/KcpChannel.h"
 #include "net/channel/TcpChannel.h"
-#include "net/peer/PeerServices.h"
 
 namespace Net {
 namespace {
 
 constexpr double kMillisecondsPerSecond = 1000.0;
-
-using PeerServices::LogChannel;
 
 }  // namespace
 
@@ -39,7 +38,7 @@ NetworkPeerBase::~NetworkPeerBase() {
 void NetworkPeerBase::Connect(const std::string& address, int port, ConnectCallback callback,
                               NetworkProtocol protocol) {
     if (m_channel) {
-        PeerServices::Log(LogChannel::Developer, "警告：已连接网络");
+        Log::DAK("警告：已连接网络");
         return;
     }
     m_channel = CreateProtocolChannel(protocol);
@@ -91,18 +90,17 @@ std::shared_ptr<ProtocolChannel> NetworkPeerBase::CreateProtocolChannel(NetworkP
         case NetworkProtocol::TCP:
             return std::make_shared<TcpChannel>();
     }
-    PeerServices::Log(LogChannel::Error, "创建通信管道失败：未找到对应协议的管道对象 " +
-                                             std::to_string(static_cast<int>(protocol)));
+    Log::Error("创建通信管道失败：未找到对应协议的管道对象 " + std::to_string(static_cast<int>(protocol)));
     return nullptr;
 }
 
 void NetworkPeerBase::SendMessage(std::uint16_t msgId, const std::optional<Bytes>& msgData) {
     if (msgId == 0 || !msgData) {
-        PeerServices::Log(LogChannel::Error, "发送消息出错：消息id为0或者消息数据为空！");
+        Log::Error("发送消息出错：消息id为0或者消息数据为空！");
         return;
     }
     if (!m_channel) {
-        PeerServices::Log(LogChannel::Error, "发送消息出错：消息通道为空！");
+        Log::Error("发送消息出错：消息通道为空！");
         return;
     }
     m_channel->SendMessage(ProtocolChannel::PackMessage(msgId, *msgData));
@@ -166,7 +164,7 @@ bool NetworkPeerBase::Valid() const {
 }
 
 void NetworkPeer::ProcessStream(std::uint32_t msgid, const std::shared_ptr<MessageStream>& stream) {
-    PeerServices::Publish(std::to_string(msgid), Engine::Value(stream));
+    Oru::CrossCtxEvtManager::PubEvt(std::to_string(msgid), Engine::Value(stream));
 }
 
 void NetworkPeerBase::Describe(Engine::TypeBuilder<NetworkPeerBase>& type) {
@@ -177,6 +175,8 @@ void NetworkPeerBase::Describe(Engine::TypeBuilder<NetworkPeerBase>& type) {
         .Property("Port", &NetworkPeerBase::Port)
         .Property("EmulateDelayMS", &NetworkPeerBase::EmulateDelayMS, &NetworkPeerBase::SetEmulateDelayMS)
         .Property("Valid", &NetworkPeerBase::Valid)
+        .Method("Connect", &NetworkPeerBase::Connect)
+        .Method("SendMessage", &NetworkPeerBase::SendMessage)
         .Method("PostStream", &NetworkPeerBase::PostStream)
         .Method("Polling", &NetworkPeerBase::Polling)
         .Method("Stop", &NetworkPeerBase::Stop);

@@ -4,35 +4,6 @@
 #include "engine/scene/Node.h"
 
 namespace Net {
-namespace {
-
-Engine::Ref<PeerMgr>& StoredInstance() {
-    static Engine::Ref<PeerMgr> instance;
-    return instance;
-}
-
-}  // namespace
-
-PeerMgr* PeerMgr::Instance() {
-    PeerMgr* instance = StoredInstance().Get();
-    return instance && !instance->IsDestroying() ? instance : nullptr;
-}
-
-void PeerMgr::Awake() {
-    if (Instance()) {
-        Engine::Destroy(this);
-        return;
-    }
-    StoredInstance() = Engine::Ref<PeerMgr>(this);
-    Engine::DontDestroyOnLoad(&GetNode());
-}
-
-void PeerMgr::OnDestroy() {
-    if (StoredInstance().Get() == this) {
-        StoredInstance() = nullptr;
-    }
-}
-
 NetworkPeer* PeerMgr::Get(const std::string& name) {
     if (auto found = peersDic.find(name); found != peersDic.end() && found->second) {
         return found->second.Get();
@@ -45,7 +16,7 @@ NetworkPeer* PeerMgr::Get(const std::string& name) {
 }
 
 void PeerMgr::Describe(Engine::TypeBuilder<PeerMgr>& type) {
-    type.Base<Engine::Component>().Method("Get", &PeerMgr::Get);
+    type.Base<Engine::Component>().Method("Get", &PeerMgr::Get).Static("Instance", &PeerMgr::Instance);
 }
 
 }  // namespace Net

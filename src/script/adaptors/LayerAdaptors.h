@@ -2,8 +2,9 @@
 
 // Adaptors of bases that live in the layers above the script host: the
 // window component (ViewBinder, a BehaviourBinder) and the configuration
-// table interface (IConfig). Each layer instantiates its adaptor with its
-// own class and provides it to ScriptvmHelper under the adaptor's name:
+// table interface (IConfig, instantiated by the script host's registration).
+// Each layer instantiates its adaptor with its own class and provides it to
+// ScriptvmHelper under the adaptor's name:
 //
 //     using ViewBinderAdaptor = Script::ViewBinderAdaptorOf<ViewBinder>;
 //     Types::Register<ViewBinderAdaptor::Adaptor>("ViewBinderAdaptor.Adaptor");
@@ -15,6 +16,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "script/adaptors/CrossBindingAdaptor.h"
 #include "script/adaptors/HalfKinds.h"
+#include "script/bases/HostRecord.h"
 
 namespace Script {
 
@@ -47,11 +49,12 @@ private:
 };
 
 /// A configuration table class written as a script: JustForCahche goes to the
-/// script's method, nothing when it has none.
+/// script's method, nothing when it has none. The table interface lives below
+/// the script host, so the adaptor adds the host record base itself.
 template <class Config>
 class IConfigAdaptorOf {
 public:
-    class Adaptor : public Config, public RecordHalf<Adaptor> {
+    class Adaptor : public Config, public HostRecord, public RecordHalf<Adaptor> {
     public:
         void JustForCahche() override { this->Unguarded(m_justForCache); }
         std::string ToString() const override { return this->ScriptText(); }

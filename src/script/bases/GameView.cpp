@@ -1,6 +1,6 @@
 #include "script/bases/GameView.h"
 
-#include "script/host/HostServices.h"
+#include "core/log/Log.h"
 #include "script/lua/ScriptRef.h"
 
 namespace Script {
@@ -19,7 +19,7 @@ GameView::GameView(Engine::Node& node) {
 Engine::Component* GameView::FindUI(Engine::Node& root, std::string_view path, const Engine::TypeInfo& type) {
     Engine::Node* node = root.FindChild(path);
     if (!node) {
-        HostServices::LogInfo("can't not find " + std::string(path));
+        Log::Info("can't not find " + std::string(path));
         return nullptr;
     }
     return node->GetComponent(type);

@@ -7,6 +7,11 @@
 
 #include <fmt/format.h>
 
+#include "core/log/Console.h"
+#include "core/log/Log.h"
+#include "data/assets/AssetBundleManager.h"
+#include "data/assets/TextAsset.h"
+#include "data/files/FileHelper.h"
 #include "script/adaptors/BehaviourAdaptors.h"
 #include "script/adaptors/CollectionAdaptors.h"
 #include "script/adaptors/MessageAdaptor.h"
@@ -70,19 +75,20 @@ Engine::Value HotfixObject::InvokeStatic(const std::string& rMethodName,
 }
 
 void HotfixApp::Load(const std::string& rABPath, const std::string& rHotfixModuleName) {
-    asset = HostServices::LoadTextAsset(rABPath, rHotfixModuleName);
-    if (!asset || !asset->bytes) {
-        HostServices::ConsoleError("Load DLL error" + (asset ? asset->name : std::string()));
+    asset = Oru::AssetBundleManager::LoadResource<Oru::TextAsset>(rABPath, rHotfixModuleName);
+    auto text = asset ? std::dynamic_pointer_cast<Oru::TextAsset>(asset->asset) : nullptr;
+    if (!text) {
+        Oru::Console::Error("Load DLL error");  // a text asset is never missing its bytes
         return;
     }
-    Engine::Bytes bytes = HostServices::DecodeModule(*asset->bytes);
-    HostServices::ConsoleWarning(fmt::format("====>>>DLLHashCode: {}", IdentityHash(&bytes)));
+    Engine::Bytes bytes = Oru::FileHelper::FileDecode(text->bytes);
+    Oru::Console::Warning(fmt::format("====>>>DLLHashCode: {}", IdentityHash(&bytes)));
     InitApp(std::optional<Engine::Bytes>(std::move(bytes)), std::nullopt);
 }
 
 void HotfixApp::Dispose() {
     if (asset) {
-        HostServices::ReleaseAsset(*asset);
+        asset->Release();
     }
 }
 
@@ -116,8 +122,8 @@ void HotfixApp_SCVM::Dispose() {
 
 void HotfixApp_SCVM::InitApp(const std::optional<Engine::Bytes>& rDLLBytes,
                              const std::optional<Engine::Bytes>& rPDBBytes) {
-    HostServices::ConsoleWarning(fmt::format("SCVM: {}", IdentityHash(this)));
-    HostServices::LogInfo(std::string("SCVM 热更新模式") + (rPDBBytes ? " 附加调试信息" : " 没有调试信息"));
+    Oru::Console::Warning(fmt::format("SCVM: {}", IdentityHash(this)));
+    Log::Info(std::string("SCVM 热更新模式") + (rPDBBytes ? " 附加调试信息" : " 没有调试信息"));
     mApp = LuaDomain::Create();
     if (rDLLBytes) {
         mApp->Load(ModuleImage::Parse(*rDLLBytes));  // symbols are never passed on
@@ -131,7 +137,7 @@ void HotfixApp_SCVM::InitApp(const std::string& rDLLPath, const std::string& rPD
     std::optional<Engine::Bytes> module = ReadWholeFile(rDLLPath);
     std::optional<Engine::Bytes> symbols = ReadWholeFile(rPDBPath);
     InitApp(module, symbols);
-    HostServices::LogInfo(fmt::format(
+    Log::Info(fmt::format(
         "{0} M", static_cast<long long>(static_cast<double>(mApp->MemoryBytes()) / kBytesPerMegabyte)));
 }
 

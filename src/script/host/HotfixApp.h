@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/assets/Asset.h"
 #include "engine/base/Value.h"
 #include "engine/reflect/Type.h"
 #include "script/bases/HostRecord.h"
-#include "script/host/HostServices.h"
 #include "script/lua/LuaDomain.h"
 
 namespace Script {
@@ -93,7 +93,7 @@ public:
         }
     }
 
-    std::shared_ptr<HostServices::ModuleAsset> asset;
+    std::shared_ptr<Oru::Asset> asset;  ///< the module asset, one reference held while loaded
 };
 
 /// The interpreter-backed app, the only kind the host makes.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "core/log/Log.h"
+
 namespace Script {
 
 // Each forwarding call holds the app it calls: a script may reload the host,
@@ -14,8 +16,8 @@ HotfixManager& HotfixManager::Instance() {
 }
 
 void HotfixManager::Initialize() {
-    HostServices::LogInfo(fmt::format("热更新模式切换 Toos/Scriptvm/Reflect OR SCVM: {0}",
-                                      IsHotfixDebugMode() ? "True" : "False"));
+    Log::Info(fmt::format("热更新模式切换 Toos/Scriptvm/Reflect OR SCVM: {0}",
+                          IsHotfixDebugMode() ? "True" : "False"));
     mApp = std::make_shared<HotfixApp_SCVM>();
 }
 
@@ -76,7 +78,7 @@ void HotfixManager::Reload() {
 }
 
 void HotfixManager::EnterScripts() {
-    HostServices::LogInfo("Hotfix load");
+    Log::Info("Hotfix load");
     Initialize();
     if (std::shared_ptr<HotfixApp> app = mApp) {
         app->Load(kModuleGroup, kModuleName);

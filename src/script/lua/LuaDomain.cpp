@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/log/Log.h"
 #include "script/adaptors/CrossBindingAdaptor.h"
 #include "script/host/CallbackShape.h"
-#include "script/host/HostServices.h"
 #include "script/lua/LuaStack.h"
 
 namespace Script {
@@ -58,7 +58,7 @@ int PrintToLog(lua_State* L) {
         line.append(i > 1 ? "\t" : "").append(text, length);
         lua_pop(L, 1);
     }
-    HostServices::LogInfo(line);
+    Log::Info(line);
     return 0;
 }
 

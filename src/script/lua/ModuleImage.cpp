@@ -7,6 +7,8 @@
 
 #include <lua.hpp>
 
+#include "core/settings/AppSettings.h"
+#include "data/files/FileHelper.h"
 #include "script/lua/ScriptRef.h"
 
 namespace Script {
@@ -109,9 +111,11 @@ Engine::Bytes ModuleImage::Serialize() const {
 void ModuleImage::Pack(const std::string& scriptsFolder, const std::string& outFile) {
     ModuleImage image = FromFolder(scriptsFolder);
     image.CheckSyntax();
-    // To wire after the data layer lands: encipher the image with the script
-    // cipher when the settings give a key; the host reads both forms.
+    // Enciphered with the settings' key when one is set; the host reads both forms.
     Engine::Bytes bytes = image.Serialize();
+    if (!Oru::AppSettings::Current().scriptCipherKey.empty()) {
+        bytes = Oru::FileHelper::FileEncode(bytes);
+    }
     std::filesystem::create_directories(std::filesystem::path(outFile).parent_path());
     std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

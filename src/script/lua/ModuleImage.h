@@ -30,7 +30,8 @@ public:
 
     Engine::Bytes Serialize() const;
     /// What the packer does: checks every file of `scriptsFolder` and writes
-    /// the image to `outFile`. Throws ScriptError naming the file and line of
+    /// the image to `outFile`, enciphered when the current settings hold a
+    /// script cipher key. Throws ScriptError naming the file and line of
     /// a syntax error.
     static void Pack(const std::string& scriptsFolder, const std::string& outFile);
     /// Compiles every file without running it; throws ScriptError naming the

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "data/tables/DataSqlite.h"
 #include "script/lua/ScriptRef.h"
 
 namespace Script {
@@ -17,8 +18,14 @@ std::shared_ptr<SqlConnection> SqlConnection::Open(const std::string& path, bool
     return std::shared_ptr<SqlConnection>(new SqlConnection(handle, true));
 }
 
-std::shared_ptr<SqlConnection> SqlConnection::Borrow(sqlite3* handle) {
-    return std::shared_ptr<SqlConnection>(new SqlConnection(handle, false));
+std::shared_ptr<SqlConnection> SqlConnection::Borrow(sqlite3* handle, std::shared_ptr<const void> owner) {
+    return std::shared_ptr<SqlConnection>(new SqlConnection(handle, false, std::move(owner)));
+}
+
+std::shared_ptr<SqlConnection> SqlConnection::ConfigDatabase() {
+    const std::shared_ptr<Oru::SqliteConnection>& db = Oru::DataSqlite::DB;
+    // A script's connection keeps the database open past DataSqlite.Close.
+    return db ? Borrow(db->Handle(), db) : nullptr;
 }
 
 SqlConnection::~SqlConnection() {

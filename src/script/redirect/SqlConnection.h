@@ -16,8 +16,11 @@ class SqlConnection : public HostRecord {
 public:
     /// Opens a database file; throws ScriptError naming it when that fails.
     static std::shared_ptr<SqlConnection> Open(const std::string& path, bool readOnly);
-    /// Shares a handle that stays open while this lives; not closed here.
-    static std::shared_ptr<SqlConnection> Borrow(sqlite3* handle);
+    /// Shares another owner's handle, which `owner` keeps open while this
+    /// lives; not closed here.
+    static std::shared_ptr<SqlConnection> Borrow(sqlite3* handle, std::shared_ptr<const void> owner);
+    /// The configuration database's connection (DataSqlite.DB); none while it is closed.
+    static std::shared_ptr<SqlConnection> ConfigDatabase();
     ~SqlConnection() override;
 
     sqlite3* Handle() const { return m_handle; }
@@ -25,9 +28,11 @@ public:
     static void Describe(Engine::TypeBuilder<SqlConnection>& type);
 
 private:
-    SqlConnection(sqlite3* handle, bool owned) : m_handle(handle), m_owned(owned) {}
+    SqlConnection(sqlite3* handle, bool owned, std::shared_ptr<const void> owner = nullptr)
+        : m_handle(handle), m_owned(owned), m_owner(std::move(owner)) {}
     sqlite3* m_handle;
     bool m_owned;
+    std::shared_ptr<const void> m_owner;
 };
 
 }  // namespace Script
