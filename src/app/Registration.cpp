@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "net/NetTypes.h"
 #include "script/ScriptTypes.h"
+#include "ui/widgets/WidgetTypes.h"
 
 namespace Folio {
 
@@ -19,6 +20,7 @@ void RegisterAllTypes() {
     Oru::RegisterDataTypes();
     Script::RegisterScriptTypes();
     Net::RegisterNetTypes();
+    Ui::RegisterWidgetTypes();
 }
 
 }  // namespace Folio
