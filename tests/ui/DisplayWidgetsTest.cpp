@@ -1,6 +1,8 @@
 #include "WidgetFixture.h"
+#include "engine/scene/Template.h"
 #include "ui/effects/PlayerHud.h"
 #include "ui/effects/UICurrencyCollect.h"
+#include "ui/widgets/RqImageWidgets.h"
 #include "ui/widgets/RqProgress.h"
 #include "ui/widgets/RqTabs.h"
 #include "ui/widgets/RqTextEffects.h"
@@ -259,6 +261,97 @@ TEST_F(DisplayWidgetsTest, HudKeepsOneMarkerPerNodeAndDropsThoseOfGoneNodes) {
     Step(kFrame);
     EXPECT_TRUE(hud->m_playerHook.empty());
     EXPECT_FALSE(markerNode);
+}
+
+}  // namespace
+}  // namespace UiTest
+
+namespace UiTest {
+namespace {
+
+TEST_F(DisplayWidgetsTest, NodeProgressPlacesMarkersOneAfterAnother) {
+    Node* host = MakeWidget("prog");
+    host->SetActive(false);
+    auto* bar = MakeWidget("bar", {0, 0}, {400, 20})->AddComponent<RqProgressBar>();
+    bar->forground = MakeImage(&bar->GetNode(), "fill", {0, 0}, {400, 20});
+    auto* prog = host->AddComponent<RqDynamicNodeProg>();
+    prog->nbProgressBar = bar;
+    prog->gap = 0.3f;
+    prog->nodePrefab = Template::Parse("templates/mark.json",
+                                       R"({"name": "Mark", "components": [{"type": "RectTransform"}]})");
+    host->SetActive(true);
+    EXPECT_EQ(prog->m_progWidth, 400);
+
+    bool complete = false;
+    prog->Init({0.25f, 1.0f}, true, Action([&] { complete = true; }));
+    Node* fill = &bar->forground->GetNode();
+    ASSERT_EQ(fill->ChildCount(), 1) << "the last value's marker starts at once";
+    Run(0.2);
+    ASSERT_EQ(fill->ChildCount(), 1);
+    Run(0.2);
+    ASSERT_EQ(fill->ChildCount(), 2);
+    EXPECT_FALSE(complete);
+    Run(0.3);
+    EXPECT_TRUE(complete);
+    Run(0.5);
+    EXPECT_NEAR(fill->Child(0)->LocalPosition().x, 200, 1e-3);
+    EXPECT_NEAR(fill->Child(1)->LocalPosition().x, -100, 1e-3);
+
+    prog->Runing(1);
+    Run(0.5);
+    EXPECT_NEAR(prog->GetValue(), 0.5f, 0.05f);
+    Destroy(prog);
+    Step(kFrame);
+    Step(kFrame);
+    ExpectNothingScheduled();
+}
+
+TEST_F(DisplayWidgetsTest, FrameAnimationAndLoopShowStepByFrames) {
+    Node* node = MakeWidget("frames");
+    node->SetActive(false);
+    auto* frames = node->AddComponent<RqFrameImg>();
+    for (int i = 0; i < 4; ++i) {
+        frames->sprites.push_back(std::make_shared<Sprite>());
+    }
+    frames->playOnce = true;
+    frames->playOnAwake = true;
+    Step(0.03);  // a steady frame time from the first frame on
+    node->SetActive(true);
+    auto* image = node->GetComponent<Image>();
+    std::vector<int> shown;
+    for (int frame = 0; frame < 14; ++frame) {
+        Step(0.03);
+        for (int i = 0; i < 4; ++i) {
+            if (image->sprite == frames->sprites[i]) {
+                shown.push_back(i);
+            }
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3}));
+    EXPECT_FALSE(frames->m_isPlaying);
+
+    auto* loop = MakeWidget("row")->AddComponent<RqObjLoopShow>();
+    for (int i = 0; i < 3; ++i) {
+        loop->objTab.emplace_back(Node::Create("dot" + std::to_string(i)));
+    }
+    auto visible = [&] {
+        int count = 0;
+        for (auto& dot : loop->objTab) {
+            count += dot->ActiveSelf();
+        }
+        return count;
+    };
+    loop->StartPlayImg();
+    std::vector<int> counts;
+    for (int step = 0; step < 4; ++step) {
+        counts.push_back(visible());
+        for (int frame = 0; frame < 15; ++frame) {
+            Step(kFrame);
+        }
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 1}));
+    loop->StopPlayImg();
+    EXPECT_EQ(visible(), 3);
 }
 
 }  // namespace
