@@ -1,4 +1,6 @@
 #include "WidgetFixture.h"
+#include "engine/audio/AudioSource.h"
+#include "ui/sound/SoundMgr.h"
 #include "ui/widgets/RqButtonEffects.h"
 #include "ui/widgets/RqButtonFeedback.h"
 #include "ui/widgets/RqPressButtons.h"
@@ -127,6 +129,32 @@ TEST_F(ButtonWidgetsTest, WiggleSwingsFiveTimesThenRests) {
     EXPECT_NEAR(lowest, -2, 0.05);
     Run(1.0);
     EXPECT_NEAR(Signed(node->LocalEulerAngles().z), 0, 1e-3) << "resting between cycles";
+}
+
+TEST_F(ButtonWidgetsTest, ClickSoundPlaysOnlyWhileTheComponentIsEnabled) {
+    Node* node = MakeWidget("sound");
+    node->AddComponent<Button>();
+    auto* audio = node->AddComponent<RqAudio>();
+    audio->defalut =
+        std::make_shared<AudioClip>("click", std::vector<std::int16_t>(2 * Audio::kFrequency, 1000));
+    SoundMgr* sound = SoundMgr::Instance();
+    ASSERT_TRUE(sound);
+    sound->SetSoundEffect(true);
+    auto playing = [&] {
+        int count = 0;
+        for (AudioSource* source : sound->GetNode().GetComponentsInChildren<AudioSource>()) {
+            count += source->IsPlaying() && source->clip == audio->defalut;
+        }
+        return count;
+    };
+    ClickAt({0, 0});
+    EXPECT_EQ(playing(), 1);
+    audio->SetEnabled(false);
+    m_now += 1;
+    ClickAt({0, 0});
+    EXPECT_EQ(playing(), 1);
+    Run(1.2);
+    EXPECT_EQ(playing(), 0) << "a one-shot effect goes once played";
 }
 
 /// Destroying an effect in the middle leaves nothing that would still touch its node.
