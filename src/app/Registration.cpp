@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "net/NetTypes.h"
 #include "script/ScriptTypes.h"
+#include "ui/widgets/WidgetTypes.h"
 #include "update/UpdateTypes.h"
 
 namespace Folio {
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
     Script::RegisterScriptTypes();
     Net::RegisterNetTypes();
     Oru::RegisterUpdateTypes();
+    Ui::RegisterWidgetTypes();
 }
 
 }  // namespace Folio
