@@ -336,6 +336,7 @@ void SoundMgr::Describe(Engine::TypeBuilder<SoundMgr>& type) {
     type.Base<Engine::Component>()
         .Field("m_audioSourceBg", &SoundMgr::m_audioSourceBg)
         .Field("m_muteAudioFx", &SoundMgr::m_muteAudioFx)
+        .Static("Instance", &SoundMgr::Instance)
         .Method("Reset", &SoundMgr::Reset)
         .Method("PreloadMusic", &SoundMgr::PreloadMusic)
         .Method("PlayBackgroundMusic", &SoundMgr::PlayBackgroundMusic)
@@ -343,6 +344,9 @@ void SoundMgr::Describe(Engine::TypeBuilder<SoundMgr>& type) {
         .Method("TurnBgAudio", &SoundMgr::TurnBgAudio)
         .Method("SetBackgroundEffect", &SoundMgr::SetBackgroundEffect)
         .Method("SetSoundEffect", &SoundMgr::SetSoundEffect)
+        .Method("PlayAudio",
+                static_cast<Node* (SoundMgr::*)(const std::string&, float, bool)>(&SoundMgr::PlayAudio))
+        .Method("StopAudio", static_cast<void (SoundMgr::*)(const std::string&)>(&SoundMgr::StopAudio))
         .Method("RemoveAudioByid", &SoundMgr::RemoveAudioByid)
         .Method("ClearSoundEffect", &SoundMgr::ClearSoundEffect)
         .Method("Pause", &SoundMgr::Pause)
