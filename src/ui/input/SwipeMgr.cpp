@@ -57,17 +57,14 @@ void SwipeMgr::MoveTo(Engine::Vector2 position) {
 void SwipeMgr::CheckSwipe() {
     float vertical = std::abs(m_fingerDownPos.y - fingerUpPos.y);
     float horizontal = std::abs(m_fingerDownPos.x - fingerUpPos.x);
-    ESwipeDir direction = ESwipeDir::kNone;
-    float distance = 0;
     if (vertical > horizontal && vertical > threshold) {
-        direction = m_fingerDownPos.y > fingerUpPos.y ? ESwipeDir::kUp : ESwipeDir::kDown;
-        distance = vertical;
+        Report(m_fingerDownPos.y > fingerUpPos.y ? ESwipeDir::kUp : ESwipeDir::kDown, vertical);
     } else if (horizontal > vertical && horizontal > threshold) {
-        direction = m_fingerDownPos.x > fingerUpPos.x ? ESwipeDir::kRight : ESwipeDir::kLeft;
-        distance = horizontal;
-    } else {
-        return;
+        Report(m_fingerDownPos.x > fingerUpPos.x ? ESwipeDir::kRight : ESwipeDir::kLeft, horizontal);
     }
+}
+
+void SwipeMgr::Report(ESwipeDir direction, float distance) {
     if (swipeAction) {
         swipeAction(direction, distance);
     }

@@ -29,6 +29,8 @@ private:
     void Press(Engine::Vector2 position);
     void MoveTo(Engine::Vector2 position);
     void CheckSwipe();
+    /// Calls the callback and measures the next swipe from here.
+    void Report(ESwipeDir direction, float distance);
 };
 
 }  // namespace Oru
