@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "net/NetTypes.h"
 #include "script/ScriptTypes.h"
+#include "ui/UiTypes.h"
 #include "ui/widgets/WidgetTypes.h"
 #include "update/UpdateTypes.h"
 
@@ -20,6 +21,7 @@ void RegisterAllTypes() {
     Oru::RegisterCoreTypes();
     Oru::RegisterDataTypes();
     Script::RegisterScriptTypes();
+    Ui::RegisterUiTypes();
     Net::RegisterNetTypes();
     Oru::RegisterUpdateTypes();
     Ui::RegisterWidgetTypes();

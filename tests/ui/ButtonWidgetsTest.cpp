@@ -1,5 +1,8 @@
 #include "WidgetFixture.h"
+#include "data/assets/AssetBundleManager.h"
+#include "data/files/PathHelper.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/os/Application.h"
 #include "ui/sound/SoundMgr.h"
 #include "ui/widgets/RqButtonEffects.h"
 #include "ui/widgets/RqButtonFeedback.h"
@@ -132,6 +135,11 @@ TEST_F(ButtonWidgetsTest, WiggleSwingsFiveTimesThenRests) {
 }
 
 TEST_F(ButtonWidgetsTest, ClickSoundPlaysOnlyWhileTheComponentIsEnabled) {
+    // The sound service plays through the packed effect template of group "Audio".
+    Application::SetContentFolder(FOLIO_RES_DIR);
+    Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+    Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
+    Oru::AssetBundleManager::Initialize();
     Node* node = MakeWidget("sound");
     node->AddComponent<Button>();
     auto* audio = node->AddComponent<RqAudio>();

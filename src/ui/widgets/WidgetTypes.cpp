@@ -4,7 +4,6 @@
 #include "ui/effects/PlayerHud.h"
 #include "ui/effects/UICurrencyCollect.h"
 #include "ui/showcase/WidgetShowcase.h"
-#include "ui/sound/SoundMgr.h"
 #include "ui/widgets/RqButtonEffects.h"
 #include "ui/widgets/RqButtonFeedback.h"
 #include "ui/widgets/RqDragDrop.h"
@@ -21,7 +20,6 @@ namespace Ui {
 
 void RegisterWidgetTypes() {
     using Engine::Types::Register;
-    Register<SoundMgr>("SoundMgr");
     Register<RqAudio>("RqAudio");
     Register<RqBgImgButton>("RqBgImgButton");
     Register<RqColorButton>("RqColorButton");

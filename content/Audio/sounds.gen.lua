@@ -1,5 +1,5 @@
 -- The game's sound effects, synthesised when the content is packed.
--- Each effect is a function of time; `render` samples it into sounds/NAME.wav,
+-- Each effect is a function of time; `render` samples it into Audio/NAME.wav,
 -- scaled so that its loudest sample reaches `peak`.
 
 local RATE = 22050
@@ -22,7 +22,7 @@ local function render(name, seconds, voice, peak)
     samples[i] = samples[i] * (i / edge)
     samples[n - i + 1] = samples[n - i + 1] * (i / edge)
   end
-  write_wav("sounds/" .. name .. ".wav", RATE, samples)
+  write_wav("Audio/" .. name .. ".wav", RATE, samples)
 end
 
 local function tone(freq, t) return sin(2 * pi * freq * t) end

@@ -1,0 +1,7 @@
+#include "ui/input/EventTriggerListener.h"
+
+#include "engine/reflect/TypeBuilder.h"
+
+void EventTriggerListener::Describe(Engine::TypeBuilder<EventTriggerListener>& type) {
+    type.Base<Engine::EventTrigger>();
+}
