@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "net/NetTypes.h"
 #include "script/ScriptTypes.h"
+#include "ui/UiTypes.h"
 
 namespace Folio {
 
@@ -18,6 +19,7 @@ void RegisterAllTypes() {
     Oru::RegisterCoreTypes();
     Oru::RegisterDataTypes();
     Script::RegisterScriptTypes();
+    Oru::RegisterUiTypes();
     Net::RegisterNetTypes();
 }
 
