@@ -4,6 +4,7 @@
 #include "script/host/HotfixApp.h"
 #include "ui/screen/SafeArea.h"
 #include "ui/screen/ScreenFit.h"
+#include "ui/text/SymbolText.h"
 #include "ui/view/QueueManager.h"
 #include "ui/view/ViewBinder.h"
 #include "ui/widgets/Alter.h"
@@ -39,6 +40,10 @@ void RegisterWidgetTypes() {
     Engine::Types::Register<Alter>("Alter");
     Engine::Types::Register<MaskInfo>("MaskInfo");
     Engine::Types::Register<MaskContorler>("MaskContorler");
+    Engine::Types::Register<SymbolFont>("SymbolFont");
+    Engine::Types::Register<SymbolSprite>("SymbolSprite");
+    Engine::Types::Register<SymbolTextInit>("SymbolTextInit");
+    Engine::Types::Register<SymbolText>("SymbolText");
     Engine::Types::Register<GameButton>("GameButton");
     Engine::Types::Register<GameSlider>("GameSlider");
     Engine::Types::Register<GetActiveEnum>("GetActiveEnum");
