@@ -6,7 +6,6 @@
 #include "net/NetTypes.h"
 #include "script/ScriptTypes.h"
 #include "ui/UiTypes.h"
-#include "ui/widgets/WidgetTypes.h"
 #include "update/UpdateTypes.h"
 
 namespace Folio {
@@ -24,7 +23,6 @@ void RegisterAllTypes() {
     Ui::RegisterUiTypes();
     Net::RegisterNetTypes();
     Oru::RegisterUpdateTypes();
-    Ui::RegisterWidgetTypes();
 }
 
 }  // namespace Folio

@@ -9,6 +9,7 @@
 #include "engine/os/Application.h"
 #include "engine/os/MainLoop.h"
 #include "engine/os/Package.h"
+#include "engine/os/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
     cli.add_option("--settings", options.settingsFile, "The deployment's settings file");
     cli.add_flag("--phone", options.phone, "Run as on a handset: touch input, packaged content");
     cli.add_option("--size", size, "The screen the game sees, WIDTHxHEIGHT")->capture_default_str();
+    int notch = 0;
+    cli.add_option("--notch", notch,
+                   "Keep the top PIXELS of the screen out of its safe area, as a handset's notch")
+        ->check(CLI::Range(0, kLargestSide));
     cli.add_option("--scene", options.scene, "Open this scene after start-up");
     cli.add_flag("--headless", options.headless, "Run without a display");
     std::string frames;
@@ -67,6 +72,9 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
         options.size = ParseSize(size);
+        if (notch >= options.size.y) {
+            throw CLI::ValidationError("--notch", "must leave part of the screen safe");
+        }
         options.frames = frames.empty() ? -1 : ParseFrames(frames);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
@@ -94,6 +102,9 @@ int main(int argc, char** argv) {
             Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(resources));
         }
         Engine::MainLoop loop(options);
+        if (notch > 0) {
+            Engine::Screen::SetSafeArea({0, 0, float(options.size.x), float(options.size.y - notch)});
+        }
         Engine::SceneManager::LoadScene(options.scene);
         int status = loop.Run();
         Engine::SceneManager::Shutdown();

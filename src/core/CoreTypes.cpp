@@ -6,6 +6,7 @@
 #include "core/text/StringHelper.h"
 #include "core/time/RqTimer.h"
 #include "core/time/Runloop.h"
+#include "core/ui/CRendererOrder.h"
 #include "core/ui/UIRoot2d.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -16,6 +17,7 @@ void RegisterCoreTypes() {
     Engine::Types::Register<RqTimerScheduler>("Oru.RqTimerScheduler");
     Engine::Types::Register<PoolManager>("Oru.PoolManager");
     Engine::Types::Register<UIRoot2d>("Oru.UIRoot2d");
+    Engine::Types::Register<CRendererOrder>("CRendererOrder");
     Engine::Types::Register<StringHelper>("Oru.StringHelper");
     Engine::Types::Register<GameUtil>("GameUtil");
     Engine::Types::Register<SceneNodeExtention>("SceneNodeExtention");

@@ -2,7 +2,8 @@
 
 namespace Ui {
 
-/// Registers the presentation kit's components.
+/// Describes the presentation kit's types: input relays, sound, cameras,
+/// views, screen fitting and the widget kit.
 void RegisterUiTypes();
 
 }  // namespace Ui

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "core/log/Console.h"
 #include "core/log/Log.h"
+#include "core/ui/CRendererOrder.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace Oru {
@@ -61,6 +63,26 @@ int UIRoot2d::GenerateSortingOrder(UILayer layer, bool isMask) {
     return order;
 }
 
+int UIRoot2d::SetOrder(UILayer layer, Engine::Node* node, bool isMask) {
+    UIRoot2d* root = Instance();
+    if (!root) {
+        throw std::logic_error("UIRoot2d::SetOrder: the start scene carries no UI root");
+    }
+    if (!node) {
+        throw std::invalid_argument("UIRoot2d::SetOrder: no node");
+    }
+    int order = root->GenerateSortingOrder(layer, isMask);
+    root->m_curSortingOrder = order;
+    auto* applier = node->GetOrAddComponent<CRendererOrder>();
+    applier->order = order;
+    applier->Init();
+    return order;
+}
+
+Engine::Canvas* UIRoot2d::Canvas() const {
+    return m_canvas ? m_canvas.Get() : GetNode().GetComponent<Engine::Canvas>();
+}
+
 void UIRoot2d::RemoveSortingOrder(UILayer layer, int sortingOrder) {
     auto it = m_sortingOrderDic.find(layer);
     if (it == m_sortingOrderDic.end()) {
@@ -95,6 +117,7 @@ Engine::Node* UIRoot2d::FindLayer(std::string_view layerName) const {
 
 void UIRoot2d::FindLayers() {
     m_trans = &GetNode();
+    m_canvas = GetNode().GetComponent<Engine::Canvas>();
     for (int k = 0; k < kLayerCount; ++k) {
         if (Engine::Node* layer = FindLayer(kLayerNames[k])) {
             m_layers[k] = layer;
@@ -106,8 +129,11 @@ void UIRoot2d::FindLayers() {
 
 void UIRoot2d::Describe(Engine::TypeBuilder<UIRoot2d>& type) {
     type.Base<Engine::Component>()
+        .Field("uiCam", &UIRoot2d::uiCam)
         .Static(
             "Instance", +[] { return Instance(); })
+        .Static("SetOrder", &UIRoot2d::SetOrder)
+        .Property("Canvas", &UIRoot2d::Canvas)
         .Method("GetLayerByIndex", &UIRoot2d::GetLayerByIndex)
         .Method("GenSortingOrderList", &UIRoot2d::GenSortingOrderList)
         .Method("RemoveSortingOrder", &UIRoot2d::RemoveSortingOrder);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/lifetime/SingletonComponents.h"
+#include "engine/gui/core/Canvas.h"
+#include "engine/render/camera/Camera.h"
 
 namespace Oru {
 
@@ -23,6 +25,8 @@ public:
     static constexpr int M_GAP = 50;
     static constexpr int kLayerCount = 4;
 
+    Engine::Ref<Engine::Camera> uiCam;  ///< renders the UI; set in the scene
+
     /// The first order of a layer.
     static int FirstOrder(UILayer layer) { return -M_LAYER_GAP + M_LAYER_GAP * static_cast<int>(layer); }
     /// The layer's member name, or its number when it names none.
@@ -35,6 +39,9 @@ public:
     std::vector<int> GetSortingOrderList(UILayer layer) const;
     /// A mask gets the last order - 1 (not recorded); a window the last + 50 (recorded).
     int GenerateSortingOrder(UILayer layer, bool isMask);
+    /// Takes a window's (or mask's) order on the layer and applies it to the
+    /// node through its CRendererOrder, added when missing; returns the order.
+    static int SetOrder(UILayer layer, Engine::Node* node, bool isMask);
     /// Gives an order back; one the list does not hold changes nothing.
     void RemoveSortingOrder(UILayer layer, int sortingOrder);
     /// The layer node recorded for that value, or null after logging an error.
@@ -45,10 +52,13 @@ public:
     void FindLayers();
 
     int CurSortingOrder() const { return m_curSortingOrder; }
+    /// The canvas on the root's node.
+    Engine::Canvas* Canvas() const;
 
     static void Describe(Engine::TypeBuilder<UIRoot2d>& type);
 
 private:
+    Engine::Ref<Engine::Canvas> m_canvas;
     Engine::Ref<Engine::Node> m_trans;
     std::map<int, Engine::Ref<Engine::Node>> m_layers;
     int m_curSortingOrder = 0;

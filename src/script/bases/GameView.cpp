@@ -5,8 +5,8 @@
 
 namespace Script {
 
-// Needs the UI's ViewBinder (described as "ViewBinder"); until it is there,
-// making a view on a node fails with that message.
+// The hosting component is the UI's ViewBinder, reached by its described name
+// because the UI sits above the script host.
 GameView::GameView(Engine::Node& node) {
     const Engine::TypeInfo* binder = Engine::Types::Find(kViewBinderType);
     if (!binder) {

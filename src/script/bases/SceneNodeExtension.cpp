@@ -26,7 +26,7 @@ void Collect(Engine::Node& node, const std::string& type,
 }
 
 // The view operations are the UI's ViewBinder's, reached by their described
-// names until the UI is merged.
+// names because the UI sits above the script host.
 Engine::Value CallViewBinder(Engine::Node& node, std::string_view operation, const Engine::Value& argument,
                              bool addWhenMissing) {
     const Engine::TypeInfo* binder = Engine::Types::Find(GameView::kViewBinderType);
