@@ -1,5 +1,9 @@
 #include "core/CoreTypes.h"
 
+#include "core/character/DynamicMeshCollider.h"
+#include "core/character/ProjectileHelper.h"
+#include "core/character/RagdollCtrl.h"
+#include "core/character/SlowmoToggler.h"
 #include "core/pool/PoolManager.h"
 #include "core/scene/GameUtil.h"
 #include "core/scene/SceneNodeExtention.h"
@@ -21,6 +25,11 @@ void RegisterCoreTypes() {
     Engine::Types::Register<StringHelper>("Oru.StringHelper");
     Engine::Types::Register<GameUtil>("GameUtil");
     Engine::Types::Register<SceneNodeExtention>("SceneNodeExtention");
+    Engine::Types::Register<ProjectileHelper>("ProjectileHelper");
+    Engine::Types::Register<RagdollCtrl>("RagdollCtrl");
+    Engine::Types::Register<SlowmoToggler>("SlowmoToggler");
+    Engine::Types::Register<DynamicMeshCollider>("DynamicMeshCollider");
+    Engine::Types::Register<PropItem>("PropItem");
 }
 
 }  // namespace Oru

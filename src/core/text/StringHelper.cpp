@@ -34,12 +34,6 @@ bool IsDigit(char32_t c) {
     return c >= '0' && c <= '9';
 }
 
-bool IsWhiteSpace(char32_t c) {
-    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
 }  // namespace
 
 std::string StringHelper::Pascal(std::string_view ctx) {
@@ -164,7 +158,7 @@ std::string StringHelper::RemoveStartOrEndStr(std::string_view strOriginal, std:
     std::u32string starts = Utf8::Decode(startStr);
     std::u32string ends = Utf8::Decode(endStr);
     auto trims = [](const std::u32string& set, char32_t c) {
-        return set.empty() ? IsWhiteSpace(c) : set.find(c) != std::u32string::npos;
+        return set.empty() ? Utf8::IsWhiteSpace(c) : set.find(c) != std::u32string::npos;
     };
     std::size_t begin = 0;
     while (begin < chars.size() && trims(starts, chars[begin])) {
