@@ -4,6 +4,7 @@
 #include "data/DataTypes.h"
 #include "engine/Engine.h"
 #include "net/NetTypes.h"
+#include "platform/PlatformTypes.h"
 #include "script/ScriptTypes.h"
 #include "update/UpdateTypes.h"
 
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
     Script::RegisterScriptTypes();
     Net::RegisterNetTypes();
     Oru::RegisterUpdateTypes();
+    Oru::RegisterPlatformTypes();
 }
 
 }  // namespace Folio
