@@ -6,6 +6,7 @@
 #include "platform/ads/LocalAds.h"
 #include "platform/analytics/AnalysisManager.h"
 #include "platform/analytics/AnalysisMgr.h"
+#include "platform/haptics/ShakeMgr.h"
 
 namespace Oru {
 
@@ -24,6 +25,7 @@ void RegisterPlatformTypes() {
     Engine::Types::Register<AnalysisManager>("AnalysisManager");
     Engine::Types::Register<AnalysisMgr>("AnalysisMgr");
     Engine::Types::Register<OstraneAnalysis>("OstraneAnalysis");
+    Engine::Types::Register<ShakeMgr>("Oru.ShakeMgr");
 }
 
 }  // namespace Oru
