@@ -4,6 +4,7 @@
 #include "data/DataTypes.h"
 #include "engine/Engine.h"
 #include "net/NetTypes.h"
+#include "platform/PlatformTypes.h"
 #include "script/ScriptTypes.h"
 #include "ui/UiTypes.h"
 #include "update/UpdateTypes.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
     Ui::RegisterUiTypes();
     Net::RegisterNetTypes();
     Oru::RegisterUpdateTypes();
+    Oru::RegisterPlatformTypes();
 }
 
 }  // namespace Folio

@@ -19,7 +19,10 @@ constexpr Member kMembers[] = {
     {"updateUrl", &AppSettings::updateUrl},       {"analyticsUrl", &AppSettings::analyticsUrl},
     {"channel", &AppSettings::channel},           {"shareTitle", &AppSettings::shareTitle},
     {"shareSubject", &AppSettings::shareSubject}, {"shareText", &AppSettings::shareText},
+    {"projectId", &AppSettings::projectId},
 };
+
+constexpr const char* kAdsLoad = "adsLoad";
 
 AppSettings& Stored() {
     static AppSettings settings;
@@ -42,6 +45,13 @@ AppSettings AppSettings::Parse(std::string_view json, std::string_view source) {
     AppSettings settings;
     for (const auto& entry : document.GetObject()) {
         std::string name = entry.name.GetString();
+        if (name == kAdsLoad) {
+            if (!entry.value.IsBool()) {
+                throw SettingsError(where + ": setting \"" + name + "\" must be true or false");
+            }
+            settings.adsLoad = entry.value.GetBool();
+            continue;
+        }
         const Member* member = nullptr;
         for (const Member& candidate : kMembers) {
             if (name == candidate.name) {

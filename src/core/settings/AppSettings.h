@@ -17,7 +17,8 @@ public:
 /// or one of the wrong kind is an error, so a misspelt setting is not lost.
 ///
 ///     { "gameKey": "folio", "scriptCipherKey": "…", "updateUrl": "https://…/meta.json",
-///       "analyticsUrl": "", "channel": "", "shareTitle": "", "shareSubject": "", "shareText": "" }
+///       "analyticsUrl": "", "channel": "", "shareTitle": "", "shareSubject": "", "shareText": "",
+///       "projectId": "", "adsLoad": false }
 ///
 /// The script cipher key is a secret: never log or show it.
 struct AppSettings {
@@ -31,6 +32,9 @@ struct AppSettings {
     std::string shareTitle;
     std::string shareSubject;
     std::string shareText;
+    std::string projectId;  ///< the publisher's project id
+    /// Whether the local ad network has ads to show; off, a player sees no ads.
+    bool adsLoad = false;
 
     /// Reads the file; throws SettingsError naming it.
     static AppSettings Load(const std::string& path);

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Oru {
+
+/// Registers the platform services' components: the hub, ads and analytics.
+void RegisterPlatformTypes();
+
+}  // namespace Oru

@@ -1,0 +1,308 @@
+#include "platform/analytics/AnalysisManager.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "core/log/Console.h"
+#include "engine/os/Application.h"
+#include "platform/StageSdkCenter.h"
+#include "platform/ads/AdManager.h"
+#include "platform/analytics/AnalysisMgr.h"
+
+namespace Oru {
+namespace {
+
+constexpr int kLevelsPerChapter = 100;
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+int WholeNumber(const std::string& text) {
+    int number = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || stop != end) {
+        throw std::invalid_argument("level part is not a whole number: " + text);
+    }
+    return number;
+}
+
+/// "a?b..." as a × 100 + b; `whole` tells whether the text had exactly two parts.
+std::string Combine(const std::string& text, char separator, bool& whole) {
+    std::vector<std::string> parts = Split(text, separator);
+    if (parts.size() < 2) {
+        throw std::invalid_argument("level part is not a whole number: " + text);
+    }
+    whole = whole && parts.size() == 2;
+    return std::to_string(WholeNumber(parts[0]) * kLevelsPerChapter + WholeNumber(parts[1]));
+}
+
+std::string TextOf(const Engine::Value& value) {
+    switch (value.GetKind()) {
+        case Engine::Value::Kind::String:
+            return value.AsString();
+        case Engine::Value::Kind::Int:
+            return std::to_string(value.AsInt());
+        case Engine::Value::Kind::Bool:
+            return value.AsBool() ? "True" : "False";
+        default:
+            return value.IsNumber() ? std::to_string(value.AsDouble()) : std::string();
+    }
+}
+
+AnalysisManager* HubAnalysis() {
+    StageSdkCenter* hub = StageSdkCenter::Instance();
+    return hub ? hub->analysisMgr.Get() : nullptr;
+}
+
+AdSdk* HubAdSdk() {
+    StageSdkCenter* hub = StageSdkCenter::Instance();
+    return hub && hub->adMgr ? hub->adMgr->adSdk.Get() : nullptr;
+}
+
+void Post(AnalysisRecord record) {
+    if (AnalysisMgr* poster = AnalysisMgr::Instance()) {
+        poster->SendDataToServer(std::move(record));
+    }
+}
+
+}  // namespace
+
+template <class F>
+void AnalysisManager::ForEach(F&& call) {
+    for (const Engine::Ref<BaseAnalysis>& provider : analysesList) {
+        if (provider) {
+            call(*provider);
+        }
+    }
+}
+
+std::optional<std::string> AnalysisManager::ConvertLevel(const std::string& level) {
+    std::string text = level;
+    bool forward = true;
+    if (level.find('_') != std::string::npos) {
+        text = Combine(level, '_', forward);
+    }
+    if (level.find('-') != std::string::npos) {
+        text = Combine(level, '-', forward);
+    }
+    return forward ? std::optional<std::string>(text) : std::nullopt;
+}
+
+void AnalysisManager::Init() {
+    ForEach([](BaseAnalysis& p) { p.Init(); });
+}
+void AnalysisManager::TrackEvt(const std::string& evt) {
+    ForEach([&](BaseAnalysis& p) { p.Track(evt); });
+}
+void AnalysisManager::TrackWithArgs(const std::string& evt, const AnalysisArgs& args) {
+    ForEach([&](BaseAnalysis& p) { p.TrackWithArgs(evt, args); });
+}
+void AnalysisManager::LevelStart(const std::string& level) {
+    if (auto text = ConvertLevel(level)) {
+        ForEach([&](BaseAnalysis& p) { p.LevelStart(*text); });
+    }
+}
+void AnalysisManager::LevelStart(int level) {
+    ForEach([&](BaseAnalysis& p) { p.LevelStart(std::to_string(level)); });
+}
+void AnalysisManager::LevelComplete(const std::string& level) {
+    if (auto text = ConvertLevel(level)) {
+        ForEach([&](BaseAnalysis& p) { p.LevelComplete(*text); });
+    }
+}
+void AnalysisManager::LevelComplete(int level) {
+    ForEach([&](BaseAnalysis& p) { p.LevelComplete(std::to_string(level)); });
+}
+void AnalysisManager::LevelFailed(const std::string& level) {
+    if (auto text = ConvertLevel(level)) {
+        ForEach([&](BaseAnalysis& p) { p.LevelFailed(*text); });
+    }
+}
+void AnalysisManager::LevelFailed(int level) {
+    ForEach([&](BaseAnalysis& p) { p.LevelFailed(std::to_string(level)); });
+}
+void AnalysisManager::RewardVideoEnd(const AnalysisArgs& args) {
+    ForEach([&](BaseAnalysis& p) { p.RewardVideoEnd(args); });
+}
+void AnalysisManager::RecordToOstrane(const std::string& className, EnumSameClassType sameClassType,
+                                      const AnalysisArgs& args) {
+    ForEach([&](BaseAnalysis& p) {
+        if (auto* own = dynamic_cast<OstraneAnalysis*>(&p)) {
+            own->RecordToOstrane(className, sameClassType, args);
+        }
+    });
+}
+LevelRandomType AnalysisManager::ToggleLevelRandom(bool toggle) {
+    LevelRandomType result = LevelRandomType::kRandom;
+    ForEach([&](BaseAnalysis& p) {
+        if (auto* own = dynamic_cast<OstraneAnalysis*>(&p)) {
+            if (toggle) {
+                result = own->IsRandomLevel;
+            } else {
+                own->IsRandomLevel = LevelRandomType::kNormal;
+            }
+        }
+    });
+    return result;
+}
+void AnalysisManager::CustomEvent(const std::string& name, const AnalysisArgs& args) {
+    ForEach([&](BaseAnalysis& p) { p.CustomEvent(name, args); });
+}
+
+void OstraneAnalysis::RecordToOstrane(const std::string& className, EnumSameClassType sameClassType,
+                                      const AnalysisArgs& args) {
+    if (!toggle || !Engine::Application::IsMobile()) {
+        return;
+    }
+    struct Row {
+        const char* className;
+        EnumSameClassType kind;
+        const char* actionId;
+        const char* moduleId;
+    };
+    static constexpr Row kRows[] = {
+        {"VersionUpdateProxy", EnumSameClassType::kOne, "1001", "1000"},
+        {"VersionUpdateProxy", EnumSameClassType::kTwo, "1002", "1000"},
+        {"UpdateBaseMediator", EnumSameClassType::kOne, "1003", "1000"},
+        {"UpdateBaseMediator", EnumSameClassType::kTwo, "1004", "1000"},
+        {"EnterGameCommand", EnumSameClassType::kOne, "1005", "1000"},
+        {"LoginMediator", EnumSameClassType::kOne, "1006", "1000"},
+        {"LevelMediator", EnumSameClassType::kOne, "30001", "30000"},
+        {"ResultMediator", EnumSameClassType::kOne, "30002", "30000"},
+    };
+    AnalysisRecord record;
+    for (const Row& row : kRows) {
+        if (className == row.className && sameClassType == row.kind) {
+            record = {{"actionId", row.actionId}, {"moduleId", row.moduleId}};
+        }
+    }
+    for (const char* key : {"parama", "paramb", "paramc", "paramd"}) {
+        for (const auto& [name, value] : args) {
+            if (name == key && !value.IsNone()) {
+                record.emplace_back(key, TextOf(value));
+                break;
+            }
+        }
+    }
+    Post(std::move(record));
+}
+
+std::string OstraneAnalysis::LevelParam(const std::string& bigLv) {
+    return LevelId > 0 ? std::to_string(LevelId) : bigLv;
+}
+
+void OstraneAnalysis::LoginInit() {
+    Post({{"actionId", "1005"}, {"moduleId", "1000"}});
+}
+
+void OstraneAnalysis::LoginClick(const std::string& bigLv, const std::string& smaLv) {
+    Post({{"actionId", "1006"},
+          {"moduleId", "1000"},
+          {"parama", bigLv},
+          {"paramb", smaLv},
+          {"parame", LevelParam(bigLv)}});
+}
+
+void OstraneAnalysis::StartLevel(const std::string& bigLv, const std::string& smaLv) {
+    Post({{"actionId", "30001"},
+          {"moduleId", "30000"},
+          {"parama", bigLv},
+          {"paramb", smaLv},
+          {"paramc", "1"},
+          {"parame", LevelParam(bigLv)}});
+    if (AnalysisManager* manager = HubAnalysis()) {
+        manager->LevelStart(bigLv + "-" + smaLv);
+    }
+}
+
+void OstraneAnalysis::FinishLevel(const std::string& bigLv, const std::string& smaLv,
+                                  const std::string& success) {
+    Post({{"actionId", "30002"},
+          {"moduleId", "30000"},
+          {"parama", bigLv},
+          {"paramb", smaLv},
+          {"paramc", success},
+          {"parame", LevelParam(bigLv)}});
+    if (AnalysisManager* manager = HubAnalysis()) {
+        if (success == "1") {
+            manager->LevelComplete(bigLv + "-" + smaLv);
+        } else {
+            manager->LevelFailed(bigLv + "-" + smaLv);
+        }
+    }
+}
+
+void OstraneAnalysis::RewardAdDone(const std::string& bigLv, const std::string& smaLv,
+                                   const std::string& pageType, const std::string& btnType) {
+    Console::Info("插屏广告 " + pageType + "播放结束");
+    Post({{"actionId", "2004"},
+          {"moduleId", "2000"},
+          {"parama", bigLv},
+          {"paramb", smaLv},
+          {"paramc", "1"},
+          {"paramd", pageType},
+          {"parame", btnType}});
+}
+
+void OstraneAnalysis::InterstitialAdDone(const std::string& bigLv, const std::string& smaLv,
+                                         const std::string& pageType, const std::string& btnType) {
+    Console::Info("插屏广告 " + pageType + "播放结束");
+    Post({{"actionId", "2005"},
+          {"moduleId", "2000"},
+          {"parama", bigLv},
+          {"paramb", smaLv},
+          {"paramc", "1"},
+          {"paramd", pageType},
+          {"parame", btnType}});
+}
+
+void OstraneAnalysis::InMinorSystem(const std::string& systemID, const std::string& wall,
+                                    const std::string& floor, const std::string& interior) {
+    Post({{"actionId", "6001"},
+          {"moduleId", "6000"},
+          {"parama", systemID},
+          {"paramb", wall},
+          {"paramc", floor},
+          {"paramd", interior}});
+}
+
+void OstraneAnalysis::PlayInsertAd(AdAction callback, const std::string& bigLv, const std::string& smaLv,
+                                   const std::string& pageType, const std::string& rewardType) {
+    if (AdSdk* ads = HubAdSdk()) {
+        ads->PlayInterAdByLimit(callback, bigLv, rewardType, pageType, smaLv, {});
+    } else if (callback) {  // no ad layer: nothing to wait for
+        callback();
+    }
+}
+
+void OstraneAnalysis::PlayRewardAd(AdAction callback, const std::string& bigLv, const std::string& smaLv,
+                                   const std::string& pageType, const std::string& btnType,
+                                   const std::string& rewardType) {
+    AdResultCallback done([callback](int) {
+        if (callback) {
+            callback();
+        }
+    });
+    if (AdSdk* ads = HubAdSdk()) {
+        ads->SameLoadRewarded(done, bigLv, rewardType, smaLv, pageType, btnType);
+    } else {
+        done(1);
+    }
+}
+
+void OstraneAnalysis::Describe(Engine::TypeBuilder<OstraneAnalysis>& type) {
+    type.Static("InterstitialAdDone", &OstraneAnalysis::InterstitialAdDone)
+        .Static("RewardAdDone", &OstraneAnalysis::RewardAdDone)
+        .Static("FinishLevel", &OstraneAnalysis::FinishLevel);
+}
+
+}  // namespace Oru
