@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/content/Primitives.h"
 #include "engine/render/renderers/MeshFilter.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Frame.h"
@@ -17,19 +18,6 @@ namespace {
 std::vector<Ref<Sliceable>>& Queue() {
     static std::vector<Ref<Sliceable>> queue;
     return queue;
-}
-
-std::shared_ptr<Mesh> BoxMesh(Vector3 center, Vector3 size) {
-    auto mesh = std::make_shared<Mesh>();
-    std::vector<Vector3> corners;
-    for (int i = 0; i < 8; ++i) {
-        Vector3 sign(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
-        corners.push_back(center + sign * glm::abs(size));
-    }
-    mesh->SetPositions(std::move(corners));
-    mesh->SetTriangles({0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
-                        2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5});
-    return mesh;
 }
 
 /// A plane given in world space, in a node's own space.
@@ -116,7 +104,7 @@ struct Cut {
     }
 
     void CutBox(Node& original, Node& copy, BoxCollider& a, Component& b, const Plane& plane) {
-        auto cut = MeshSlicer::Slice(*BoxMesh(a.center, a.size), plane, {true, false});
+        auto cut = MeshSlicer::Slice(*Primitives::SolidBox(a.center, a.size), plane, {true, false});
         if (!cut) {
             return;
         }

@@ -10,6 +10,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/content/Primitives.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
@@ -92,20 +93,6 @@ struct Soup {
         }
     }
 };
-
-std::shared_ptr<Mesh> BoxMesh(Vector3 center, Vector3 size) {
-    auto mesh = std::make_shared<Mesh>();
-    std::vector<Vector3> corners;
-    for (int i = 0; i < 8; ++i) {
-        Vector3 sign(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
-        corners.push_back(center + sign * glm::abs(size));
-    }
-    mesh->SetPositions(std::move(corners));
-    // Each face as two clockwise triangles seen from outside.
-    mesh->SetTriangles({0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
-                        2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5});
-    return mesh;
-}
 
 bool BuildFromSoup(const Soup& soup, const NavMeshBuildSettings& s) {
     State& state = Shared();
@@ -252,10 +239,10 @@ bool NavMesh::BuildFromColliders(const NavMeshBuildSettings& settings) {
         if (auto* mesh = dynamic_cast<MeshCollider*>(collider)) {
             sources.push_back({mesh->sharedMesh, placement, true});
         } else if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
-            sources.push_back({BoxMesh(box->center, box->size), placement, true});
+            sources.push_back({Primitives::SolidBox(box->center, box->size), placement, true});
         } else {
             Bounds bounds = collider->GetBounds();
-            sources.push_back({BoxMesh(bounds.center, bounds.Size()), Matrix4(1.0f), true});
+            sources.push_back({Primitives::SolidBox(bounds.center, bounds.Size()), Matrix4(1.0f), true});
         }
     }
     return Build(sources, settings);

@@ -241,10 +241,13 @@ void OstraneAnalysis::FinishLevel(const std::string& bigLv, const std::string& s
     }
 }
 
-void OstraneAnalysis::RewardAdDone(const std::string& bigLv, const std::string& smaLv,
-                                   const std::string& pageType, const std::string& btnType) {
+namespace {
+
+/// The record of an ad that finished playing, with its action id.
+void PostAdDone(const char* actionId, const std::string& bigLv, const std::string& smaLv,
+                const std::string& pageType, const std::string& btnType) {
     Console::Info("插屏广告 " + pageType + "播放结束");
-    Post({{"actionId", "2004"},
+    Post({{"actionId", actionId},
           {"moduleId", "2000"},
           {"parama", bigLv},
           {"paramb", smaLv},
@@ -253,16 +256,16 @@ void OstraneAnalysis::RewardAdDone(const std::string& bigLv, const std::string& 
           {"parame", btnType}});
 }
 
+}  // namespace
+
+void OstraneAnalysis::RewardAdDone(const std::string& bigLv, const std::string& smaLv,
+                                   const std::string& pageType, const std::string& btnType) {
+    PostAdDone("2004", bigLv, smaLv, pageType, btnType);
+}
+
 void OstraneAnalysis::InterstitialAdDone(const std::string& bigLv, const std::string& smaLv,
                                          const std::string& pageType, const std::string& btnType) {
-    Console::Info("插屏广告 " + pageType + "播放结束");
-    Post({{"actionId", "2005"},
-          {"moduleId", "2000"},
-          {"parama", bigLv},
-          {"paramb", smaLv},
-          {"paramc", "1"},
-          {"paramd", pageType},
-          {"parame", btnType}});
+    PostAdDone("2005", bigLv, smaLv, pageType, btnType);
 }
 
 void OstraneAnalysis::InMinorSystem(const std::string& systemID, const std::string& wall,

@@ -129,6 +129,20 @@ std::shared_ptr<Mesh> Cylinder(int segments) {
     return b.Build("Cylinder");
 }
 
+std::shared_ptr<Mesh> SolidBox(Vector3 center, Vector3 size) {
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<Vector3> corners;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 sign(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+        corners.push_back(center + sign * glm::abs(size));
+    }
+    mesh->SetPositions(std::move(corners));
+    // Each face as two clockwise triangles seen from outside.
+    mesh->SetTriangles({0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                        2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5});
+    return mesh;
+}
+
 std::shared_ptr<Mesh> ByName(std::string_view name) {
     if (name == "cube") {
         return Cube();

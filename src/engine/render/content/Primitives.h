@@ -23,6 +23,10 @@ std::shared_ptr<Mesh> Sphere(int rings = 24, int segments = 48);
 /// A cylinder of radius 0.5 along y from -1 to 1, with caps.
 std::shared_ptr<Mesh> Cylinder(int segments = 40);
 
+/// A closed box of its eight corners only (no normals or texture coordinates),
+/// for cutting and for building collision and navigation shapes.
+std::shared_ptr<Mesh> SolidBox(Vector3 center, Vector3 size);
+
 /// The primitive a "builtin:NAME" path names; null when none.
 std::shared_ptr<Mesh> ByName(std::string_view name);
 
