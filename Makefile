@@ -3,6 +3,8 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
+# Paths inside the tree are hashed relative to it, so every checkout shares the cache.
+export CCACHE_BASEDIR ?= $(CURDIR)
 
 .PHONY: all deps run test check bench sanitize format format-check clean
 
