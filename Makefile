@@ -3,8 +3,10 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
-# Paths inside the tree are hashed relative to it, so every checkout shares the cache.
+# Paths inside the tree are hashed relative to it, and not the build folder, so every
+# checkout shares the cache.
 export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: all deps run test check bench sanitize format format-check clean
 
