@@ -13,12 +13,20 @@ local BACK = -ROOM_D / 2
 local GRADES = 3
 local WINDOW_AT = {10, 12}   -- the window's foot on the back wall
 
--- The top node carries the decoration's name and its place in the shop, and
--- the pieces are built about it, so that the node grows in place.
+-- The pieces are built about the decoration's pivot; its template
+-- ("Scenes/NAME.json", group "Scenes") puts the model under a node named
+-- after it at its place in the shop, so that node grows in place. glTF is
+-- right-handed and the engine left-handed: a model comes in with x mirrored,
+-- and so does its place.
 local function write(name, pieces, at)
   local model = kit.model()
-  model:part({name = name, at = at, pieces = pieces})
+  model:part({name = name, pieces = pieces})
   model:write("models/" .. name .. ".gltf")
+  local x, y, z = table.unpack(at or {0, 0, 0})
+  write_file("Scenes/" .. name .. ".json", string.format(
+    '{"name": "%s", "children": [{"name": "%s", "position": [%g, %g, %g], ' ..
+    '"components": [{"type": "ModelInstance", "model": "models/%s.gltf"}]}]}\n',
+    name, name, -x, y, z, name))
 end
 
 local function add(list, geo, colour) list[#list + 1] = {geo, colour} end

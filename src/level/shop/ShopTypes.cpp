@@ -1,0 +1,14 @@
+#include "level/shop/ShopTypes.h"
+
+#include "engine/reflect/TypeBuilder.h"
+#include "level/shop/Decorationl.h"
+
+namespace Oru {
+
+void RegisterShopTypes() {
+    Engine::Types::Register<DecorationlData>("DecorationlData");
+    Engine::Types::Register<DecorationlLevel>("DecorationlLevel");
+    Engine::Types::Register<Decorationl>("Decorationl");
+}
+
+}  // namespace Oru

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Oru {
+
+/// Registers the shop's components and records: the customer visits and the decorations.
+void RegisterShopTypes();
+
+}  // namespace Oru
