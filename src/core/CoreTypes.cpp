@@ -5,6 +5,8 @@
 #include "core/character/RagdollCtrl.h"
 #include "core/character/SlowmoToggler.h"
 #include "core/pool/PoolManager.h"
+#include "core/scene/AniWrapper.h"
+#include "core/scene/CoordinateHelper.h"
 #include "core/scene/GameUtil.h"
 #include "core/scene/SceneNodeExtention.h"
 #include "core/text/StringHelper.h"
@@ -25,6 +27,8 @@ void RegisterCoreTypes() {
     Engine::Types::Register<StringHelper>("Oru.StringHelper");
     Engine::Types::Register<GameUtil>("GameUtil");
     Engine::Types::Register<SceneNodeExtention>("SceneNodeExtention");
+    Engine::Types::Register<AniWrapper>("AniWrapper");
+    Engine::Types::Register<CoordinateHelper>("Oru.CoordinateHelper");
     Engine::Types::Register<ProjectileHelper>("ProjectileHelper");
     Engine::Types::Register<RagdollCtrl>("RagdollCtrl");
     Engine::Types::Register<SlowmoToggler>("SlowmoToggler");

@@ -1,8 +1,12 @@
 #include "data/DataTypes.h"
 
 #include "data/assets/Bundle.h"
+#include "data/assets/ShaderMgr.h"
 #include "data/assets/TextAsset.h"
 #include "data/saves/SaveCtrl.h"
+#include "data/saves/SaveLevel.h"
+#include "data/saves/ScreenshotSave.h"
+#include "data/saves/ShareCamera.h"
 #include "data/tables/ConfigTables.h"
 #include "data/tables/IConfig.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -13,6 +17,11 @@ namespace Oru {
 void RegisterDataTypes() {
     RegisterConfigRows();
     Engine::Types::Register<SaveCtrl>("SaveCtrl");
+    Engine::Types::Register<ShaderMgr>("Oru.ShaderMgr");
+    Engine::Types::Register<ShareCamera>("ShareCamera");
+    Engine::Types::Register<SaveLevelItem>("SaveLevelItem");
+    Engine::Types::Register<SaveLevel>("SaveLevel");
+    Engine::Types::Register<ScreenshotSave>("ScreenshotSave");
     Engine::Types::Register<IConfig>("IConfig");
     Engine::SceneManager::SetSceneSource(ReadSceneText);
     Engine::Resources::RegisterLoader<TextAsset>([](std::string_view path) {

@@ -3,6 +3,7 @@
 #include "CoreFixture.h"
 #include "core/events/EventBuses.h"
 #include "core/events/EventNames.h"
+#include "core/events/RoleEditInfo.h"
 #include "engine/scene/Node.h"
 
 namespace {
@@ -120,6 +121,26 @@ TEST_F(EventBusTest, EnumerationBusesUseMemberNames) {
     EXPECT_EQ(RoleEditEventManager::Name(42), "42");
     EXPECT_EQ(FXEventManager::Name(FXEventManager::kSpawn), "kSpawn");
     EXPECT_FALSE(FXEventManager::DispatchEvt(FXEventManager::kSpawn, Value()));
+}
+
+TEST_F(EventBusTest, CharacterEventsCarryTheEventAndItsNodes) {
+    Engine::Node* parent = Engine::Node::Create("stage");
+    Engine::Node* self = Engine::Node::Create("hero", parent);
+    EvtInfo shake(7, EnumEvtType::kShakeScreen, Engine::Vector3(0.0f), Engine::Vector3(0.0f),
+                  Engine::Vector3(1.0f), "", 0.4f, 0.1f, EnumFXPosType::kUnFollow, EnumShakeLevel::kLevel3);
+    std::shared_ptr<RoleEditInfo> received;
+    ObjEvtListener listener([&](const Value& v) { received = v.AsRecord<RoleEditInfo>(); });
+    RoleEditEventManager::AddEvtListener(RoleEditEventManager::kShakeScreen, listener);
+    RoleEditEventManager::DispatchEvt(RoleEditEventManager::kShakeScreen,
+                                      std::make_shared<RoleEditInfo>(shake, parent, self));
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->info.skillId, 7);
+    EXPECT_EQ(received->info.shakeLv, EnumShakeLevel::kLevel3);
+    EXPECT_EQ(received->parent.Get(), parent);
+    EXPECT_EQ(received->self.Get(), self);
+    Engine::Destroy(parent);
+    Step();
+    EXPECT_FALSE(received->self);  // the record does not keep the nodes alive
 }
 
 TEST(EventNamesTest, WireTextsAreKeptAsTheScriptsSpellThem) {

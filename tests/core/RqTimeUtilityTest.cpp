@@ -2,6 +2,7 @@
 
 #include "CoreFixture.h"
 #include "core/time/RqTimeUtility.h"
+#include "engine/scene/Frame.h"
 
 namespace {
 
@@ -33,6 +34,25 @@ TEST_F(RqTimeUtilityTest, ScaleIsClampedWithAWarning) {
     }
     RqTimeUtility::SetTimeScale(1);
     EXPECT_FLOAT_EQ(RqTimeUtility::AdjustedTimeScale(), 1);
+}
+
+TEST_F(RqTimeUtilityTest, FixedStepFollowsTheScale) {
+    int fixedSteps = 0;
+    auto hook = Engine::Frame::AddHook(Engine::Phase::FixedStep, [&] { ++fixedSteps; });
+    RqTimeUtility::SetTimeScale(0.5f);
+    EXPECT_FLOAT_EQ(Engine::Time::FixedDeltaTime(), 0.01f);
+    EXPECT_FLOAT_EQ(RqTimeUtility::AdjustedTimeScale(), 1);
+    for (int i = 0; i < 10; ++i) {
+        Step(0.1);
+    }
+    Engine::Frame::RemoveHook(hook);
+    EXPECT_NEAR(fixedSteps, 50, 1);  // one real second: as many steps as at full speed
+
+    RqTimeUtility::SetPaused(true);  // pausing leaves the step alone
+    EXPECT_FLOAT_EQ(Engine::Time::FixedDeltaTime(), 0.01f);
+    RqTimeUtility::SetPaused(false);
+    RqTimeUtility::SetTimeScale(1);
+    EXPECT_FLOAT_EQ(Engine::Time::FixedDeltaTime(), RqTimeUtility::InitialFixedTimeStep());
 }
 
 TEST_F(RqTimeUtilityTest, FadeStepsTowardsTheTargetAndSnaps) {

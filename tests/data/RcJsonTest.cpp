@@ -24,6 +24,7 @@ struct Outer {
     double exact = 0;
     std::string name = "start";
     Mood mood = Mood::kCalm;
+    bool ready = false;
     std::vector<int> numbers;
     std::shared_ptr<Inner> inner;
     static void Describe(Engine::TypeBuilder<Outer>& type) {
@@ -34,6 +35,7 @@ struct Outer {
             .Field("exact", &Outer::exact)
             .Field("name", &Outer::name)
             .Field("mood", &Outer::mood)
+            .Field("ready", &Outer::ready)
             .Field("numbers", &Outer::numbers)
             .Field("inner", &Outer::inner);
     }
@@ -61,7 +63,8 @@ TEST_F(RcJsonTest, NumbersFollowTheirTarget) {
     EXPECT_EQ(log.Texts()[0], "isInt :False  isLong :False  isFloat:True isDouble:True   System.Int32");
     EXPECT_EQ(log.Texts()[1], "ReadValue no gess type:System.Int32");
     EXPECT_EQ(rcjson::ToObject("\"text\"", int32).AsString(), "text") << "a string reads as its text";
-    EXPECT_TRUE(rcjson::ToObject("true", int32).IsNone());
+    EXPECT_TRUE(rcjson::ToObject("true", int32).IsNone()) << "a boolean is no number";
+    EXPECT_EQ(rcjson::ToObject("true", JsonTarget::Of(Kind::Bool, "System.Boolean")), Engine::Value(true));
     EXPECT_THROW(rcjson::ToObject("{", int32), DocumentParseError);
 }
 
@@ -77,7 +80,7 @@ TEST_F(RcJsonTest, ArraysAndLists) {
 
 TEST_F(RcJsonTest, RecordsAreFilledFieldByField) {
     auto outer = rcjson::ToObject<Outer>(R"({"count": 3, "big": 5000000000, "ratio": 0.5, "exact": 0.25,
-        "name": null, "mood": 3, "numbers": [4, 5], "inner": {"label": "in"}, "unknown": 1})");
+        "name": null, "mood": 3, "ready": true, "numbers": [4, 5], "inner": {"label": "in"}, "unknown": 1})");
     ASSERT_TRUE(outer);
     EXPECT_EQ(outer->count, 3);
     EXPECT_EQ(outer->big, 5000000000);
@@ -85,6 +88,7 @@ TEST_F(RcJsonTest, RecordsAreFilledFieldByField) {
     EXPECT_DOUBLE_EQ(outer->exact, 0.25);
     EXPECT_EQ(outer->name, "") << "a null member empties its field";
     EXPECT_EQ(outer->mood, Mood::kBusy);
+    EXPECT_TRUE(outer->ready);
     EXPECT_EQ(outer->numbers, (std::vector<int>{4, 5}));
     ASSERT_TRUE(outer->inner);
     EXPECT_EQ(outer->inner->label, "in");

@@ -1,6 +1,16 @@
 #include "core/scene/CoordinateHelper.h"
 
 #include <cmath>
+#include <stdexcept>
+
+#include "engine/gui/core/Canvas.h"
+#include "engine/gui/core/RectTransform.h"
+#include "engine/gui/core/RectTransformUtility.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/camera/Camera.h"
+#include "engine/scene/Node.h"
 
 namespace Oru {
 namespace {
@@ -9,6 +19,74 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kFullTurn = 360.0f;
 
 }  // namespace
+
+Engine::Vector3 CoordinateHelper::GetClickPosInWorld(const Engine::Camera& camera, std::string_view tag,
+                                                     Engine::Vector3 defaultValue) {
+    Engine::Vector3 pointer = Engine::Input::MousePosition();
+    auto hit = Engine::Physics::Raycast(camera.ScreenPointToRay({pointer.x, pointer.y}));
+    return hit && hit->node && hit->node->Tag() == tag ? hit->point : defaultValue;
+}
+
+Engine::Vector3 CoordinateHelper::WorldFollowMousePos(const Engine::Node& follower,
+                                                      const Engine::Camera& renderCam,
+                                                      Engine::Vector3 mousePosition) {
+    Engine::Ray ray = renderCam.ScreenPointToRay({mousePosition.x, mousePosition.y});
+    Engine::Vector3 normal = -renderCam.GetNode().Forward();
+    float along = glm::dot(follower.Position() - ray.origin, normal) / glm::dot(ray.direction, normal);
+    return ray.origin + along * ray.direction;
+}
+
+void CoordinateHelper::CalculateFrustum(const Engine::Camera& camera, float distance, float& width,
+                                        float& height) {
+    height = 2.0f * distance * std::tan(camera.fieldOfView * 0.5f * kDegreesToRadians);
+    width = height * camera.Aspect();
+}
+
+Engine::Vector2 CoordinateHelper::WorldToPanelPos(const Engine::Camera& worldCam,
+                                                  Engine::Vector3 targetWorldPos,
+                                                  const Engine::Canvas& canvas, const Engine::Camera* uiCam) {
+    Engine::Vector3 screen = worldCam.WorldToScreenPoint(targetWorldPos);
+    if (canvas.effectiveRenderMode() == Engine::RenderMode::ScreenSpaceOverlay) {
+        return {screen.x, screen.y};
+    }
+    const auto* rect = canvas.GetComponent<Engine::RectTransform>();
+    Engine::Vector2 local(0.0f);
+    if (!rect || !Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                     *rect, {screen.x, screen.y}, uiCam ? uiCam->node() : nullptr, local)) {
+        return Engine::Vector2(0.0f);
+    }
+    return local;
+}
+
+float CoordinateHelper::UnitsPerPixel(const Engine::Camera& cam) {
+    return glm::distance(cam.WorldToScreenPoint(Engine::Vector3(0.0f)),
+                         cam.WorldToScreenPoint(Engine::Vector3(1.0f, 0.0f, 0.0f)));
+}
+
+float CoordinateHelper::PixelsPerUnit(const Engine::Camera& cam) {
+    return 1.0f / UnitsPerPixel(cam);
+}
+
+float CoordinateHelper::UnitsWidthPerPixel(const Engine::Camera& cam, float distance) {
+    return glm::distance(cam.ScreenToWorldPoint({0.0f, 0.0f, distance}),
+                         cam.ScreenToWorldPoint({1.0f, 0.0f, distance}));
+}
+
+float CoordinateHelper::UnitsHeightPerPixel(const Engine::Camera& cam, float distance) {
+    return glm::distance(cam.ScreenToWorldPoint({0.0f, 0.0f, distance}),
+                         cam.ScreenToWorldPoint({0.0f, 1.0f, distance}));
+}
+
+float CoordinateHelper::UnitsPerGUIPixel(const Engine::Camera& camWorld, const Engine::Canvas& canvas,
+                                         const Engine::Camera* uiCam) {
+    return glm::distance(WorldToPanelPos(camWorld, Engine::Vector3(0.0f), canvas, uiCam),
+                         WorldToPanelPos(camWorld, Engine::Vector3(1.0f, 0.0f, 0.0f), canvas, uiCam));
+}
+
+float CoordinateHelper::GUIPixelPerUnits(const Engine::Camera& camWorld, const Engine::Canvas& canvas,
+                                         const Engine::Camera* uiCam) {
+    return 1.0f / UnitsPerGUIPixel(camWorld, canvas, uiCam);
+}
 
 const std::vector<Engine::Vector3>& CoordinateHelper::GetFormationPositions(Engine::Vector3 formationCenter,
                                                                             float formationOffset,
@@ -56,6 +134,17 @@ Engine::Vector2 CoordinateHelper::CalculateAroundPosition(int index, float xspac
         }
     }
     return {static_cast<float>(c - i / 2) * xspace, static_cast<float>(d - i / 2) * yspace};
+}
+
+void CoordinateHelper::Describe(Engine::TypeBuilder<CoordinateHelper>& type) {
+    type.Static(
+        "WorldToPanelPos", +[](Engine::Camera* worldCam, Engine::Vector3 targetWorldPos,
+                               Engine::Canvas* canvas, Engine::Camera* uiCam) {
+            if (!worldCam || !canvas) {
+                throw std::invalid_argument("WorldToPanelPos needs a world camera and a canvas");
+            }
+            return WorldToPanelPos(*worldCam, targetWorldPos, *canvas, uiCam);
+        });
 }
 
 }  // namespace Oru

@@ -1,15 +1,36 @@
 #include "core/scene/GameUtil.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "core/log/Console.h"
 #include "core/log/Log.h"
+#include "core/settings/AppSettings.h"
+#include "core/studio/AnimatiorUtils.h"
 #include "core/text/Parse.h"
+#include "core/text/ValueJson.h"
+#include "data/assets/AssetBundleManager.h"
+#include "engine/gui/core/RectTransform.h"
+#include "engine/gui/events/EventTrigger.h"
 #include "engine/input/Input.h"
+#include "engine/os/Application.h"
+#include "engine/os/Screen.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/render/camera/Camera.h"
+#include "engine/render/renderers/Renderer.h"
+#include "engine/scene/Template.h"
+#include "ui/input/GameInputManager.h"
+#include "update/http/HttpDataTask.h"
 
 namespace {
 
@@ -18,6 +39,48 @@ constexpr float kHalfTurn = 180.0f;
 constexpr float kFullTurn = 360.0f;
 constexpr float kHundredths = 100.0f;
 constexpr std::string_view kMissingNode = "找不到节点: ";
+constexpr const char* kPostedPlatform = "Android";
+
+/// Hands pointer clicks on its node to a callback.
+class ClickTrigger : public Engine::EventTrigger {
+public:
+    std::function<void(Engine::PointerEventData&)> callback;
+
+    void OnPointerClick(Engine::PointerEventData& eventData) override {
+        if (callback) {
+            callback(eventData);
+        }
+    }
+};
+
+/// The pixel of the hit's texture coordinates on the renderer's main texture
+/// is opaque; false when there is no main texture to read.
+bool OpaqueAt(const Engine::Renderer& renderer, Engine::Vector2 uv) {
+    std::shared_ptr<Engine::Material> material = renderer.sharedMaterial();
+    std::shared_ptr<Engine::Texture> texture = material ? material->mainTexture() : nullptr;
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) {
+        return false;
+    }
+    int x =
+        std::clamp(static_cast<int>(uv.x * static_cast<float>(texture->Width())), 0, texture->Width() - 1);
+    int y =
+        std::clamp(static_cast<int>(uv.y * static_cast<float>(texture->Height())), 0, texture->Height() - 1);
+    return texture->GetPixel(x, y).w > 0;
+}
+
+/// Only the plain mesh collider itself takes part in the pick, not its kin.
+bool IsPickable(const Engine::RaycastHit& hit) {
+    const Engine::Collider* collider = hit.collider.Get();
+    return collider && typeid(*collider) == typeid(Engine::MeshCollider) &&
+           !collider->GetNode().GetComponent<Engine::Rigidbody>() && hit.node &&
+           hit.node->GetComponent<Engine::Renderer>();
+}
+
+Engine::Node* InstantiateAsset(const std::string& source, const std::string& name, Engine::Node* parent) {
+    std::shared_ptr<Oru::Asset> asset = Oru::AssetBundleManager::LoadResource<Engine::Template>(source, name);
+    auto prefab = asset ? std::dynamic_pointer_cast<Engine::Template>(asset->asset) : nullptr;
+    return prefab ? prefab->Instantiate(parent) : nullptr;
+}
 
 unsigned ByteOf(float component) {
     return static_cast<unsigned>(std::nearbyint(component * kByteScale));
@@ -58,6 +121,67 @@ std::vector<int> GameUtil::SplitToIntArray(std::string_view text) {
     return numbers;
 }
 
+Engine::Node* GameUtil::RayFitterTransparency(const Engine::Ray& ray, unsigned layerMask, float distance) {
+    std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(ray, distance, layerMask);
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    for (const Engine::RaycastHit& hit : hits) {
+        if (IsPickable(hit) && OpaqueAt(*hit.node->GetComponent<Engine::Renderer>(), hit.textureCoord)) {
+            return &hit.collider->GetNode();
+        }
+    }
+    return nullptr;
+}
+
+void GameUtil::LogObject(const Engine::Value& value, std::string_view tag) {
+    Oru::Console::Info(std::string(tag) + "->" + Oru::ValueJson::ToJson(value));
+}
+
+void GameUtil::AddEventTrigger(Engine::Node* node, std::function<void(Engine::PointerEventData&)> callback) {
+    node->AddComponent<ClickTrigger>()->callback = std::move(callback);
+}
+
+bool GameUtil::AddRedDot(Engine::Node* redDot, Engine::Node* target, RedDotPos type, Engine::Vector3 offset) {
+    std::string name(RedDotNames.at(static_cast<std::size_t>(type)));
+    if (target && target->FindChild(name)) {
+        return true;
+    }
+    if (!redDot || !target) {
+        return false;
+    }
+    Engine::Node* badge = Engine::Instantiate(*redDot);
+    auto sizeOf = [](const Engine::Node* node) {
+        const auto* rect = node->GetComponent<Engine::RectTransform>();
+        return rect ? rect->rect().size() : Engine::Vector2(0.0f);
+    };
+    Engine::Vector2 half = (sizeOf(target) - sizeOf(badge)) / 2.0f;
+    badge->SetParent(target);
+    badge->SetLocalScale(Engine::Vector3(1.0f));
+    badge->SetName(name);
+    static constexpr Engine::Vector2 kCorner[] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {0, 0}};
+    Engine::Vector2 corner = kCorner[static_cast<std::size_t>(type)] * half;
+    Engine::Vector3 position(corner, 0.0f);
+    if (!Engine::Math::Approximately(offset, Engine::Vector3(0.0f))) {
+        position += offset;
+    }
+    badge->SetLocalPosition(position);
+    return true;
+}
+
+void GameUtil::Add3dUiRedDot(const std::string& source, std::string_view parentPoint,
+                             const std::string& name) {
+    if (CheckCanAddRedDot(parentPoint, name)) {
+        InstantiateAsset(source, name, Engine::FindNode(parentPoint));
+    }
+}
+
+void GameUtil::Add2dUiRedDot(const std::string& source, Engine::Node* parentPoint, const std::string& name,
+                             bool /*flag*/) {
+    if (parentPoint) {
+        InstantiateAsset(source, name, parentPoint);
+    }
+}
+
 bool GameUtil::RemoveRedDot(Engine::Node* target, RedDotPos type) {
     if (!target) {
         return false;
@@ -76,6 +200,13 @@ void GameUtil::RemoveRedDot(std::string_view parentPoint, std::string_view /*nam
     for (int i = 0; i < parent->ChildCount(); ++i) {
         Engine::Destroy(parent->Child(i));
     }
+}
+
+bool GameUtil::CheckCanAddRedDot(std::string_view parentPoint, std::string_view name) {
+    if (!CheckCanAddRedDot(parentPoint)) {
+        return false;
+    }
+    return !Engine::FindNode(parentPoint)->FindChild(name);
 }
 
 bool GameUtil::CheckCanAddRedDot(std::string_view parentPoint) {
@@ -158,8 +289,90 @@ bool GameUtil::IsPointerOverUIObject() {
     return Engine::Input::IsPointerOverUi();
 }
 
+bool GameUtil::IsMobile() {
+    return Engine::Application::IsMobile();
+}
+
+float GameUtil::GetAnimationLength(const Engine::Animator* animator, const std::string& name) {
+    return Tallowick::Utils::AnimatiorUtils::GetAnimatorClipLength(animator, name);
+}
+
+void GameUtil::SendDataToServer(const std::string& url, Params paramDic) {
+    for (const char* key : {"platform", "device_model", "system_version", "gamekey"}) {
+        if (std::any_of(paramDic.begin(), paramDic.end(),
+                        [&](const auto& field) { return field.first == key; })) {
+            throw std::invalid_argument(std::string("SendDataToServer: the caller set \"") + key + "\"");
+        }
+    }
+    paramDic.emplace_back("platform", kPostedPlatform);
+    paramDic.emplace_back("device_model", Engine::Application::DeviceModel());
+    paramDic.emplace_back("system_version", Engine::Application::OperatingSystem());
+    paramDic.emplace_back("gamekey", Oru::AppSettings::Current().gameKey);
+    Oru::HttpDefaultRequest().StartPost(
+        url, paramDic, [](const std::optional<std::string>& answer, const Oru::ErrorPtr& error) {
+            if (!error) {
+                Oru::Console::Warning("Post==>>>" + answer.value_or(""));
+            }
+        });
+}
+
+bool GameUtil::ImpactSceneNode(const Engine::Node* object1, const Engine::Node* object2) {
+    const auto* first = object1 ? object1->GetComponent<Engine::Collider>() : nullptr;
+    const auto* second = object2 ? object2->GetComponent<Engine::Collider>() : nullptr;
+    if (!first || !second) {
+        return false;
+    }
+    Engine::Bounds a = first->GetBounds(), b = second->GetBounds();
+    return glm::all(glm::lessThanEqual(a.Min(), b.Max())) && glm::all(glm::lessThanEqual(b.Min(), a.Max()));
+}
+
+Engine::Node* GameUtil::ShowInUIRoot(const std::string& assetName, const std::string& bundleName,
+                                     Oru::UILayer layer) {
+    Oru::UIRoot2d* root = Oru::UIRoot2d::Instance();
+    Engine::Node* window = InstantiateAsset(assetName, bundleName, nullptr);
+    if (!window) {
+        return nullptr;
+    }
+    window->SetParent(root ? root->GetLayerByIndex(static_cast<int>(layer)) : nullptr);
+    window->SetLocalPosition(Engine::Vector3(0.0f));
+    window->SetLocalScale(Engine::Vector3(1.0f));
+    return window;
+}
+
+Engine::Vector3 GameUtil::GetCurMousePos(const Engine::Node* tran) {
+    Engine::Camera* camera = Engine::Camera::main();
+    float depth = camera->WorldToScreenPoint(tran->Position()).z;
+    Engine::Vector3 pointer = Oru::GameInputManager::TouchPostion();
+    return camera->ScreenToWorldPoint(Engine::Vector3(pointer.x, pointer.y, depth));
+}
+
+void GameUtil::SetRectTransformSize(Engine::RectTransform* trans, Engine::Vector2 newSize) {
+    Engine::Vector2 change = newSize - trans->rect().size();
+    Engine::Vector2 pivot = trans->pivot();
+    trans->SetOffsetMin(trans->offsetMin() - pivot * change);
+    trans->SetOffsetMax(trans->offsetMax() + (Engine::Vector2(1.0f) - pivot) * change);
+}
+
+Engine::Vector3 GameUtil::MeetHeight(const Engine::Ray& ray, float height) {
+    worldRay = ray;
+    const Engine::Vector3 down(0.0f, -1.0f, 0.0f);
+    float along = glm::dot(height * Engine::Math::kUp - ray.origin, down) / glm::dot(ray.direction, down);
+    return ray.origin + along * ray.direction;
+}
+
+Engine::Vector3 GameUtil::GetWorldPositionByHeight(float height) {
+    Engine::Vector3 pointer = Engine::Input::MousePosition();
+    return MeetHeight(Engine::Camera::main()->ScreenPointToRay({pointer.x, pointer.y}), height);
+}
+
+Engine::Vector3 GameUtil::GetWorldPositionByHeightCenter(float height) {
+    Engine::Vector2 centre(std::floor(Engine::Screen::width() / 2), std::floor(Engine::Screen::height() / 2));
+    return MeetHeight(Engine::Camera::main()->ScreenPointToRay(centre), height);
+}
+
 void GameUtil::Describe(Engine::TypeBuilder<GameUtil>& type) {
     type.Static("RandomLevelNum", &GameUtil::RandomLevelNum)
+        .Static("IsMobile", &GameUtil::IsMobile)
         .Static("GetCurrentPlatform", &GameUtil::GetCurrentPlatform)
         .Static(
             "HexRGBToColor", +[](std::string hex) { return HexRGBToColor(hex); })

@@ -1,17 +1,29 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/ui/UIRoot2d.h"
 #include "core/util/RandomSource.h"
+#include "engine/base/Value.h"
 #include "engine/math/Math.h"
+#include "engine/math/Ray.h"
 #include "engine/scene/Node.h"
 
-/// Small game-side helpers: colour texts, badges on nodes, random numbers
-/// and shuffles, polygon tests. Main thread only.
+namespace Engine {
+class Animator;
+class RectTransform;
+struct PointerEventData;
+}  // namespace Engine
+
+/// Small game-side helpers: the alpha-tested pick of page items, colour texts,
+/// badges on nodes, random numbers and shuffles, polygon tests, points under
+/// the pointer, the analytics form post and windows on a UI layer. Main
+/// thread only.
 class GameUtil {
 public:
     enum class RedDotPos : int { TopRight = 0, TopLeft = 1, BottomRight = 2, BottomLeft = 3, Center = 4 };
@@ -21,6 +33,16 @@ public:
     static constexpr std::array<std::string_view, 5> RedDotNames = {"TopRight", "TopLeft", "BottomRight",
                                                                     "BottomLeft", "Center"};
     static constexpr int kAndroidPlatform = 4;
+    using Params = std::vector<std::pair<std::string, std::string>>;
+
+    /// The last ray cast by the two height helpers.
+    static inline Engine::Ray worldRay;
+
+    /// The node of the nearest plain mesh collider (no rigid body, a renderer)
+    /// along the ray whose main texture is not transparent at the hit's
+    /// texture coordinates; null when none. Hits without a readable main
+    /// texture are skipped.
+    static Engine::Node* RayFitterTransparency(const Engine::Ray& ray, unsigned layerMask, float distance);
 
     /// "RRGGBBAA", each component × 255 rounded (halves to even).
     static std::string ColorToHex(Engine::Color color);
@@ -30,6 +52,22 @@ public:
     static Engine::Color HexRGBToColor(std::string_view hex);
     /// Decimal integers between vertical bars; a piece that is no number throws.
     static std::vector<int> SplitToIntArray(std::string_view text);
+    /// Writes tag + "->" + the value as JSON to the console.
+    static void LogObject(const Engine::Value& value, std::string_view tag);
+    /// Adds an event trigger to the node that hands pointer clicks to the callback.
+    static void AddEventTrigger(Engine::Node* node, std::function<void(Engine::PointerEventData&)> callback);
+
+    /// Places a copy of the badge template in a corner of the target (once per
+    /// corner), moved by `offset`; false without template or target.
+    static bool AddRedDot(Engine::Node* redDot, Engine::Node* target, RedDotPos type,
+                          Engine::Vector3 offset = Engine::Vector3(0.0f));
+    /// Instantiates asset (source, name) under the node at the path
+    /// `parentPoint` unless that node already has a child of that name.
+    static void Add3dUiRedDot(const std::string& source, std::string_view parentPoint,
+                              const std::string& name);
+    /// Instantiates asset (source, name) under `parentPoint`; `flag` plays no part.
+    static void Add2dUiRedDot(const std::string& source, Engine::Node* parentPoint, const std::string& name,
+                              bool flag);
 
     /// Destroys the target's badge of that corner; false only without a target.
     static bool RemoveRedDot(Engine::Node* target, RedDotPos type);
@@ -63,11 +101,37 @@ public:
     static void ApplicationQuit();
     /// Whether the pointer is over a UI element.
     static bool IsPointerOverUIObject();
+    static bool IsMobile();
+    /// The length in seconds of the animator's first clip of that name; 0 when none.
+    static float GetAnimationLength(const Engine::Animator* animator, const std::string& name);
+    /// Posts the fields with the platform, device model, system version and
+    /// game key added; success writes the answer as a console warning, failures
+    /// are ignored. Throws std::invalid_argument when the caller's fields hold
+    /// one of the four added keys already.
+    static void SendDataToServer(const std::string& url, Params paramDic);
+    /// Whether the world bounds of the two nodes' colliders meet; false when
+    /// either has none.
+    static bool ImpactSceneNode(const Engine::Node* object1, const Engine::Node* object2);
+    /// Instantiates template (bundleName, assetName) on the UI layer at local
+    /// position 0 and scale 1; null, and nothing made, when it cannot be loaded.
+    static Engine::Node* ShowInUIRoot(const std::string& assetName, const std::string& bundleName,
+                                      Oru::UILayer layer);
+    /// The world point under the pointer at the screen depth of `tran`.
+    static Engine::Vector3 GetCurMousePos(const Engine::Node* tran);
+    /// Resizes the rectangle about its pivot.
+    static void SetRectTransformSize(Engine::RectTransform* trans, Engine::Vector2 newSize);
+    /// Where the main camera's ray through the pointer meets the plane y =
+    /// height; not finite for a ray along the plane.
+    static Engine::Vector3 GetWorldPositionByHeight(float height);
+    /// The same for the ray through the screen's centre.
+    static Engine::Vector3 GetWorldPositionByHeightCenter(float height);
 
     /// The operations the scripts reach.
     static void Describe(Engine::TypeBuilder<GameUtil>& type);
 
 private:
+    static bool CheckCanAddRedDot(std::string_view parentPoint, std::string_view name);
     static bool CheckCanAddRedDot(std::string_view parentPoint);
+    static Engine::Vector3 MeetHeight(const Engine::Ray& ray, float height);
     static bool IsInPolygon(Engine::Vector2 point, const std::vector<Engine::Vector2>& polygon);
 };

@@ -15,10 +15,17 @@ struct Member {
 };
 
 constexpr Member kMembers[] = {
-    {"gameKey", &AppSettings::gameKey},           {"scriptCipherKey", &AppSettings::scriptCipherKey},
-    {"updateUrl", &AppSettings::updateUrl},       {"analyticsUrl", &AppSettings::analyticsUrl},
-    {"channel", &AppSettings::channel},           {"shareTitle", &AppSettings::shareTitle},
-    {"shareSubject", &AppSettings::shareSubject}, {"shareText", &AppSettings::shareText},
+    {"gameKey", &AppSettings::gameKey},
+    {"scriptCipherKey", &AppSettings::scriptCipherKey},
+    {"updateUrl", &AppSettings::updateUrl},
+    {"analyticsUrl", &AppSettings::analyticsUrl},
+    {"channel", &AppSettings::channel},
+    {"shareTitle", &AppSettings::shareTitle},
+    {"shareSubject", &AppSettings::shareSubject},
+    {"shareText", &AppSettings::shareText},
+    {"androidShareUrl", &AppSettings::androidShareUrl},
+    {"iosShareUrl", &AppSettings::iosShareUrl},
+    {"shareImageName", &AppSettings::shareImageName},
     {"projectId", &AppSettings::projectId},
 };
 

@@ -18,7 +18,8 @@ public:
 ///
 ///     { "gameKey": "folio", "scriptCipherKey": "…", "updateUrl": "https://…/meta.json",
 ///       "analyticsUrl": "", "channel": "", "shareTitle": "", "shareSubject": "", "shareText": "",
-///       "projectId": "", "adsLoad": false }
+///       "androidShareUrl": "", "iosShareUrl": "", "shareImageName": "Folio.png", "projectId": "",
+///       "adsLoad": false }
 ///
 /// The script cipher key is a secret: never log or show it.
 struct AppSettings {
@@ -32,7 +33,10 @@ struct AppSettings {
     std::string shareTitle;
     std::string shareSubject;
     std::string shareText;
-    std::string projectId;  ///< the publisher's project id
+    std::string androidShareUrl;  ///< the game's store page, sent with a shared photo
+    std::string iosShareUrl;
+    std::string shareImageName = "Folio.png";  ///< the attachment name of a shared photo
+    std::string projectId;                     ///< the publisher's project id
     /// Whether the local ad network has ads to show; off, a player sees no ads.
     bool adsLoad = false;
 

@@ -2,13 +2,18 @@
 
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
 
 #include "core/log/Console.h"
 #include "core/text/Parse.h"
+#include "core/text/ValueJson.h"
 #include "core/util/RandomSource.h"
+#include "engine/reflect/Type.h"
+#include "engine/render/effects/TrailRenderer.h"
+#include "engine/scene/Node.h"
 
 namespace Tallowick::Utils {
 namespace {
@@ -114,6 +119,22 @@ float GameUtils::ActionRunTimeTest(const Engine::Action& _act) {
     Oru::Console::Info(fmt::format("总运行时间(计时器刻度标识)：{}", elapsed.count()));
     Oru::Console::Info("计时器是否运行：False");
     return static_cast<float>(millis);
+}
+
+Engine::Value GameUtils::CloneRecord(const Engine::Value& source, const std::type_info& type) {
+    if (!Oru::ValueJson::IsSerializable(type)) {
+        throw std::invalid_argument("The type must be serializable. (Parameter 'source')");
+    }
+    if (source.IsNone()) {
+        return {};
+    }
+    return Oru::ValueJson::FromJson(Oru::ValueJson::ToJson(source), *Engine::Types::Find(type));
+}
+
+void GameUtils::ClearTrailOf(Engine::Node* node) {
+    if (auto* trail = node ? node->GetComponent<Engine::TrailRenderer>() : nullptr) {
+        trail->Clear();
+    }
 }
 
 }  // namespace Tallowick::Utils

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "core/crypto/Crypt.h"
 #include "engine/base/Delegate.h"
+#include "engine/base/Value.h"
 #include "engine/math/Math.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 
 namespace Tallowick::Utils {
@@ -25,6 +29,12 @@ public:
     /// Appends the numbers to the list without clearing it.
     static void GetIntListFromString(std::string_view _data, std::vector<int>& _list);
     static void GetFloatArrayFromString(std::string_view _data, std::vector<float>& _floatArray);
+    /// A deep copy made by writing the record as JSON and reading it back; null
+    /// for null. Throws std::invalid_argument for a type without a description.
+    template <class T>
+    static std::shared_ptr<T> DeepClone(const std::shared_ptr<T>& _t) {
+        return CloneRecord(Engine::Value(_t), typeid(T)).template AsRecord<T>();
+    }
     /// A routine that waits `_waitTime` seconds of game time, then calls back.
     static Engine::Routine WaitSecondsDo(float _waitTime, Engine::Action _callback);
     /// The signed angle in degrees from _dirA to _dirB about _axis, both seen
@@ -60,9 +70,18 @@ public:
         }
         return true;
     }
+    /// Clears the trail of the component's node, when it has one.
+    template <class T>
+    static void ClearTrail(const T* _t) {
+        ClearTrailOf(_t ? _t->node() : nullptr);
+    }
     /// Runs the callback under a stopwatch, writes the timings to the console
     /// and answers the whole milliseconds.
     static float ActionRunTimeTest(const Engine::Action& _act);
+
+private:
+    static Engine::Value CloneRecord(const Engine::Value& source, const std::type_info& type);
+    static void ClearTrailOf(Engine::Node* node);
 };
 
 }  // namespace Tallowick::Utils

@@ -22,7 +22,14 @@ float RqTimeUtility::TimeScale() {
 }
 
 void RqTimeUtility::SetTimeScale(float value) {
-    Engine::Time::SetTimeScale(ClampTimeScale(value));
+    float scale = ClampTimeScale(value);
+    Engine::Time::SetTimeScale(scale);
+    Engine::Time::SetFixedDeltaTime(InitialFixedTimeStep() * scale);
+}
+
+float RqTimeUtility::InitialFixedTimeStep() {
+    static const float initial = Engine::Time::FixedDeltaTime();
+    return initial;
 }
 
 float RqTimeUtility::ClampTimeScale(float t) {

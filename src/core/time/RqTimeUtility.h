@@ -14,8 +14,11 @@ public:
     static constexpr float m_MaxTimeScale = 1.0f;
 
     static float TimeScale();
-    /// Sets the clamped scale.
+    /// Sets the clamped scale and the fixed step that belongs to it, so that
+    /// physics takes as many steps per real second in slow motion.
     static void SetTimeScale(float value);
+    /// The engine's fixed step when the service was first used: the step of scale 1.
+    static float InitialFixedTimeStep();
     /// The value within the supported range; a console warning when it was outside.
     static float ClampTimeScale(float t);
     /// 1 / (scale × (0.02 / fixed step)).

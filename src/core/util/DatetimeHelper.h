@@ -9,9 +9,12 @@
 
 namespace Engine {
 class Node;
-}
+struct PointerEventData;
+}  // namespace Engine
 
 namespace Oru {
+
+class HttpRequest;
 
 /// A calendar date and time in ticks of 100 ns, without a time zone; "now"
 /// is always UTC.
@@ -56,8 +59,10 @@ struct DelegateHolder {
     using FloatDelegate = Engine::Delegate<void(float)>;
     using VoidDelegate = Engine::Delegate<void()>;
     using StringDelegate = Engine::Delegate<void(const std::string&)>;
+    using WebDelegate = Engine::Delegate<void(HttpRequest&)>;
     using GoDelegate = Engine::Delegate<void(Engine::Node*)>;
     using ObjCallback = Engine::Delegate<void(const Engine::Value&)>;
+    using ESDelegate = Engine::Delegate<void(Engine::Node*, Engine::PointerEventData&)>;
 };
 
 }  // namespace Oru

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace Oru {
@@ -8,6 +9,10 @@ namespace Oru {
 struct Utility {
     static constexpr std::string_view AssetBundlesOutputPath = "AssetBundles";
     static constexpr std::string_view SUFFIX = ".rq";
+
+    /// The path service's platform folder without its slashes: the name of
+    /// the platform's manifest bundle.
+    static std::string GetPlatformName();
 };
 
 }  // namespace Oru

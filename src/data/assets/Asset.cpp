@@ -39,12 +39,19 @@ bool Asset::Update() {
     if (!isDone()) {
         return true;
     }
-    std::vector<std::function<void(Asset&)>> listeners;
+    std::vector<CompletedListener> listeners;
     listeners.swap(completed);
     for (auto& listener : listeners) {
         listener(*this);
     }
     return false;
+}
+
+void Asset::RemoveCompletedLisenter(const CompletedListener& callback) {
+    auto found = std::find(completed.rbegin(), completed.rend(), callback);
+    if (found != completed.rend()) {
+        completed.erase(std::next(found).base());
+    }
 }
 
 void Asset::Unload() {

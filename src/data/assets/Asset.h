@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/base/Delegate.h"
 #include "engine/resources/Resources.h"
 
 namespace Oru {
@@ -33,7 +34,8 @@ public:
     int references = 0;
     std::string assetPath;
     const std::type_info* assetType = nullptr;
-    std::vector<std::function<void(Asset&)>> completed;
+    using CompletedListener = Engine::Delegate<void(Asset&)>;
+    std::vector<CompletedListener> completed;
     std::function<void()> unloadCallback;
     ContentObject asset;
     std::vector<ContentObject> assetsArray;
@@ -53,9 +55,9 @@ public:
     void Retain();
     void Release();
     void ForceRelease() { references = 0; }
-    void AddCompletedLisenter(std::function<void(Asset&)> callback) {
-        completed.push_back(std::move(callback));
-    }
+    void AddCompletedLisenter(CompletedListener callback) { completed.push_back(std::move(callback)); }
+    /// Removes the most recently added listener equal to `callback`.
+    void RemoveCompletedLisenter(const CompletedListener& callback);
 
 protected:
     virtual void OnLoad() {}

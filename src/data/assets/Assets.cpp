@@ -6,6 +6,7 @@
 
 #include "core/lifetime/SingletonSceneNode.h"
 #include "core/log/Log.h"
+#include "core/util/Utility.h"
 #include "data/assets/SceneAsset.h"
 #include "data/assets/TextAsset.h"
 #include "data/files/PathHelper.h"
@@ -47,10 +48,7 @@ void Assets::CheckInstance() {
 }
 
 std::string Assets::PlatformBundlePath(bool warn) {
-    std::string name = PathHelper::PlatformName();
-    if (!name.empty() && name.back() == '/') {
-        name.pop_back();
-    }
+    std::string name = Utility::GetPlatformName();
     const ResFile& file = PathHelper::FullPathForFileName(name);
     if (file.FullPath.empty()) {
         Log::Error(fmt::format("Could not load {}", name));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -12,11 +13,14 @@
 #include <rapidjson/writer.h>
 
 #include "core/log/Log.h"
+#include "core/studio/GameUtils.h"
+#include "core/util/Utility.h"
 #include "data/assets/Assets.h"
 #include "data/assets/TextAsset.h"
 #include "data/files/PathHelper.h"
 #include "engine/os/Package.h"
 #include "engine/scene/Time.h"
+#include "update/http/HttpDownloadTask.h"
 
 namespace Oru {
 namespace {
@@ -26,19 +30,12 @@ constexpr int kInactiveRank = std::numeric_limits<int>::max() - 1;
 constexpr BundleHash kPlatformHash = {1, 0, 0, 0};
 constexpr const char* kWebPrefixes[] = {"http://", "https://", "file://", "ftp://"};
 constexpr const char* kFilePrefix = "file://";
+constexpr int kDownloadTimeoutSeconds = 10;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-std::string PlatformBundleName() {
-    std::string name = PathHelper::PlatformName();
-    if (!name.empty() && name.back() == '/') {
-        name.pop_back();
-    }
-    return name;
 }
 
 /// Serves "bundle:NAME/ENTRY" from the open bundles, so that the content
@@ -280,13 +277,66 @@ std::shared_ptr<Engine::Archive> BundleAsync::assetBundle() {
     return error.empty() ? m_archive : nullptr;
 }
 
+std::string BundleWeb::CachePath(const std::string& url, const BundleHash& version) {
+    // A digest names the file, so that nothing in the address reaches the path.
+    std::string key =
+        fmt::format("{}#{:08x}{:08x}{:08x}{:08x}", url, version[0], version[1], version[2], version[3]);
+    return PathHelper::DataPath() + kCacheFolder + Tallowick::Utils::GameUtils::GetMD5(key) +
+           Utility::SUFFIX.data();
+}
+
 void BundleWeb::OnLoad() {
-    if (path.rfind(kFilePrefix, 0) != 0) {
-        error = path + " LoadFromFileAsync falied.";
+    if (path.rfind(kFilePrefix, 0) == 0) {
+        path = path.substr(std::char_traits<char>::length(kFilePrefix));
+        BundleAsync::OnLoad();
         return;
     }
-    path = path.substr(std::char_traits<char>::length(kFilePrefix));
-    BundleAsync::OnLoad();
+    std::string cached = CachePath(path, version);
+    if (std::filesystem::exists(cached)) {
+        path = cached;
+        BundleAsync::OnLoad();
+        return;
+    }
+    auto download = std::make_shared<Download>();
+    m_download = download;
+    auto request = std::make_shared<HttpRequest>(path);
+    request->SetGetMethod();
+    request->SetTimeout(kDownloadTimeoutSeconds);
+    auto task = std::make_shared<HttpDownloadTask>();
+    task->SetSavePath(cached);
+    task->SetOnTaskProgressCallback([download](HttpDownloadTask&, int current, int total) {
+        download->progress = total > 0 ? static_cast<float>(current) / static_cast<float>(total) : 0.0f;
+    });
+    task->SetOnTaskFinishCallback([download, url = path](HttpDownloadTask&, const ErrorPtr& failure) {
+        download->finished = true;
+        if (failure) {
+            download->error = url + " LoadFromFileAsync falied. " + failure->Description.value_or("");
+        }
+    });
+    path = cached;
+    task->Start(std::move(request));
+}
+
+bool BundleWeb::isDone() {
+    if (m_download) {
+        if (!m_download->finished) {
+            return false;
+        }
+        if (!m_download->error.empty()) {
+            error = m_download->error;
+        } else {
+            BundleAsync::OnLoad();
+        }
+        m_download = nullptr;
+    }
+    return BundleAsync::isDone();
+}
+
+float BundleWeb::progress() {
+    if (m_download) {
+        return m_download->progress;
+    }
+    return BundleAsync::progress();
 }
 
 // --- Manifest
@@ -382,14 +432,14 @@ bool Bundles::ReadManifest(const std::shared_ptr<Bundle>& platform) {
 bool Bundles::Initialize(const std::string& path) {
     activeVariants.clear();
     dataPath = path;
-    std::shared_ptr<Bundle> platform = LoadInternal(PlatformBundleName(), true, false);
+    std::shared_ptr<Bundle> platform = LoadInternal(Utility::GetPlatformName(), true, false);
     return platform && platform->error.empty() && ReadManifest(platform);
 }
 
 std::shared_ptr<Bundle> Bundles::StartInitializeAsync(const std::string& path) {
     activeVariants.clear();
     dataPath = path;
-    return LoadInternal(PlatformBundleName(), true, true);
+    return LoadInternal(Utility::GetPlatformName(), true, true);
 }
 
 std::shared_ptr<Bundle> Bundles::Load(const std::string& assetBundleName) {

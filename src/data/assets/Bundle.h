@@ -104,14 +104,32 @@ private:
     long m_requestFrame = 0;
 };
 
-/// A bundle addressed by URL. Only "file://" addresses are read here: the
-/// network belongs to the download manager, which fetches bundles to files.
+/// A bundle addressed by URL. A "file://" address opens like BundleAsync; an
+/// "http://", "https://" or "ftp://" one is fetched into the download cache,
+/// one file per address and version, and opens from there (at once when the
+/// cache holds it already). A failed download sets `error`.
 class BundleWeb : public BundleAsync {
 public:
+    static constexpr const char* kCacheFolder = "BundleCache/";
+
     using BundleAsync::BundleAsync;
+    bool isDone() override;
+    float progress() override;
+
+    /// The cache file of an address and version, under the data root.
+    static std::string CachePath(const std::string& url, const BundleHash& version);
 
 protected:
     void OnLoad() override;
+
+private:
+    /// Written by the download's callbacks, which may outlive the bundle.
+    struct Download {
+        bool finished = false;
+        std::string error;
+        float progress = 0;
+    };
+    std::shared_ptr<Download> m_download;
 };
 
 /// The framework's text manifest "Manifest.txt": which bundle holds each asset path.

@@ -48,6 +48,8 @@ JsonTarget::Kind NumberKind(const std::type_info& type) {
 
 JsonTarget TargetOf(Engine::FieldKind kind, const std::type_info* type) {
     switch (kind) {
+        case Engine::FieldKind::Bool:
+            return JsonTarget::Of(JsonTarget::Kind::Bool, "bool");
         case Engine::FieldKind::Int:
         case Engine::FieldKind::Float:
             return JsonTarget::Of(type ? NumberKind(*type) : JsonTarget::Kind::Other,
@@ -126,6 +128,16 @@ Engine::Value rcjson::ReadValue(const JsonTarget& type, const JsonValue& vread, 
     }
     if (vread.IsObject()) {
         return ReadObject(type, vread, strict);
+    }
+    if (vread.IsBool()) {
+        return ReadBool(type, vread, strict);
+    }
+    return {};
+}
+
+Engine::Value rcjson::ReadBool(const JsonTarget& type, const JsonValue& value, bool strict) {
+    if (type.kind == JsonTarget::Kind::Bool) {
+        return value.ToBool();
     }
     if (strict) {
         throw Engine::BadValueCast(fmt::format("a JSON boolean cannot be read as {}", type.name));

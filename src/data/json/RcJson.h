@@ -12,7 +12,7 @@ namespace Oru {
 
 /// What a JSON value is read as.
 struct JsonTarget {
-    enum class Kind { Int32, Enum, Int64, Float, Double, Text, Array, List, Record, Other };
+    enum class Kind { Bool, Int32, Enum, Int64, Float, Double, Text, Array, List, Record, Other };
 
     Kind kind = Kind::Other;
     /// The element type of an array or list.
@@ -34,8 +34,8 @@ struct JsonTarget {
 };
 
 /// Reads JSON text into typed values: numbers, texts, lists and described
-/// records, field by field. JSON true and false read as none (a bool field
-/// ends up false). Main thread only: the member maps of record types are
+/// records, field by field. JSON true and false read as booleans for a bool
+/// target and as none for any other. Main thread only: the member maps of record types are
 /// worked out once and cached.
 class rcjson {
 public:
@@ -55,6 +55,7 @@ public:
 
 private:
     static Engine::Value ReadNumber(const JsonTarget& type, const JsonValue& value, bool strict);
+    static Engine::Value ReadBool(const JsonTarget& type, const JsonValue& value, bool strict);
     static Engine::Value ReadArray(const JsonTarget& type, const JsonValue& value, bool strict);
     static Engine::Value ReadObject(const JsonTarget& type, const JsonValue& value, bool strict);
     static const std::map<std::string, const Engine::FieldInfo*>& MembersOf(const Engine::TypeInfo& type);

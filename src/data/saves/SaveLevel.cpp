@@ -5,9 +5,14 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "core/settings/AppSettings.h"
 #include "data/saves/SaveCtrl.h"
+#include "data/saves/ShareCamera.h"
+#include "data/saves/ShareSheet.h"
 #include "engine/base/Fault.h"
 #include "engine/os/SaveStore.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -91,9 +96,9 @@ void SaveLevel::LoadItems() {
     }
 }
 
-const SaveLevelItem* SaveLevel::GetLevelItem(int id) const {
+std::shared_ptr<SaveLevelItem> SaveLevel::GetLevelItem(int id) const {
     auto found = items.find(id);
-    return found == items.end() ? nullptr : &found->second;
+    return found == items.end() ? nullptr : std::make_shared<SaveLevelItem>(found->second);
 }
 
 void SaveLevel::Save(int id, const Oru::Texture& photo) {
@@ -108,4 +113,48 @@ void SaveLevel::Save(int id, const Oru::Texture& photo) {
 
 void SaveLevel::SaveItems() {
     Engine::SaveStore::SaveJson(kItemsKey, ItemsToJson(items));
+}
+
+void SaveLevel::SharePhoto(const std::string& file) {
+    Oru::ShareRequest request;
+    ShareCamera* frame = nullptr;
+    for (ShareCamera* camera : Engine::FindComponents<ShareCamera>()) {
+        if (camera->IsActiveAndEnabled()) {
+            frame = camera;
+            break;
+        }
+    }
+    Oru::Texture framed = frame ? frame->TakePhoto(LoadPhoto(file)) : nullptr;
+    if (framed) {
+        request.imageName = Oru::AppSettings::Current().shareImageName;
+        request.imagePng = framed->ToPng();
+        request.title = frame->shareTitle;
+        request.subject = frame->shareSubject;
+        request.text = fmt::format("{} {}", frame->shareText, frame->androidShareUrl);
+        request.url = frame->androidShareUrl;
+    } else {
+        request.filePath = Engine::SaveStore::FullPath(file);
+    }
+    Oru::ShareSheet::Open(request);
+}
+
+void SaveLevelItem::Describe(Engine::TypeBuilder<SaveLevelItem>& type) {
+    type.Constructor().Field("id", &SaveLevelItem::id).Field("photoPath", &SaveLevelItem::photoPath);
+}
+
+void SaveLevel::Describe(Engine::TypeBuilder<SaveLevel>& type) {
+    type.Static(
+            "Instance",
+            +[] {
+                // The instance lives for the process; scripts only borrow it.
+                return std::shared_ptr<SaveLevel>(&Instance(), [](SaveLevel*) {});
+            })
+        .Method("LoadItems", &SaveLevel::LoadItems)
+        .Method("Save", &SaveLevel::Save)
+        .Method("SaveItems", &SaveLevel::SaveItems)
+        .Method("GetLevelItem", &SaveLevel::GetLevelItem)
+        .Method("LoadPhoto", &SaveLevel::LoadPhoto)
+        .Method("SavePhoto", &SaveLevel::SavePhoto)
+        .Method("UnloadPhoto", &SaveLevel::UnloadPhoto)
+        .Method("SharePhoto", &SaveLevel::SharePhoto);
 }

@@ -6,10 +6,17 @@
 
 #include "data/saves/PhotoCache.h"
 
+namespace Engine {
+template <class T>
+class TypeBuilder;
+}
+
 /// The photo record of one finished level.
 struct SaveLevelItem {
     int id = 0;
     std::string photoPath;  ///< file name in the data folder
+
+    static void Describe(Engine::TypeBuilder<SaveLevelItem>& type);
 };
 
 /// The per-level photo records, kept in the save file "Folio.kvs" under
@@ -25,8 +32,8 @@ public:
 
     /// Replaces the records with the stored ones, when there are any.
     void LoadItems();
-    /// The level's record, or null.
-    const SaveLevelItem* GetLevelItem(int id) const;
+    /// A copy of the level's record, or null.
+    std::shared_ptr<SaveLevelItem> GetLevelItem(int id) const;
     /// Makes or keeps the level's record, stores every record (the stored
     /// ones are read first, so none is lost), then the photo.
     void Save(int id, const Oru::Texture& photo);
@@ -35,6 +42,12 @@ public:
     Oru::Texture LoadPhoto(const std::string& path) { return m_photos.Load(path); }
     void SavePhoto(const Oru::Texture& photo, const std::string& path) { m_photos.Save(photo, path); }
     void UnloadPhoto(const std::string& path) { m_photos.Unload(path); }
+    /// Shares the stored photo `file`: framed by the active ShareCamera of the
+    /// loaded scenes with its texts when there is one, else the file itself.
+    void SharePhoto(const std::string& file);
+
+    /// The operations the scripts reach, on the one instance.
+    static void Describe(Engine::TypeBuilder<SaveLevel>& type);
 
 private:
     SaveLevel();

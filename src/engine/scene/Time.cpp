@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 namespace Engine {
 namespace {
@@ -15,6 +16,7 @@ struct Clocks {
     double gameTime = 0;
     double unscaledTime = 0;
     double fixedTime = 0;
+    double fixedStep = Time::kFixedStep;
     float scale = 1;
     long frames = 0;
     bool inFixed = false;
@@ -34,7 +36,16 @@ Clocks& GetClocks() {
 
 float Time::DeltaTime() {
     const Clocks& c = GetClocks();
-    return static_cast<float>(c.inFixed ? kFixedStep : c.scaledDelta);
+    return static_cast<float>(c.inFixed ? c.fixedStep : c.scaledDelta);
+}
+float Time::FixedDeltaTime() {
+    return static_cast<float>(GetClocks().fixedStep);
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    if (!(seconds > 0)) {
+        throw std::invalid_argument("a fixed step must be longer than 0 s");
+    }
+    GetClocks().fixedStep = seconds;
 }
 float Time::UnscaledDeltaTime() {
     return static_cast<float>(GetClocks().unscaledDelta);
@@ -90,12 +101,13 @@ void Time::SetInFixedStep(bool fixed) {
 }
 
 void Time::AdvanceFixed() {
-    GetClocks().fixedTime += kFixedStep;
+    Clocks& c = GetClocks();
+    c.fixedTime += c.fixedStep;
 }
 
 bool Time::FixedStepDue() {
     const Clocks& c = GetClocks();
-    return c.fixedTime + kFixedStep <= c.gameTime + 1e-9;
+    return c.fixedTime + c.fixedStep <= c.gameTime + 1e-9;
 }
 
 }  // namespace Engine

@@ -11,12 +11,15 @@ namespace Engine {
 /// of a second at most.
 class Time {
 public:
-    static constexpr double kFixedStep = 0.02;        ///< seconds of game time
+    static constexpr double kFixedStep = 0.02;        ///< the default fixed step, seconds of game time
     static constexpr double kMaximumDelta = 1.0 / 3;  ///< longest frame that counts
 
     static float DeltaTime();
     static float UnscaledDeltaTime();
-    static float FixedDeltaTime() { return static_cast<float>(kFixedStep); }
+    static float FixedDeltaTime();
+    /// Sets the length of a fixed step in game seconds (kFixedStep at start);
+    /// slow motion shortens it so that physics stays smooth.
+    static void SetFixedDeltaTime(float seconds);
     static double GameTime();      ///< scaled seconds since start
     static double UnscaledTime();  ///< unscaled seconds since start
     static double FixedTime();     ///< game time of the current or last fixed step
