@@ -50,16 +50,19 @@ TEST(StartupProfilesTest, DesktopAndPhoneEachFindTheirContentAndLog) {
         const char* flag;
         std::vector<std::string> searchOrder;  ///< in this order
         std::string languages;
+        bool released;  ///< whether the first run copied the packaged files into the data folder
     };
     const Profile profiles[] = {
         {"",
          {"Patch/", "AssetBundles/StandaloneWindows/", "", res.string() + "/AssetBundles/StandaloneWindows/",
           res.string() + "/"},
-         "Default/ Default/ AssetBundles/StandaloneWindows/"},
+         "Default/ Default/ AssetBundles/StandaloneWindows/",
+         false},
         {"--phone",
          {"Patch/", "AssetBundles/Android/", "", "jar:file://" + apk + "!/assets/AssetBundles/Android/",
           "jar:file://" + apk + "!/assets/"},
-         "Default/ Default/ AssetBundles/Android/"},
+         "Default/ Default/ AssetBundles/Android/",
+         true},
     };
     for (const Profile& profile : profiles) {
         SCOPED_TRACE(profile.flag);
@@ -83,6 +86,8 @@ TEST(StartupProfilesTest, DesktopAndPhoneEachFindTheirContentAndLog) {
         EXPECT_NE(logged.find("InitUIRoot"), std::string::npos) << log;
         EXPECT_NE(logged.find("Hotfix load"), std::string::npos);
         EXPECT_NE(logged.find("SCVM"), std::string::npos);  // the script package was entered
+        EXPECT_EQ(fs::exists(data / "rqframework" / "meta.json"), profile.released);
+        EXPECT_EQ(fs::exists(data / "rqframework" / "Settings" / "config.db"), profile.released);
         fs::remove_all(data);
     }
 }

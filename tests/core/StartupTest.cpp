@@ -109,7 +109,9 @@ TEST_F(StartupTest, RunsOnceAndLeavesItsServicesOnTheSharedRoot) {
     Oru::AppSettings settings;
     settings.gameKey = "shelf";
     Oru::AppSettings::SetCurrent(settings);
+    Oru::Console::SetEnabled(false);  // as a publisher's bridge leaves it
     StartUp();
+    EXPECT_TRUE(Oru::Console::Enabled());
 
     // Both start components started the game; the package was entered once.
     EXPECT_EQ(heard, std::vector<std::string>{"entered 1"});
