@@ -251,11 +251,16 @@ TEST_F(StartupTest, ReloadEntersThePackageAgainInAFreshDomain) {
     CrossCtxEvtManager::PubNoArgEvt("ping");
     EXPECT_EQ(heard, std::vector<std::string>{"pong 1"});
 
+    // Without any database the reload says so and still enters the package.
+    fs::remove(updated);
+    fs::remove(content / "Settings/config.db");
     ui->Reload({});
     Step();
     Step();
     EXPECT_EQ(ui->ReloadCount(), 2);
     EXPECT_EQ(heard.back(), "entered 1");
+    EXPECT_EQ(Oru::DataSqlite::DB, nullptr);
+    EXPECT_TRUE(Printed("Reload: no configuration database"));
 }
 
 }  // namespace

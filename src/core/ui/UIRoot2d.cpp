@@ -159,11 +159,16 @@ namespace {
 
 /// Opens the configuration database where the path search finds it first, so
 /// that an updated copy in the patch or data folder replaces the packaged one.
-/// A database that cannot be opened is reported and the reload goes on
-/// without it, rather than leaving the game half reset on its old scripts.
+/// A database that is missing or cannot be opened is reported and the reload
+/// goes on without it, rather than leaving the game half reset on its old
+/// scripts or on an empty stand-in.
 void ReopenConfigDatabase() {
     DataSqlite::Close();
     std::string path = PathHelper::FullPathForFileName(DataSqlite::kPackagedCopy).FullPath;
+    if (path.empty()) {
+        Log::Error("Reload: no configuration database", DataSqlite::kPackagedCopy);
+        return;
+    }
     try {
         DataSqlite::Init(path);
     } catch (const std::exception& failure) {
