@@ -2,10 +2,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <stdexcept>
 
 #include <CLI/CLI.hpp>
 
 #include "app/Registration.h"
+#include "core/settings/AppSettings.h"
+#include "core/startup/CompIniter.h"
 #include "engine/os/Application.h"
 #include "engine/os/MainLoop.h"
 #include "engine/os/Package.h"
@@ -15,7 +18,8 @@
 
 namespace {
 
-constexpr const char* kDefaultScene = "demo";
+/// The scene the process opens first; its loader brings in the start-up.
+constexpr const char* kStartScene = "start";
 constexpr int kLargestSide = 8192;
 
 /// The packaged resources sit beside the bin/ folder of the executable.
@@ -84,8 +88,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "folio: %s (see folio --help)\n", e.what());
         return 2;
     }
-    if (options.scene.empty()) {
-        options.scene = kDefaultScene;
+    try {
+        if (!options.settingsFile.empty()) {
+            Oru::AppSettings::SetCurrent(Oru::AppSettings::Load(options.settingsFile));
+        }
+    } catch (const Oru::SettingsError& e) {
+        std::fprintf(stderr, "folio: %s\n", e.what());
+        return 2;
     }
 
     Folio::RegisterAllTypes();
@@ -101,11 +110,17 @@ int main(int argc, char** argv) {
         } else {
             Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(resources));
         }
+        // A scene asked for by name opens after the whole start-up, in place
+        // of the script package's first scene; a wrong name fails here, at once.
+        if (!options.scene.empty() && !Engine::Resources::Exists("scenes/" + options.scene + ".json")) {
+            throw std::runtime_error("no scene scenes/" + options.scene + ".json");
+        }
+        CompIniter::requestedScene = options.scene;
         Engine::MainLoop loop(options);
         if (notch > 0) {
             Engine::Screen::SetSafeArea({0, 0, float(options.size.x), float(options.size.y - notch)});
         }
-        Engine::SceneManager::LoadScene(options.scene);
+        Engine::SceneManager::LoadScene(kStartScene);
         int status = loop.Run();
         Engine::SceneManager::Shutdown();
         return status;

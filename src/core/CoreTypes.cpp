@@ -4,11 +4,16 @@
 #include "core/character/ProjectileHelper.h"
 #include "core/character/RagdollCtrl.h"
 #include "core/character/SlowmoToggler.h"
+#include "core/events/EventBuses.h"
 #include "core/pool/PoolManager.h"
 #include "core/scene/AniWrapper.h"
 #include "core/scene/CoordinateHelper.h"
 #include "core/scene/GameUtil.h"
 #include "core/scene/SceneNodeExtention.h"
+#include "core/settings/AppSettings.h"
+#include "core/startup/CompIniter.h"
+#include "core/startup/GameApp.h"
+#include "core/startup/InitLoader.h"
 #include "core/text/StringHelper.h"
 #include "core/time/RqTimer.h"
 #include "core/time/Runloop.h"
@@ -34,6 +39,16 @@ void RegisterCoreTypes() {
     Engine::Types::Register<SlowmoToggler>("SlowmoToggler");
     Engine::Types::Register<DynamicMeshCollider>("DynamicMeshCollider");
     Engine::Types::Register<PropItem>("PropItem");
+    Engine::Types::Register<CrossCtxEvtManager>("Oru.CrossCtxEvtManager");
+    Engine::Types::Register<MainCtxEvtManager>("Oru.MainCtxEvtManager");
+    Engine::Types::Register<GameCtxEvtManager>("GameCtxEvtManager");
+    Engine::Types::Register<AppSettings>("Oru.AppSettings");
+    Engine::Types::Register<CompIniter>("CompIniter");
+    Engine::Types::Register<GameApp>("Oru.GameApp");
+    Engine::Types::Register<Game::GameStart>("Game.GameStart");
+    Engine::Types::Register<InitLoader>("InitLoader");
+    Engine::Types::Register<LoadingScene>("LoadingScene");
+    Engine::Types::Register<Loading>("Loading");
 }
 
 }  // namespace Oru

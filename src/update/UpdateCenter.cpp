@@ -11,6 +11,7 @@
 #include "core/log/Console.h"
 #include "data/files/FileHelper.h"
 #include "data/files/PathHelper.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Node.h"
 #include "update/http/HttpDataTask.h"
 #include "update/http/HttpDownloadTask.h"
@@ -473,6 +474,33 @@ ResRelease* UpdateCenter::InitResManifest(const std::string& oriPath) {
     FileHelper::DeleteFileSync(dataManifest);
     prepare();
     return release;
+}
+
+void UpdateCenter::ReleasePackaged() {
+    ResRelease* release = Instance().InitResManifest(PathHelper::AppContentPath());
+    release->progressDelegate = [](int cur, int max) {
+        float done = max > 0 ? static_cast<float>(cur) / static_cast<float>(max) : 1.0f;
+        CrossCtxEvtManager::PubEvt(CommonConst::RELEASEING, done);
+    };
+    release->finishDelegate = [] { MainCtxEvtManager::PubEvt(CommonConst::FINISH_RELEASE); };
+    release->StartRelease();
+}
+
+void UpdateCenter::Describe(Engine::TypeBuilder<UpdateCenter>& type) {
+    type.Static(
+            "InitUpdateCheckData", +[](std::string url) { Instance().InitUpdateCheckData(url); })
+        .Static(
+            "StartCheckUpdate", +[] { Instance().StartCheckUpdate(); })
+        .Static(
+            "DownloadMeta", +[] { Instance().DownloadMeta(); })
+        .Static(
+            "PendingCount", +[] { return Instance().PendingCount(); })
+        .Static(
+            "StartNextDownload", +[] { Instance().StartNextDownload(); })
+        .Static(
+            "Retry", +[] { Instance().Retry(); })
+        .Static("DestroyInstance", &UpdateCenter::DestroyInstance)
+        .Static("ReleasePackaged", &UpdateCenter::ReleasePackaged);
 }
 
 }  // namespace Oru

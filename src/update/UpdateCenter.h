@@ -12,6 +12,11 @@
 #include "engine/base/Object.h"
 #include "update/ResManifest.h"
 
+namespace Engine {
+template <class T>
+class TypeBuilder;
+}
+
 namespace Oru {
 
 class ResRelease;
@@ -140,6 +145,17 @@ public:
 
     /// "3.00M", "1.00K", "12.00B": whole units with two decimals.
     static std::string SizeText(std::int64_t total);
+
+    /// The first-run release from the installed package, as the script
+    /// package starts it: it always ends with "finishRelease" on the
+    /// main-flow bus and reports its progress as "releasing" (the fraction
+    /// done) on the game-wide bus.
+    static void ReleasePackaged();
+    /// The files the update in hand will fetch or remove.
+    int PendingCount() const { return static_cast<int>(m_ucd->GetUpdateContentList().size()); }
+
+    /// Scripts drive the one centre through statics.
+    static void Describe(Engine::TypeBuilder<UpdateCenter>& type);
 
 private:
     void StepDownload();

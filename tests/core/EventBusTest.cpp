@@ -5,6 +5,8 @@
 #include "core/events/EventNames.h"
 #include "core/events/RoleEditInfo.h"
 #include "engine/scene/Node.h"
+#include "script/host/HotfixManager.h"
+#include "script/lua/ModuleImage.h"
 
 namespace {
 
@@ -151,6 +153,40 @@ TEST(EventNamesTest, WireTextsAreKeptAsTheScriptsSpellThem) {
     EXPECT_EQ(CrossConst::FINISH_TEMPLATE_EVENT, "FinishTemplateEvent");
     EXPECT_EQ(CommonConst::SPLITTER_LAYER, "Splitter");
     EXPECT_EQ(CommonConst::RESUME_SOUND, "resumeSound");
+}
+
+TEST_F(EventBusTest, ScriptsListenWithFunctionsAndRemoveThemAgain) {
+    Script::ModuleImage image;
+    image.Add("Game/Ear.lua", R"(
+        local Ear = class("Game.Ear")
+        Ear.heard = {}
+        local function withPayload(payload) Ear.heard[#Ear.heard + 1] = "cross " .. payload end
+        local function plain() Ear.heard[#Ear.heard + 1] = "main" end
+        function Ear.Listen()
+            Oru.CrossCtxEvtManager.AddEvtListener("news", withPayload)
+            Oru.MainCtxEvtManager.AddEvtListener("news", plain)
+        end
+        function Ear.Stop()
+            Oru.CrossCtxEvtManager.RemoveEvtListener("news", withPayload)
+            Oru.MainCtxEvtManager.RemoveEvtListener("news", plain)
+        end
+        function Ear.Heard() return table.concat(Ear.heard, ", ") end
+    )");
+    Script::HotfixManager& host = Script::HotfixManager::Instance();
+    host.Initialize();
+    host.InitApp(image.Serialize(), std::nullopt);
+    host.InvokeStatic("Game.Ear", "Listen", {});
+    EXPECT_TRUE(CrossCtxEvtManager::PubEvt("news", Value("one")));
+    EXPECT_TRUE(MainCtxEvtManager::PubEvt("news"));
+    host.InvokeStatic("Game.Ear", "Stop", {});
+    EXPECT_FALSE(CrossCtxEvtManager::PubEvt("news", Value("two")));
+    EXPECT_FALSE(MainCtxEvtManager::PubEvt("news"));
+    EXPECT_EQ(host.InvokeStatic("Game.Ear", "Heard", {}).AsString(), "cross one, main");
+
+    // A listener goes dead with its domain.
+    host.InvokeStatic("Game.Ear", "Listen", {});
+    host.Reload();
+    EXPECT_FALSE(CrossCtxEvtManager::PubEvt("news", Value("three")));
 }
 
 }  // namespace

@@ -2,11 +2,27 @@
 -- once the module is loaded, at start-up and again after a content update.
 local GameStart = class("Game.GameStart")
 
-GameStart.started = 0
+-- What the game opens once its content is ready, unless `folio --scene`
+-- asked for another scene.
+GameStart.FIRST_SCENE = "demo"
 
 function GameStart.GameInit()
-    GameStart.started = GameStart.started + 1
-    print("script package entered (" .. GameStart.started .. ")")
+    local launch = Game.LaunchUpdate(GameStart.OpenFirstScene)
+    local ui = Oru.UIRoot2d.Instance()
+    if ui and ui.ReloadCount > 0 then
+        -- Entered again after the update was installed: the content is new.
+        launch:Finish()
+    else
+        launch:Run()
+    end
+end
+
+function GameStart.OpenFirstScene()
+    local scene = CompIniter.RequestedScene()
+    if scene == "" then
+        scene = GameStart.FIRST_SCENE
+    end
+    SceneManager.LoadScene(scene)
 end
 
 return GameStart

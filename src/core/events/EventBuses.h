@@ -5,6 +5,11 @@
 
 #include "core/events/EventBus.h"
 
+namespace Engine {
+template <class T>
+class TypeBuilder;
+}
+
 namespace Oru {
 
 /// The game-wide bus: application pause, focus and quit, update and download
@@ -23,6 +28,8 @@ public:
         return RemoveEvent(id, l);
     }
     static bool PubNoArgEvt(std::string_view id) { return TriggerEvent(id); }
+
+    static void Describe(Engine::TypeBuilder<CrossCtxEvtManager>& type);
 };
 
 /// The main-flow bus: step events, sound pause and resume, the end of the
@@ -37,6 +44,8 @@ public:
     static bool RemoveEvtListener(std::string_view id, const ObjEvtListener& l) { return RemoveEvent(id, l); }
     static bool PubEvt(std::string_view id) { return TriggerEvent(id); }
     static bool PubEvt(std::string_view id, const Engine::Value& ctx) { return TriggerEvent(id, ctx); }
+
+    static void Describe(Engine::TypeBuilder<MainCtxEvtManager>& type);
 };
 
 }  // namespace Oru
@@ -58,6 +67,8 @@ public:
     }
     static bool DispatchEvt(std::string_view id) { return TriggerEvent(id); }
     static bool PubEvt(std::string_view id, const Engine::Value& ctx) { return TriggerEvent(id, ctx); }
+
+    static void Describe(Engine::TypeBuilder<GameCtxEvtManager>& type);
 };
 
 /// A bus keyed by an enumeration: the id is the member's name, or the value's

@@ -14,6 +14,7 @@ namespace {
 struct State {
     std::mutex lock;
     Sink sink;
+    bool enabled = true;
 };
 
 State& GetState() {
@@ -111,6 +112,9 @@ std::string Render(std::string_view line, bool terminal) {
 void Write(Level level, std::string_view line) {
     State& state = GetState();
     std::lock_guard guard(state.lock);
+    if (!state.enabled) {
+        return;
+    }
     if (state.sink) {
         state.sink(level, line);
     } else {
@@ -134,6 +138,18 @@ void SetSink(Sink sink) {
     State& state = GetState();
     std::lock_guard guard(state.lock);
     state.sink = std::move(sink);
+}
+
+void SetEnabled(bool enabled) {
+    State& state = GetState();
+    std::lock_guard guard(state.lock);
+    state.enabled = enabled;
+}
+
+bool Enabled() {
+    State& state = GetState();
+    std::lock_guard guard(state.lock);
+    return state.enabled;
 }
 
 }  // namespace Oru::Console

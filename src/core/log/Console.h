@@ -24,6 +24,10 @@ void Write(Level level, std::string_view line);
 /// Replaces the output (tests capture lines this way); null restores the default.
 void SetSink(Sink sink);
 
+/// Console output on or off (on at start); the log file is not affected.
+void SetEnabled(bool enabled);
+bool Enabled();
+
 /// The line with its rich-text tags turned into terminal escapes, or removed.
 std::string Render(std::string_view line, bool terminal);
 

@@ -6,6 +6,8 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace Oru {
 namespace {
 
@@ -92,6 +94,11 @@ const AppSettings& AppSettings::Current() {
 
 void AppSettings::SetCurrent(AppSettings settings) {
     Stored() = std::move(settings);
+}
+
+void AppSettings::Describe(Engine::TypeBuilder<AppSettings>& type) {
+    type.Static(
+        "UpdateUrl", +[] { return Current().updateUrl; });
 }
 
 }  // namespace Oru

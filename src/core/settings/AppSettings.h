@@ -4,6 +4,11 @@
 #include <string>
 #include <string_view>
 
+namespace Engine {
+template <class T>
+class TypeBuilder;
+}
+
 namespace Oru {
 
 /// Thrown when the settings file cannot be read; the message names the file.
@@ -48,6 +53,9 @@ struct AppSettings {
     /// The settings in use: the defaults until SetCurrent.
     static const AppSettings& Current();
     static void SetCurrent(AppSettings settings);
+
+    /// Scripts read the update address; the cipher key stays with the host.
+    static void Describe(Engine::TypeBuilder<AppSettings>& type);
 };
 
 }  // namespace Oru

@@ -7,7 +7,13 @@
 #include "core/log/Console.h"
 #include "core/log/Log.h"
 #include "core/ui/CRendererOrder.h"
+#include "data/assets/AssetBundleManager.h"
+#include "data/files/PathHelper.h"
+#include "data/tables/DataJson.h"
+#include "data/tables/DataSqlite.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "script/host/HotfixManager.h"
+#include "ui/sound/SoundMgr.h"
 
 namespace Oru {
 namespace {
@@ -127,6 +133,75 @@ void UIRoot2d::FindLayers() {
     }
 }
 
+void UIRoot2d::InitUIRoot() {
+    Log::Info("InitUIRoot");
+    FindLayers();
+    InitABMgr();
+}
+
+void UIRoot2d::InitABMgr() {
+    Log::Info("AssetBundleManager.Initialize");
+    AssetBundleManager::Initialize();
+    InitHotFix();
+}
+
+void UIRoot2d::InitHotFix() {
+    Script::HotfixManager::Instance().EnterScripts();
+}
+
+void UIRoot2d::Reload(Engine::Action completeCb) {
+    PathHelper::PurgeCachedEntries();
+    PathHelper::PrintPath();
+    EReload(std::move(completeCb));
+}
+
+namespace {
+
+/// Opens the configuration database where the path search finds it first, so
+/// that an updated copy in the patch or data folder replaces the packaged one.
+/// A database that is missing or cannot be opened is reported and the reload
+/// goes on without it, rather than leaving the game half reset on its old
+/// scripts or on an empty stand-in.
+void ReopenConfigDatabase() {
+    DataSqlite::Close();
+    std::string path = PathHelper::FullPathForFileName(DataSqlite::kPackagedCopy).FullPath;
+    if (path.empty()) {
+        Log::Error("Reload: no configuration database", DataSqlite::kPackagedCopy);
+        return;
+    }
+    try {
+        DataSqlite::Init(path);
+    } catch (const std::exception& failure) {
+        Log::Error("Reload: the configuration database cannot be opened", failure.what());
+    }
+}
+
+}  // namespace
+
+void UIRoot2d::EReload(Engine::Action completeCb) {
+    Engine::Ref<UIRoot2d> self(this);
+    AssetBundleManager::ResetManifestAsset([self, completeCb = std::move(completeCb)] {
+        ReopenConfigDatabase();
+        DataJson::Init();
+        Script::HotfixManager& host = Script::HotfixManager::Instance();
+        host.Reload();
+        SoundMgr::Instance()->Reset();
+        if (self) {
+            ++self->m_reloadCount;
+        }
+        host.Initialize();
+        if (std::shared_ptr<Script::HotfixApp> app = host.GetApp()) {
+            app->Load(Script::HotfixManager::kModuleGroup, Script::HotfixManager::kModuleName);
+        }
+        if (std::shared_ptr<Script::HotfixApp> app = host.GetApp()) {
+            app->InvokeStatic(Script::HotfixManager::kEntryType, Script::HotfixManager::kEntryMethod, {});
+        }
+        if (completeCb) {
+            completeCb();
+        }
+    });
+}
+
 void UIRoot2d::Describe(Engine::TypeBuilder<UIRoot2d>& type) {
     type.Base<Engine::Component>()
         .Field("uiCam", &UIRoot2d::uiCam)
@@ -136,7 +211,9 @@ void UIRoot2d::Describe(Engine::TypeBuilder<UIRoot2d>& type) {
         .Property("Canvas", &UIRoot2d::Canvas)
         .Method("GetLayerByIndex", &UIRoot2d::GetLayerByIndex)
         .Method("GenSortingOrderList", &UIRoot2d::GenSortingOrderList)
-        .Method("RemoveSortingOrder", &UIRoot2d::RemoveSortingOrder);
+        .Method("RemoveSortingOrder", &UIRoot2d::RemoveSortingOrder)
+        .Method("Reload", &UIRoot2d::Reload)
+        .Property("ReloadCount", &UIRoot2d::ReloadCount);
 }
 
 }  // namespace Oru

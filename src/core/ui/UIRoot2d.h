@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/lifetime/SingletonComponents.h"
+#include "engine/base/Delegate.h"
 #include "engine/gui/core/Canvas.h"
 #include "engine/render/camera/Camera.h"
 
@@ -51,6 +52,25 @@ public:
     /// Records the four layer nodes; a missing one is reported and skipped.
     void FindLayers();
 
+    /// The start-up chain, run once by CompIniter::StartGame: the layers,
+    /// then InitABMgr. The script package's entry runs inside this call.
+    void InitUIRoot();
+    /// Reads the asset map, then InitHotFix.
+    void InitABMgr();
+    /// Makes a script app, loads the module "Hotfix" of group "Patch" and
+    /// calls Game.GameStart.GameInit.
+    void InitHotFix();
+    /// The restart after a content update: forgets every resolved path, then
+    /// EReload. `completeCb` may be empty.
+    void Reload(Engine::Action completeCb);
+    /// Once the asset system has re-read its map (a frame later): reopens the
+    /// configuration database where the path search now finds it, makes sure
+    /// the JSON store is open, drops the script app, resets sound, enters a
+    /// fresh script app and calls `completeCb`.
+    void EReload(Engine::Action completeCb);
+    /// How many reloads have entered the script package again in this process.
+    int ReloadCount() const { return m_reloadCount; }
+
     int CurSortingOrder() const { return m_curSortingOrder; }
     /// The canvas on the root's node.
     Engine::Canvas* Canvas() const;
@@ -63,6 +83,7 @@ private:
     std::map<int, Engine::Ref<Engine::Node>> m_layers;
     int m_curSortingOrder = 0;
     bool m_hasInit = false;
+    int m_reloadCount = 0;
     std::map<UILayer, std::vector<int>> m_sortingOrderDic;
 };
 

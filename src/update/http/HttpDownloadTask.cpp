@@ -12,6 +12,7 @@
 #include "core/time/Runloop.h"
 #include "engine/os/WorkerPool.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Scene.h"
 #include "update/http/HttpRunLoopParam.h"
 #include "update/http/HttpUtil.h"
 
@@ -383,6 +384,12 @@ void HttpDownloadTask::OnDowloadTaskProgress(std::int64_t current, std::int64_t 
 // --- DownloadManager
 
 void DownloadManager::Init() {
+    // The run loop joins this manager's node (at start-up the shared
+    // persistent root), unless one already runs elsewhere.
+    if (Engine::FindComponents<Runloop>().empty()) {
+        GetNode().AddComponent<Runloop>();
+        GetNode().SetName(kRunLoopNodeName);
+    }
     Runloop::Instance();
 }
 

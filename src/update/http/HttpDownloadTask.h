@@ -93,6 +93,7 @@ private:
 class DownloadManager : public SingletonCompBehaviorAutoCreateNoDestroy<DownloadManager> {
 public:
     static constexpr int kTimeoutSeconds = 1;
+    static constexpr const char* kRunLoopNodeName = "RunLoop";
 
     /// A GET of the address to the save path; main thread.
     void StartDownLoad(const std::string& url, const std::string& localSavePath,

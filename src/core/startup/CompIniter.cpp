@@ -1,0 +1,150 @@
+#include "core/startup/CompIniter.h"
+
+#include <stdexcept>
+
+#include "core/events/EventBuses.h"
+#include "core/events/EventNames.h"
+#include "core/filter/ForbiddenWords.h"
+#include "core/log/Log.h"
+#include "core/settings/AppSettings.h"
+#include "core/time/Runloop.h"
+#include "core/ui/UIRoot2d.h"
+#include "data/assets/AssetBundleManager.h"
+#include "data/files/PathHelper.h"
+#include "data/tables/DataJson.h"
+#include "engine/os/Application.h"
+#include "engine/os/Package.h"
+#include "engine/os/Preferences.h"
+#include "engine/os/WorkerPool.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/tween/Tweens.h"
+#include "net/Reachability.h"
+#include "platform/StageSdkCenter.h"
+#include "update/http/HttpDownloadTask.h"
+
+using Oru::EnumI18nType;
+
+namespace {
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+/// Until the SDK-facing UI takes the tips over, a tip goes to the log.
+void LogTip(const std::string& tips) {
+    Log::Info("tip: " + tips);
+}
+
+}  // namespace
+
+void CompIniter::Init() {
+    GAMEKEY = Oru::AppSettings::Current().gameKey;
+}
+
+void CompIniter::StartGame() {
+    if (s_started) {
+        return;
+    }
+    s_started = true;
+    VERSION = Engine::Application::Version();
+    if (const std::string& archive = Engine::Application::PackageArchive(); !archive.empty()) {
+        Engine::Archive::Shared(archive);  // opened once, for every later read of a packaged file
+    }
+    SetCurLanguage();
+    Log::Init(true, true, Oru::PathHelper::DataPath());
+    Engine::WorkerPool::Shared().SetLimits(kWorkerThreads, kIoThreads);
+    Engine::Application::SetTargetFrameRate(kFrameRate);
+    AddPersistentServices();
+    Oru::DataJson::Init();
+    Zel::ForbiddenWords::SetTipShower(&LogTip);
+    Oru::UIRoot2d* root = Oru::UIRoot2d::Instance();
+    if (!root) {
+        throw std::logic_error("StartGame: the scene \"init\" carries no UIRoot2d");
+    }
+    root->InitUIRoot();
+    GetNode().SetName(kNodeName);
+    ConfigureTweens();
+    Oru::Reachability::Instance()->Init(kReachabilityPoll);
+    Engine::Application::SetScreenNeverSleeps(true);
+}
+
+void CompIniter::AddPersistentServices() {
+    // Waking the download manager adds the run loop to this same node.
+    GetNode().AddComponent<Oru::DownloadManager>();
+    GetNode().AddComponent<Oru::AssetBundleManager>();
+    Oru::Runloop::Instance();
+}
+
+void CompIniter::ConfigureTweens() {
+    Engine::TweenSettings settings = Engine::Tweens::Settings();
+    settings.keepCompleted = false;
+    settings.logWarnings = false;
+    settings.defaultUpdate = Engine::UpdateMode::Fixed;
+    Engine::Tweens::Configure(settings);
+}
+
+void CompIniter::SetCurLanguage() {
+    int stored = Engine::Preferences::GetInt(kLanguagePreference, kFollowDevice);
+    if (stored == static_cast<int>(EnumI18nType::kBr)) {
+        SetI18nPath(EnumI18nType::kBr);
+        return;
+    }
+    if (stored != kFollowDevice) {
+        SetI18nPath(EnumI18nType::kDefault);  // only the Brazilian choice is honoured
+        return;
+    }
+    Oru::StageSdkCenter* hub = Oru::StageSdkCenter::Instance();
+    std::string language = hub ? hub->GetCurLanguage() : std::string();
+    if (language.empty()) {
+        AutoI18nPath();
+    } else {
+        SetI18nPath(language == kBrazilianLocale ? EnumI18nType::kBr : EnumI18nType::kDefault);
+    }
+}
+
+void CompIniter::AutoI18nPath() {
+    std::string system = Engine::Application::SystemLanguage();
+    if (StartsWith(system, "zh")) {
+        SetI18nPath(EnumI18nType::kZh_cn);
+    } else if (StartsWith(system, "pt")) {
+        SetI18nPath(EnumI18nType::kBr);
+    } else {
+        SetI18nPath(EnumI18nType::kDefault);
+    }
+}
+
+void CompIniter::SetI18nPath(EnumI18nType type) {
+    Oru::PathHelper::Init(Oru::PathHelper::IsLangExist(type) ? type : EnumI18nType::kDefault);
+}
+
+void CompIniter::OnApplicationQuit() {
+    Oru::PathHelper::PurgeCachedEntries();
+    Oru::CrossCtxEvtManager::PubNoArgEvt(CommonConst::APPLICATION_QUIT);
+    Oru::DataJson::Close();
+}
+
+void CompIniter::OnApplicationFocus(bool focus) {
+    Oru::CrossCtxEvtManager::PubEvt(CommonConst::APPLICATION_FOCUS, Engine::Value(focus));
+}
+
+void CompIniter::OnApplicationPause(bool pause) {
+    Oru::CrossCtxEvtManager::PubEvt(CommonConst::APPLICATION_PAUSE, Engine::Value(pause));
+    if (pause) {
+        Oru::DataJson::Close();
+    } else {
+        Oru::DataJson::Init();
+    }
+}
+
+void CompIniter::Describe(Engine::TypeBuilder<CompIniter>& type) {
+    type.Base<Engine::Component>()
+        .Static(
+            "Instance", +[] { return Instance(); })
+        .Static(
+            "VERSION", +[] { return VERSION; })
+        .Static(
+            "GAMEKEY", +[] { return GAMEKEY; })
+        .Static(
+            "RequestedScene", +[] { return requestedScene; })
+        .Method("StartGame", &CompIniter::StartGame);
+}
