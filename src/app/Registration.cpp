@@ -6,6 +6,7 @@
 #include "net/NetTypes.h"
 #include "platform/PlatformTypes.h"
 #include "script/ScriptTypes.h"
+#include "tools/ExtrasTypes.h"
 #include "ui/UiTypes.h"
 #include "update/UpdateTypes.h"
 
@@ -25,6 +26,7 @@ void RegisterAllTypes() {
     Net::RegisterNetTypes();
     Oru::RegisterUpdateTypes();
     Oru::RegisterPlatformTypes();
+    Tools::RegisterExtrasTypes();
 }
 
 }  // namespace Folio
