@@ -7,6 +7,7 @@
 #include "tools/decal/OlaSprite.h"
 #include "tools/dent/MeshDent.h"
 #include "tools/slicer/Knife.h"
+#include "tools/slicer/KnifeGrip.h"
 #include "tools/sprayer/InkjetCtrl.h"
 #include "tools/strips/PullingPage.h"
 #include "tools/tear/TearCtrl.h"
@@ -19,6 +20,7 @@ void RegisterExtrasTypes() {
     Engine::Types::Register<Knife>("Knife");
     Engine::Types::Register<KnifeSlicer>("KnifeSlicer");
     Engine::Types::Register<SlicerTrigger>("SlicerTrigger");
+    Engine::Types::Register<KnifeGrip>("KnifeGrip");
     Engine::Types::Register<Cutable>("Cutable");
     Engine::Types::Register<PaperItem>("PaperItem");
     Engine::Types::Register<MeshDent>("MeshDent");

@@ -70,6 +70,8 @@ void TearCtrl::Describe(TypeBuilder<TearCtrl>& type) {
         .Field("frameRatioPage", &TearCtrl::frameRatioPage)
         .Field("limmitFramePage", &TearCtrl::limmitFramePage)
         .Field("sphereRadius", &TearCtrl::sphereRadius)
+        .Field("m_lastFramePage", &TearCtrl::m_lastFramePage)
+        .Field("m_curFramePage", &TearCtrl::m_curFramePage)
         .Method("TearTip", &TearCtrl::TearTip)
         .Method("AutoTearPage", &TearCtrl::AutoTearPage);
 }
