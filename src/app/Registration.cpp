@@ -7,6 +7,7 @@
 #include "net/NetTypes.h"
 #include "platform/PlatformTypes.h"
 #include "script/ScriptTypes.h"
+#include "tools/ExtrasTypes.h"
 #include "ui/UiTypes.h"
 #include "update/UpdateTypes.h"
 
@@ -27,6 +28,7 @@ void RegisterAllTypes() {
     Oru::RegisterUpdateTypes();
     Oru::RegisterPlatformTypes();
     Oru::RegisterShopTypes();
+    Tools::RegisterExtrasTypes();
 }
 
 }  // namespace Folio

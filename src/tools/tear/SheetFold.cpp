@@ -1,0 +1,85 @@
+#include "tools/tear/SheetFold.h"
+
+#include <cmath>
+
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Node.h"
+#include "engine/tween/Tweens.h"
+
+using namespace Engine;
+
+SheetFold::~SheetFold() {
+    for (Tween& tween : m_tweenList) {
+        tween.Kill();
+    }
+}
+
+void SheetFold::Awake() {
+    m_meshFilter = GetComponent<MeshFilter>();
+    if (m_meshFilter && m_meshFilter->sharedMesh) {
+        m_mesh = m_meshFilter->mesh();
+        m_orginVertexs = m_mesh->Positions();
+    }
+}
+
+void SheetFold::CalculateLinePoints(float value) {
+    Quaternion turn = glm::angleAxis(glm::radians(direction), Math::kUp);
+    float half = LineHalfLength();
+    m_linePoints = {turn * Vector3(value, 0, half), turn * Vector3(value, 0, -half)};
+}
+
+Vector3 SheetFold::Point2LineVec(Vector3 point, Vector3 lineStart, Vector3 lineEnd) {
+    Vector3 along = Math::Normalize(lineEnd - lineStart);
+    return point - (lineStart + glm::dot(point - lineStart, along) * along);
+}
+
+bool SheetFold::IsVertexOnMarkLineRight(Vector3 vertex, Vector3 lineStart, Vector3 lineEnd) {
+    return glm::cross(lineEnd - lineStart, Point2LineVec(vertex, lineStart, lineEnd)).y > 0;
+}
+
+void SheetFold::OnAngleSliderValueChanged(float value) {
+    if (!m_mesh) {
+        return;
+    }
+    CalculateLinePoints(value);
+    Vector3 start = m_linePoints[0];
+    Vector3 end = m_linePoints[1];
+    Vector3 axis = Math::Normalize(end - start);
+    Vector3 toOrigin = Point2LineVec(Vector3(0.0f), start, end);
+    float originDistance = glm::length(toOrigin);
+    float strength = angle * curve.Evaluate(angle / 180);
+    std::vector<Vector3> bent(m_orginVertexs.size());
+    for (std::size_t i = 0; i < m_orginVertexs.size(); ++i) {
+        Vector3 p = m_orginVertexs[i];
+        if (!IsVertexOnMarkLineRight(p, start, end)) {
+            bent[i] = p;
+            continue;
+        }
+        float distance = glm::length(Point2LineVec(p, start, end));
+        float turn = strength * std::abs(originDistance + distance);
+        bent[i] = glm::angleAxis(glm::radians(turn), axis) * (p + toOrigin) - toOrigin;
+    }
+    m_mesh->SetPositions(std::move(bent));
+    m_mesh->RecalculateNormals();
+}
+
+void SheetFold::Turn(float from, float to, float duration, Action callback) {
+    m_tweenList.push_back(Tweens::Virtual<float>(from, to, duration,
+                                                 Delegate<void(float)>(this, "Turn",
+                                                                       [this](float value) {
+                                                                           progress = value;
+                                                                           OnAngleSliderValueChanged(value);
+                                                                       }))
+                              .SetOwner(this)
+                              .OnComplete(Action(this, "Turned", [callback] { callback(); })));
+}
+
+void SheetFold::Describe(TypeBuilder<SheetFold>& type) {
+    type.Base<Component>()
+        .Field("curve", &SheetFold::curve)
+        .Field("angle", &SheetFold::angle)
+        .Field("progress", &SheetFold::progress)
+        .Field("direction", &SheetFold::direction)
+        .Field("turnTime", &SheetFold::turnTime)
+        .Method("OnAngleSliderValueChanged", &SheetFold::OnAngleSliderValueChanged);
+}
