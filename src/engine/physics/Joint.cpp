@@ -115,8 +115,10 @@ void PhysicsWorld::SyncJoints() {
         Joint& joint = *entry.joint;
         auto* own = joint.GetComponent<Rigidbody>();
         BodyEntry* a = own && own->m_entry && own->m_entry->inWorld ? own->m_entry : nullptr;
+        // A connected body that has been destroyed is not the world: the joint lets go.
+        bool toWorld = joint.connectedBody.GetHandle() == Handle{};
         BodyEntry* b = joint.connectedBody ? joint.connectedBody->m_entry : nullptr;
-        bool ready = a && (!joint.connectedBody || (b && b->inWorld)) && a != b;
+        bool ready = a && (toWorld || (b && b->inWorld)) && a != b;
         bool moved =
             entry.constraint && (entry.a != a || entry.b != b || !(entry.centerA == a->centerOfMass) ||
                                  (b && !(entry.centerB == b->centerOfMass)));

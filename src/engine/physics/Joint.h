@@ -11,8 +11,8 @@ struct JointEntry;
 /// side is held where the anchor is when the joint takes hold: the first
 /// fixed step after both bodies take part, and again whenever either body's
 /// shape changes. A joint whose body leaves the world lets go until it
-/// comes back. Linked bodies do not collide unless `enableCollision` is set.
-/// Main thread only.
+/// comes back, and for good when its connected body is destroyed. Linked bodies do not collide unless
+/// `enableCollision` is set. Main thread only.
 class Joint : public Component {
 public:
     Ref<Rigidbody> connectedBody;

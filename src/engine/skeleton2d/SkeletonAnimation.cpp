@@ -21,20 +21,26 @@ void PlaceAtSetup(Node& node, const BoneData& bone) {
 }  // namespace
 
 AnimationState& SkeletonAnimation::State() {
-    if (!m_state) {
-        m_state = std::make_unique<AnimationState>(skeletonData);
-    }
+    Settle();
     return *m_state;
 }
 
 void SkeletonAnimation::Awake() {
-    BuildBones();
-    if (!animationName.empty()) {
+    Settle();
+}
+
+void SkeletonAnimation::Start() {
+    if (!animationName.empty() && !State().GetCurrent(0)) {
         State().SetAnimation(0, animationName, loop);
     }
 }
 
-void SkeletonAnimation::BuildBones() {
+void SkeletonAnimation::Settle() {
+    if (m_state && m_builtFor == skeletonData) {
+        return;
+    }
+    m_builtFor = skeletonData;
+    m_state = std::make_unique<AnimationState>(skeletonData);
     m_bones.clear();
     if (!skeletonData) {
         return;
@@ -60,11 +66,11 @@ void SkeletonAnimation::BuildBones() {
 }
 
 Node* SkeletonAnimation::Bone(const std::string& name) const {
-    if (!skeletonData) {
+    if (!m_builtFor) {
         return nullptr;
     }
     for (std::size_t i = 0; i < m_bones.size(); ++i) {
-        if (skeletonData->bones[i].name == name) {
+        if (m_builtFor->bones[i].name == name) {
             return m_bones[i].Get();
         }
     }
@@ -82,6 +88,7 @@ std::vector<std::string> SkeletonAnimation::AnimationNames() const {
 }
 
 void SkeletonAnimation::SetToSetupPose() {
+    Settle();
     for (std::size_t i = 0; i < m_bones.size(); ++i) {
         if (m_bones[i]) {
             PlaceAtSetup(*m_bones[i], skeletonData->bones[i]);
@@ -90,6 +97,7 @@ void SkeletonAnimation::SetToSetupPose() {
 }
 
 bool SkeletonAnimation::PoseAt(const std::string& animation, float time, bool looping) {
+    Settle();
     const AnimationClip* clip = skeletonData ? skeletonData->FindAnimation(animation) : nullptr;
     if (!clip) {
         return false;
@@ -124,9 +132,7 @@ void SkeletonAnimation::Pose(const AnimationClip& clip, float time) {
 }
 
 void SkeletonAnimation::Update() {
-    if (!m_state) {
-        return;
-    }
+    Settle();
     m_state->Update(Time::DeltaTime());
     for (int track = 0; track < m_state->TrackCount(); ++track) {
         if (std::shared_ptr<TrackEntry> entry = m_state->GetCurrent(track)) {

@@ -11,14 +11,15 @@
 namespace Engine {
 
 /// A 2D skeleton on its node: builds a node per bone below it (with a
-/// SpriteRenderer child "attachment" for a bone's picture), holds the
-/// skeleton in its set-up pose and plays the tracks of its AnimationState
-/// in the frame's Update: each entry's time moves on by the frame's time
-/// and the bones take their keyed placements. Main thread only.
+/// SpriteRenderer child "attachment" for a bone's picture) as soon as it
+/// has its data, holds the skeleton in its set-up pose and plays the tracks
+/// of its AnimationState in the frame's Update: each entry's time moves on
+/// by the frame's time and the bones take their keyed placements. Changing
+/// the data makes a new skeleton and a new, empty state. Main thread only.
 class SkeletonAnimation : public Component {
 public:
     std::shared_ptr<SkeletonData> skeletonData;
-    std::string animationName;  ///< played on track 0 when it wakes, when set
+    std::string animationName;  ///< played on track 0 when it starts, when set
     bool loop = false;
 
     AnimationState& State();
@@ -37,10 +38,13 @@ public:
 
 private:
     void Awake() override;
+    void Start() override;
     void Update() override;
-    void BuildBones();
+    /// Builds the bones and the state for the data it has now, when that has changed.
+    void Settle();
     void Pose(const AnimationClip& clip, float time);
 
+    std::shared_ptr<SkeletonData> m_builtFor;
     std::unique_ptr<AnimationState> m_state;
     std::vector<Ref<Node>> m_bones;  ///< by the data's bone order
 };
