@@ -18,6 +18,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/skeleton2d/SkeletonAnimation.h"
 #include "engine/tween/Tweens.h"
 
 namespace Engine {
@@ -29,6 +30,7 @@ void RegisterEngineTypes() {
     Audio::Register();
     Tweens::Register();
     RegisterAnimationTypes();
+    RegisterSkeletonTypes();
     Physics::RegisterTypes();
     PaintInput::Register();
     Types::Register<Sliceable>("Sliceable");

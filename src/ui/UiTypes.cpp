@@ -3,17 +3,26 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "script/adaptors/LayerAdaptors.h"
 #include "script/host/HotfixApp.h"
+#include "ui/avatar/AvatarRenderTextureScript.h"
 #include "ui/camera/CameraController.h"
 #include "ui/camera/CameraGroup.h"
 #include "ui/camera/CameraShake.h"
 #include "ui/camera/CameraSizeHandler.h"
+#include "ui/debug/DebugPanels.h"
 #include "ui/input/DynamicEventHelper.h"
 #include "ui/input/EventListener.h"
 #include "ui/input/EventTriggerListener.h"
 #include "ui/input/FingersCtrl.h"
 #include "ui/input/SwipeMgr.h"
+#include "ui/nav/NavAgentLocomotion.h"
+#include "ui/nav/NavAgentMove.h"
+#include "ui/path/RqPathMagic.h"
+#include "ui/path/RqPathWrapper.h"
 #include "ui/screen/SafeArea.h"
 #include "ui/screen/ScreenFit.h"
+#include "ui/skeleton/AnimatorWrapper.h"
+#include "ui/skeleton/SkelEdit.h"
+#include "ui/sound/SoundManager.h"
 #include "ui/sound/SoundMgr.h"
 #include "ui/text/SymbolText.h"
 #include "ui/view/QueueManager.h"
@@ -65,6 +74,24 @@ void RegisterKitTypes() {
     Engine::Types::Register<togleCtr>("togleCtr");
 }
 
+void RegisterStudioTypes() {
+    Engine::Types::Register<Tallowick::SoundInfo>("Tallowick.SoundInfo");
+    Engine::Types::Register<Tallowick::SoundManager>("Tallowick.SoundManager");
+    Engine::Types::Register<Oru::NavAgentMove>("Oru.NavAgentMove");
+    Engine::Types::Register<Oru::NavAgentLocomotion>("Oru.NavAgentLocomotion");
+    Engine::Types::Register<AvatarRenderTextureScript>("AvatarRenderTextureScript");
+    Engine::Types::Register<DebugScript>("DebugScript");
+    Engine::Types::Register<AddResourseCtr>("AddResourseCtr");
+    Engine::Types::Register<Waypoint>("Waypoint");
+    Engine::Types::Register<RqPathMagic>("RqPathMagic");
+    Engine::Types::Register<RqPathWrapper>("RqPathWrapper");
+    Engine::Types::Register<EvtInfo>("EvtInfo");
+    Engine::Types::Register<RoleEditInfo>("RoleEditInfo");
+    Engine::Types::Register<BaseEdit>("BaseEdit");
+    Engine::Types::Register<SkelEdit>("SkelEdit");
+    Engine::Types::Register<AnimatorWrapper>("AnimatorWrapper");
+}
+
 }  // namespace
 
 void RegisterUiTypes() {
@@ -82,6 +109,7 @@ void RegisterUiTypes() {
     RegisterScreenTypes();
     RegisterKitTypes();
     RegisterWidgetTypes();
+    RegisterStudioTypes();
 }
 
 }  // namespace Ui

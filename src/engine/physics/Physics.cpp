@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -230,6 +231,10 @@ void Physics::RegisterTypes() {
     Types::Register<MeshCollider>("MeshCollider");
     Types::Register<Rigidbody>("Rigidbody");
     Types::Register<Rope>("Rope");
+    Types::Register<Joint>("Joint");
+    Types::Register<FixedJoint>("FixedJoint");
+    Types::Register<HingeJoint>("HingeJoint");
+    Types::Register<CharacterJoint>("CharacterJoint");
 }
 
 }  // namespace Engine

@@ -243,6 +243,7 @@ void PhysicsWorld::Remove(Rigidbody& rigidbody) {
         return;
     }
     rigidbody.m_entry = nullptr;
+    ReleaseJointsOn(*entry);
     if (entry->inWorld) {
         WakeBodiesOn(*entry->body);
         m_world->removeRigidBody(entry->body.get());
@@ -692,6 +693,7 @@ void PhysicsWorld::Step() {
         m_softInfo.m_sparsesdf.Reset();
     }
     m_shapesRebuilt = false;
+    SyncJoints();
     for (Rope* rope : ropes) {
         rope->BeforeStep();
     }

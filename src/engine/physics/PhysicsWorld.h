@@ -28,6 +28,8 @@ class Rigidbody;
 class Rope;
 struct BodyEntry;
 struct ColliderEntry;
+struct JointEntry;
+class Joint;
 
 inline btVector3 ToBullet(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -157,6 +159,16 @@ struct BodyEntry {
     std::optional<Quaternion> moveRotation;
 };
 
+/// A joint's Bullet constraint and the bodies it was made between.
+struct JointEntry {
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyEntry* a = nullptr;
+    BodyEntry* b = nullptr;  ///< none: the world
+    btTransform centerA = btTransform::getIdentity();
+    btTransform centerB = btTransform::getIdentity();
+};
+
 /// The Bullet world behind the physics components. It lives for the process
 /// and steps in the frame's fixed steps. Main thread only.
 class PhysicsWorld {
@@ -173,6 +185,11 @@ public:
     void Add(Rope& rope, btSoftBody& body);
     void Remove(Rope& rope, btSoftBody& body);
     btSoftBodyWorldInfo& SoftBodyInfo() { return m_softInfo; }
+    /// Joints take hold before each step, once their bodies take part.
+    void Add(Joint& joint);
+    void Remove(Joint& joint);
+    /// Lets go of a joint's constraint; it takes hold again at the next step.
+    void Release(JointEntry& entry);
     /// Which body each collider moves with may have changed.
     void MarkTopologyDirty() { m_topologyDirty = true; }
 
@@ -213,6 +230,10 @@ private:
     void ApplyMoves();
     void WriteBack();
 
+    /// Makes, remakes or drops the joints' constraints for the bodies as they are.
+    void SyncJoints();
+    /// Before a body goes, the constraints on it must.
+    void ReleaseJointsOn(const BodyEntry& body);
     void FindTriggerPairs();
     void FindCollisionPairs();
     /// Frees what was removed while callbacks ran, once none runs.
@@ -232,6 +253,7 @@ private:
 
     std::vector<std::unique_ptr<ColliderEntry>> m_colliders;
     std::vector<std::unique_ptr<BodyEntry>> m_bodies;
+    std::vector<std::unique_ptr<JointEntry>> m_joints;
     /// Entries removed while callbacks run, freed when they are done.
     std::vector<std::unique_ptr<ColliderEntry>> m_retiredColliders;
     std::vector<std::unique_ptr<BodyEntry>> m_retiredBodies;
