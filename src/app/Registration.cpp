@@ -3,6 +3,7 @@
 #include "core/CoreTypes.h"
 #include "data/DataTypes.h"
 #include "engine/Engine.h"
+#include "level/book/BookTypes.h"
 #include "net/NetTypes.h"
 #include "platform/PlatformTypes.h"
 #include "script/ScriptTypes.h"
@@ -25,6 +26,7 @@ void RegisterAllTypes() {
     Net::RegisterNetTypes();
     Oru::RegisterUpdateTypes();
     Oru::RegisterPlatformTypes();
+    Level::RegisterBookTypes();
 }
 
 }  // namespace Folio
