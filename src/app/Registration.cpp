@@ -4,6 +4,7 @@
 #include "data/DataTypes.h"
 #include "engine/Engine.h"
 #include "level/LevelTypes.h"
+#include "level/book/BookTypes.h"
 #include "net/NetTypes.h"
 #include "platform/PlatformTypes.h"
 #include "script/ScriptTypes.h"
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
     Net::RegisterNetTypes();
     Oru::RegisterUpdateTypes();
     Oru::RegisterPlatformTypes();
+    Level::RegisterBookTypes();
     Oru::RegisterLevelTypes();
 }
 
