@@ -4,6 +4,8 @@
 #include "data/DataTypes.h"
 #include "engine/Engine.h"
 #include "level/shop/ShopTypes.h"
+#include "level/LevelTypes.h"
+#include "level/book/BookTypes.h"
 #include "net/NetTypes.h"
 #include "platform/PlatformTypes.h"
 #include "script/ScriptTypes.h"
@@ -29,6 +31,8 @@ void RegisterAllTypes() {
     Oru::RegisterPlatformTypes();
     Oru::RegisterShopTypes();
     Tools::RegisterExtrasTypes();
+    Level::RegisterBookTypes();
+    Oru::RegisterLevelTypes();
 }
 
 }  // namespace Folio

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
@@ -98,6 +99,17 @@ float HexByte(std::string_view hex, std::size_t at) {
     return static_cast<float>(value) / kByteScale;
 }
 
+bool OpaqueAt(const Engine::Renderer& renderer, Engine::Vector2 uv) {
+    std::shared_ptr<Engine::Material> material = renderer.sharedMaterial();
+    std::shared_ptr<Engine::Texture> texture = material ? material->mainTexture() : nullptr;
+    if (!texture) {
+        return false;
+    }
+    int column = static_cast<int>(uv.x * static_cast<float>(texture->Width()));
+    int row = static_cast<int>(uv.y * static_cast<float>(texture->Height()));
+    return texture->GetPixel(column, row).w > 0;
+}
+
 }  // namespace
 
 std::string GameUtil::ColorToHex(Engine::Color color) {
@@ -121,11 +133,19 @@ std::vector<int> GameUtil::SplitToIntArray(std::string_view text) {
     return numbers;
 }
 
-Engine::Node* GameUtil::RayFitterTransparency(const Engine::Ray& ray, unsigned layerMask, float distance) {
+Engine::Node* GameUtil::RayFitterTransparency(const Engine::Ray& ray, unsigned layerMask, float distance,
+                                              const std::function<void(const Engine::Node&)>& examined) {
     std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(ray, distance, layerMask);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const auto& a, const auto& b) { return a.distance < b.distance; });
     for (const Engine::RaycastHit& hit : hits) {
+        const Engine::Collider* collider = hit.collider.Get();
+        if (!collider || typeid(*collider) != typeid(Engine::MeshCollider)) {
+            continue;
+        }
+        if (examined) {
+            examined(collider->GetNode());
+        }
         if (IsPickable(hit) && OpaqueAt(*hit.node->GetComponent<Engine::Renderer>(), hit.textureCoord)) {
             return &hit.collider->GetNode();
         }

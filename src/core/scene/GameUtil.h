@@ -41,8 +41,11 @@ public:
     /// The node of the nearest plain mesh collider (no rigid body, a renderer)
     /// along the ray whose main texture is not transparent at the hit's
     /// texture coordinates; null when none. Hits without a readable main
-    /// texture are skipped.
-    static Engine::Node* RayFitterTransparency(const Engine::Ray& ray, unsigned layerMask, float distance);
+    /// texture are skipped. `examined`, when given, sees every mesh collider
+    /// the test looks at.
+    static Engine::Node* RayFitterTransparency(
+        const Engine::Ray& ray, unsigned layerMask, float distance,
+        const std::function<void(const Engine::Node&)>& examined = nullptr);
 
     /// "RRGGBBAA", each component × 255 rounded (halves to even).
     static std::string ColorToHex(Engine::Color color);

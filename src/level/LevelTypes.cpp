@@ -1,0 +1,27 @@
+#include "level/LevelTypes.h"
+
+#include "engine/reflect/TypeBuilder.h"
+#include "level/service/LvMgr.h"
+#include "level/service/PhotoCamera.h"
+#include "level/steps/BaseStep.h"
+#include "level/steps/StepKinds.h"
+#include "level/steps/StepManager.h"
+
+namespace Oru {
+
+void RegisterLevelTypes() {
+    Engine::Types::Register<BaseStep>("BaseStep");
+    Engine::Types::Register<EventStep>("EventStep");
+    Engine::Types::Register<ConditionData>("ConditionData");
+    Engine::Types::Register<ConditionStep>("ConditionStep");
+    Engine::Types::Register<MoveMouldData>("MoveMouldData");
+    Engine::Types::Register<MoveMouldStep>("MoveMouldStep");
+    Engine::Types::Register<MoveCameraStep>("MoveCameraStep");
+    Engine::Types::Register<StepInfoList>("StepInfoList");
+    Engine::Types::Register<StepStatus>("StepStatus");
+    Engine::Types::Register<StepManager>("StepManager");
+    Engine::Types::Register<PhotoCamera>("PhotoCamera");
+    Engine::Types::Register<LvMgr>("LvMgr");
+}
+
+}  // namespace Oru
