@@ -99,17 +99,6 @@ float HexByte(std::string_view hex, std::size_t at) {
     return static_cast<float>(value) / kByteScale;
 }
 
-bool OpaqueAt(const Engine::Renderer& renderer, Engine::Vector2 uv) {
-    std::shared_ptr<Engine::Material> material = renderer.sharedMaterial();
-    std::shared_ptr<Engine::Texture> texture = material ? material->mainTexture() : nullptr;
-    if (!texture) {
-        return false;
-    }
-    int column = static_cast<int>(uv.x * static_cast<float>(texture->Width()));
-    int row = static_cast<int>(uv.y * static_cast<float>(texture->Height()));
-    return texture->GetPixel(column, row).w > 0;
-}
-
 }  // namespace
 
 std::string GameUtil::ColorToHex(Engine::Color color) {
