@@ -148,6 +148,23 @@ TEST_F(StartupTest, RunsOnceAndLeavesItsServicesOnTheSharedRoot) {
     EXPECT_EQ(heard.size(), 1u);
 }
 
+TEST_F(StartupTest, EitherLoaderBringsInTheInitScene) {
+    fs::create_directories(content / "scenes");
+    std::ofstream(content / "scenes/init.json") << kInitScene;
+    for (const char* loader : {"InitLoader", "LoadingScene"}) {
+        SCOPED_TRACE(loader);
+        Engine::SceneManager::LoadSceneFromText(
+            "start",
+            std::string(R"({"nodes": [{"name": "Loader", "components": [{"type": ")") + loader + R"("}]}]})");
+        for (int i = 0; i < 5; ++i) {
+            Step();
+        }
+        EXPECT_EQ(Engine::SceneManager::GetActiveScene().Name(), "init");
+        EXPECT_EQ(Engine::SceneManager::GetSceneByName("start"), nullptr);
+    }
+    EXPECT_EQ(heard, std::vector<std::string>{"entered 1"});
+}
+
 TEST_F(StartupTest, WithoutAUiRootTheStartUpStopsThere) {
     EXPECT_THROW(CompIniter::Instance()->StartGame(), std::logic_error);
     EXPECT_TRUE(heard.empty());

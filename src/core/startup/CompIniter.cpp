@@ -26,10 +26,6 @@ using Oru::EnumI18nType;
 
 namespace {
 
-bool StartsWith(const std::string& text, std::string_view prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
-
 /// Until the SDK-facing UI takes the tips over, a tip goes to the log.
 void LogTip(const std::string& tips) {
     Log::Info("tip: " + tips);
@@ -104,9 +100,9 @@ void CompIniter::SetCurLanguage() {
 
 void CompIniter::AutoI18nPath() {
     std::string system = Engine::Application::SystemLanguage();
-    if (StartsWith(system, "zh")) {
+    if (system.starts_with("zh")) {
         SetI18nPath(EnumI18nType::kZh_cn);
-    } else if (StartsWith(system, "pt")) {
+    } else if (system.starts_with("pt")) {
         SetI18nPath(EnumI18nType::kBr);
     } else {
         SetI18nPath(EnumI18nType::kDefault);
