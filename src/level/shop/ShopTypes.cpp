@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "level/shop/Decorationl.h"
+#include "level/shop/LoginCtl.h"
 
 namespace Oru {
 
@@ -9,6 +10,7 @@ void RegisterShopTypes() {
     Engine::Types::Register<DecorationlData>("DecorationlData");
     Engine::Types::Register<DecorationlLevel>("DecorationlLevel");
     Engine::Types::Register<Decorationl>("Decorationl");
+    Engine::Types::Register<LoginCtl>("LoginCtl");
 }
 
 }  // namespace Oru
