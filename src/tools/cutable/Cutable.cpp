@@ -151,10 +151,13 @@ void Cutable::Update() {
     }
     if (Oru::GameInputManager::IsTouchMoveing() && m_isCut) {
         Vector3 point = FingerPoint();
+        // Samples every half spacing: at whole spacings a line running halfway
+        // between two rows could round past one and leave a gap that holds.
         Vector3 path = point - m_prePos;
-        auto samples = static_cast<int>(std::ceil(glm::length(path) / vertexSpace));
+        float spacing = vertexSpace / kSamplesPerSpacing;
+        auto samples = static_cast<int>(std::ceil(glm::length(path) / spacing));
         if (samples > 0) {
-            Vector3 step = glm::normalize(path) * vertexSpace;
+            Vector3 step = glm::normalize(path) * spacing;
             for (int k = 0; k < samples; ++k) {
                 CutPaperByPoint(m_prePos + step * static_cast<float>(k));
             }

@@ -20,8 +20,9 @@
 /// region fill, the triangle rebuild and the normals once. Main thread only.
 class Cutable : public Engine::Component {
 public:
-    static constexpr int AREA_FLAG_1 = 1;  ///< present
-    static constexpr int AREA_FLAG_2 = 2;  ///< marked by the region fill
+    static constexpr int AREA_FLAG_1 = 1;           ///< present
+    static constexpr int AREA_FLAG_2 = 2;           ///< marked by the region fill
+    static constexpr float kSamplesPerSpacing = 2;  ///< points of the finger's path per grid spacing
 
     Engine::Ref<Engine::Node> wood;
     int hVertexCount = 180;
