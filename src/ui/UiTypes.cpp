@@ -20,6 +20,7 @@
 #include "ui/path/RqPathWrapper.h"
 #include "ui/screen/SafeArea.h"
 #include "ui/screen/ScreenFit.h"
+#include "ui/showcase/StudioShowcases.h"
 #include "ui/skeleton/AnimatorWrapper.h"
 #include "ui/skeleton/SkelEdit.h"
 #include "ui/sound/SoundManager.h"
@@ -90,6 +91,10 @@ void RegisterStudioTypes() {
     Engine::Types::Register<BaseEdit>("BaseEdit");
     Engine::Types::Register<SkelEdit>("SkelEdit");
     Engine::Types::Register<AnimatorWrapper>("AnimatorWrapper");
+    Engine::Types::Register<NavWalkShowcase>("NavWalkShowcase");
+    Engine::Types::Register<ProjectileShowcase>("ProjectileShowcase");
+    Engine::Types::Register<RagdollShowcase>("RagdollShowcase");
+    Engine::Types::Register<SkeletonShowcase>("SkeletonShowcase");
 }
 
 }  // namespace

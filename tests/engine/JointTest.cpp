@@ -77,4 +77,17 @@ TEST_F(JointTest, AJointLetsGoWhileItsBodyIsAwayAndTakesHoldAgain) {
     EXPECT_LT(b->GetNode().Position().y, 1) << "falls once the other body is gone";
 }
 
+TEST_F(JointTest, AJointBreaksPastItsBreakForce) {
+    Rigidbody* weak = Box("weak", {0, 3, 0});
+    auto* joint = weak->GetNode().AddComponent<FixedJoint>();
+    joint->breakForce = 1;  // less than the body's weight
+    Rigidbody* strong = Box("strong", {2, 3, 0});
+    strong->GetNode().AddComponent<FixedJoint>()->breakForce = 1000;
+    Run(0.5);
+    EXPECT_TRUE(joint->IsBroken());
+    EXPECT_FALSE(joint->IsHolding());
+    EXPECT_LT(weak->GetNode().Position().y, 2.5f);
+    EXPECT_NEAR(strong->GetNode().Position().y, 3, 0.01f);
+}
+
 }  // namespace

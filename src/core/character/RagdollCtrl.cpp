@@ -9,12 +9,32 @@
 
 using namespace Engine;
 
-void RagdollCtrl::Awake() {
-    for (Rigidbody* body : GetNode().GetComponentsInChildren<Rigidbody>()) {
-        m_bodies.emplace_back(body);
+namespace {
+
+/// Whether the node is switched on all the way up to `root`. While a scene
+/// loads, a parent wakes before its children are active in the hierarchy,
+/// so that flag cannot tell yet.
+bool ActiveBelow(const Node& node, const Node& root) {
+    for (const Node* at = &node; at && at != &root; at = at->Parent()) {
+        if (!at->ActiveSelf()) {
+            return false;
+        }
     }
-    for (Collider* collider : GetNode().GetComponentsInChildren<Collider>()) {
-        m_colliders.emplace_back(collider);
+    return true;
+}
+
+}  // namespace
+
+void RagdollCtrl::Awake() {
+    for (Rigidbody* body : GetNode().GetComponentsInChildren<Rigidbody>(true)) {
+        if (ActiveBelow(body->GetNode(), GetNode())) {
+            m_bodies.emplace_back(body);
+        }
+    }
+    for (Collider* collider : GetNode().GetComponentsInChildren<Collider>(true)) {
+        if (ActiveBelow(collider->GetNode(), GetNode())) {
+            m_colliders.emplace_back(collider);
+        }
     }
     m_animator = GetNode().GetComponent<Animator>();
 }

@@ -1,7 +1,10 @@
 #include "engine/physics/Joint.h"
 
+#include <cmath>
+
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Time.h"
 
 namespace Engine {
 
@@ -113,6 +116,13 @@ void PhysicsWorld::SyncJoints() {
     for (auto& owned : m_joints) {
         JointEntry& entry = *owned;
         Joint& joint = *entry.joint;
+        if (entry.constraint && !entry.constraint->isEnabled()) {
+            joint.m_broken = true;  // Bullet switches a constraint off when it breaks
+        }
+        if (joint.m_broken) {
+            Release(entry);
+            continue;
+        }
         auto* own = joint.GetComponent<Rigidbody>();
         BodyEntry* a = own && own->m_entry && own->m_entry->inWorld ? own->m_entry : nullptr;
         // A connected body that has been destroyed is not the world: the joint lets go.
@@ -130,6 +140,9 @@ void PhysicsWorld::SyncJoints() {
         }
         btRigidBody& other = b ? *b->body : btTypedConstraint::getFixedBody();
         entry.constraint = MakeConstraint(joint, *a->body, other);
+        if (std::isfinite(joint.breakForce)) {
+            entry.constraint->setBreakingImpulseThreshold(joint.breakForce * Time::FixedDeltaTime());
+        }
         entry.a = a;
         entry.b = b;
         entry.centerA = a->centerOfMass;
@@ -145,7 +158,9 @@ void Joint::Describe(TypeBuilder<Joint>& type) {
         .Field("anchor", &Joint::anchor)
         .Field("axis", &Joint::axis)
         .Field("enableCollision", &Joint::enableCollision)
-        .Property("IsHolding", &Joint::IsHolding);
+        .Field("breakForce", &Joint::breakForce)
+        .Property("IsHolding", &Joint::IsHolding)
+        .Property("IsBroken", &Joint::IsBroken);
 }
 
 void FixedJoint::Describe(TypeBuilder<FixedJoint>& type) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/physics/Rigidbody.h"
 
 namespace Engine {
@@ -19,11 +21,14 @@ public:
     Vector3 anchor{0.0f};
     Vector3 axis{1, 0, 0};  ///< in its node's local space
     bool enableCollision = false;
+    /// Newtons past which the joint breaks for good (it stays, holding nothing).
+    float breakForce = std::numeric_limits<float>::infinity();
 
     ~Joint() override;
 
     /// Whether the joint holds its bodies now.
     bool IsHolding() const;
+    bool IsBroken() const { return m_broken; }
 
     static void Describe(TypeBuilder<Joint>& type);
 
@@ -38,6 +43,7 @@ private:
     void OnDisable() override;
 
     JointEntry* m_entry = nullptr;  ///< owned by the physics world while enabled
+    bool m_broken = false;
 };
 
 /// Keeps both bodies in their relative placement.
