@@ -14,6 +14,7 @@
 
 #include "core/log/Log.h"
 #include "core/studio/GameUtils.h"
+#include "core/time/Runloop.h"
 #include "core/util/Utility.h"
 #include "data/assets/Assets.h"
 #include "data/assets/TextAsset.h"
@@ -297,6 +298,9 @@ void BundleWeb::OnLoad() {
         BundleAsync::OnLoad();
         return;
     }
+    Runloop::Instance();  // the download reports through it
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(cached).parent_path(), ignored);
     auto download = std::make_shared<Download>();
     m_download = download;
     auto request = std::make_shared<HttpRequest>(path);
