@@ -1,3 +1,4 @@
+#include "core/util/Utility.h"
 #include "data/DataFixture.h"
 #include "data/assets/AssetBundleManager.h"
 #include "data/assets/Assets.h"
@@ -76,6 +77,11 @@ TEST_F(AssetsTest, ResourcePathsDropExtensionAndFolder) {
     EXPECT_EQ(ResourcesAsset::GetReourcesPath(""), "");
 }
 
+TEST_F(AssetsTest, ThePlatformBundleIsNamedAfterThePlatformFolder) {
+    EXPECT_EQ(PathHelper::PlatformName(), "StandaloneWindows/");
+    EXPECT_EQ(Utility::GetPlatformName(), "StandaloneWindows");
+}
+
 TEST_F(AssetsTest, RecordsAreSharedCountedAndSwept) {
     Write(content / "Settings" / "a.json", "{}");
     Assets::CheckInstance();
@@ -110,9 +116,14 @@ TEST_F(AssetsTest, AsynchronousRecordsCompleteOnceInALaterFrame) {
         ++completions;
         EXPECT_TRUE(done.asset);
     });
+    int removed = 0;
+    Asset::CompletedListener dropped([&](Asset&) { ++removed; });
+    asset->AddCompletedLisenter(dropped);
+    asset->RemoveCompletedLisenter(dropped);
     EXPECT_FALSE(asset->isDone());
     Step();
     EXPECT_EQ(completions, 1);
+    EXPECT_EQ(removed, 0) << "a removed listener is not called";
     Step();
     EXPECT_EQ(completions, 1);
 }

@@ -140,6 +140,15 @@ TEST_F(SavesTest, AStoredRecordLoadsWithoutStartValues) {
     EXPECT_EQ(record.nowrefreshTime_0, "");
 }
 
+TEST_F(SavesTest, AnUnreadableStoneCountCostsThatFieldOnly) {
+    AppData loaded =
+        AppData::FromJson(R"({"id":"kept","str_stoneNum":"12x","introduceId":5,"isMusicOn":true})");
+    EXPECT_EQ(loaded.stoneNum, 0);
+    EXPECT_EQ(loaded.id, "kept");
+    EXPECT_EQ(loaded.introduceId, 5);
+    EXPECT_TRUE(loaded.isMusicOn);
+}
+
 TEST_F(SavesTest, AnUnreadablePlayerRecordIsKeptAside) {
     Engine::Preferences::SetString("AppData", "{broken");
     TestSupport::ExpectFaults faults;

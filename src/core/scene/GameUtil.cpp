@@ -317,8 +317,23 @@ void GameUtil::SendDataToServer(const std::string& url, Params paramDic) {
     paramDic.emplace_back("device_model", Engine::Application::DeviceModel());
     paramDic.emplace_back("system_version", Engine::Application::OperatingSystem());
     paramDic.emplace_back("gamekey", Oru::AppSettings::Current().gameKey);
-    Oru::HttpDefaultRequest().StartPost(
-        url, paramDic, [](const std::optional<std::string>& answer, const Oru::ErrorPtr& error) {
+
+    // A requester hands over its answer only while it lives: each is kept until
+    // its post has ended, and let go at a later post (never inside its own callback).
+    struct Post {
+        Oru::HttpDefaultRequest requester;
+        bool ended = false;
+    };
+    static std::vector<std::shared_ptr<Post>> posts;
+    std::erase_if(posts, [](const auto& post) { return post->ended; });
+    auto post = std::make_shared<Post>();
+    posts.push_back(post);
+    std::weak_ptr<Post> running = post;
+    post->requester.StartPost(
+        url, paramDic, [running](const std::optional<std::string>& answer, const Oru::ErrorPtr& error) {
+            if (auto ended = running.lock()) {
+                ended->ended = true;
+            }
             if (!error) {
                 Oru::Console::Warning("Post==>>>" + answer.value_or(""));
             }

@@ -42,7 +42,7 @@ AppSettings& Stored() {
 
 AppSettings AppSettings::Parse(std::string_view json, std::string_view source) {
     rapidjson::Document document;
-    document.Parse(json.data(), json.size());
+    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     std::string where(source);
     if (document.HasParseError()) {
         throw SettingsError(where + ": " + rapidjson::GetParseError_En(document.GetParseError()) +

@@ -45,7 +45,7 @@ std::map<std::string, std::vector<std::string>> ReadBuildInfo() {
         return infos;
     }
     rapidjson::Document document;
-    document.Parse(text->c_str(), text->size());
+    document.Parse<rapidjson::kParseIterativeFlag>(text->c_str(), text->size());
     if (document.HasParseError() || !document.IsObject()) {
         Engine::Fault::Report("assets", "buildInfo is not a JSON object");
         return infos;

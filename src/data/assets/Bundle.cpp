@@ -14,6 +14,7 @@
 
 #include "core/log/Log.h"
 #include "core/studio/GameUtils.h"
+#include "core/time/Runloop.h"
 #include "core/util/Utility.h"
 #include "data/assets/Assets.h"
 #include "data/assets/TextAsset.h"
@@ -90,13 +91,26 @@ BundleHash ParseHash(const std::string& text) {
     return hash;
 }
 
+/// The texts of a JSON array of bundle names.
+std::vector<std::string> Names(const rapidjson::Value& list, const char* what) {
+    std::vector<std::string> names;
+    for (const auto& name : list.GetArray()) {
+        if (!name.IsString()) {
+            throw std::invalid_argument(std::string("the manifest's ") + what +
+                                        " hold a name that is no text");
+        }
+        names.emplace_back(name.GetString(), name.GetStringLength());
+    }
+    return names;
+}
+
 }  // namespace
 
 // --- BundleManifest
 
 std::shared_ptr<BundleManifest> BundleManifest::Parse(const std::string& json) {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
+    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (document.HasParseError() || !document.IsObject()) {
         throw std::invalid_argument("the bundle manifest is not a JSON object");
     }
@@ -104,6 +118,10 @@ std::shared_ptr<BundleManifest> BundleManifest::Parse(const std::string& json) {
     if (auto bundles = document.FindMember("bundles");
         bundles != document.MemberEnd() && bundles->value.IsObject()) {
         for (const auto& bundle : bundles->value.GetObject()) {
+            if (!bundle.value.IsObject()) {
+                throw std::invalid_argument(std::string("the manifest's bundle ") + bundle.name.GetString() +
+                                            " is not an object");
+            }
             Entry entry;
             if (auto hash = bundle.value.FindMember("hash");
                 hash != bundle.value.MemberEnd() && hash->value.IsString()) {
@@ -111,18 +129,14 @@ std::shared_ptr<BundleManifest> BundleManifest::Parse(const std::string& json) {
             }
             if (auto list = bundle.value.FindMember("dependencies");
                 list != bundle.value.MemberEnd() && list->value.IsArray()) {
-                for (const auto& name : list->value.GetArray()) {
-                    entry.dependencies.emplace_back(name.GetString());
-                }
+                entry.dependencies = Names(list->value, "dependencies");
             }
             manifest->bundles[bundle.name.GetString()] = std::move(entry);
         }
     }
     if (auto variants = document.FindMember("variants");
         variants != document.MemberEnd() && variants->value.IsArray()) {
-        for (const auto& name : variants->value.GetArray()) {
-            manifest->variants.emplace_back(name.GetString());
-        }
+        manifest->variants = Names(variants->value, "variants");
     }
     return manifest;
 }
@@ -297,6 +311,9 @@ void BundleWeb::OnLoad() {
         BundleAsync::OnLoad();
         return;
     }
+    Runloop::Instance();  // the download reports through it
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(cached).parent_path(), ignored);
     auto download = std::make_shared<Download>();
     m_download = download;
     auto request = std::make_shared<HttpRequest>(path);

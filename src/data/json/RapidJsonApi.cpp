@@ -13,6 +13,9 @@ namespace {
 using Value = rapidjson::Value;
 using Document = rapidjson::Document;
 
+/// Iterative parsing: nesting as deep as the text goes costs heap, not stack.
+constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
+
 Value* AsValue(void* handle) {
     return static_cast<Value*>(handle);
 }
@@ -59,7 +62,7 @@ bool _rapidjson_new_document_from_memory_bytes(const std::uint8_t* bytes, std::u
         return false;
     }
     auto* parsed = new Document();
-    parsed->Parse(reinterpret_cast<const char*>(bytes), length);
+    parsed->Parse<kParseFlags>(reinterpret_cast<const char*>(bytes), length);
     return Adopt(parsed, document);
 }
 
@@ -68,7 +71,7 @@ bool _rapidjson_new_document_from_memory_string(const char* json, void** documen
         return false;
     }
     auto* parsed = new Document();
-    parsed->Parse(json);
+    parsed->Parse<kParseFlags>(json);
     return Adopt(parsed, document);
 }
 
@@ -83,7 +86,7 @@ bool _rapidjson_new_document_from_file(const char* filepath, void** document) {
     char buffer[64 * 1024];
     rapidjson::FileReadStream stream(file, buffer, sizeof buffer);
     auto* parsed = new Document();
-    parsed->ParseStream(stream);
+    parsed->ParseStream<kParseFlags>(stream);
     std::fclose(file);
     return Adopt(parsed, document);
 }

@@ -94,7 +94,7 @@ AppData AppData::MakeNew() {
 
 AppData AppData::FromJson(const std::string& json) {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
+    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (document.HasParseError() || !document.IsObject()) {
         throw std::invalid_argument("the player record is not a JSON object");
     }

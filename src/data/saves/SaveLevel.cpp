@@ -40,7 +40,7 @@ std::string ItemsToJson(const std::map<int, SaveLevelItem>& items) {
 /// The stored records, or nothing when the stored value is not a map of them.
 std::optional<std::map<int, SaveLevelItem>> ItemsFromJson(const std::string& json) {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
+    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (document.HasParseError() || !document.IsObject()) {
         return std::nullopt;
     }

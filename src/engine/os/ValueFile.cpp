@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -15,6 +16,40 @@ namespace Engine {
 namespace {
 
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+/// Parsing is iterative, but writing a value back out recurses once per
+/// level: a file nested deeper than this is refused as unreadable.
+constexpr std::size_t kMaximumDepth = 512;
+
+bool NestsTooDeep(const rapidjson::Value& root) {
+    std::vector<std::pair<const rapidjson::Value*, std::size_t>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        auto [value, depth] = pending.back();
+        pending.pop_back();
+        if (depth > kMaximumDepth) {
+            return true;
+        }
+        if (value->IsArray()) {
+            for (const auto& item : value->GetArray()) {
+                pending.emplace_back(&item, depth + 1);
+            }
+        } else if (value->IsObject()) {
+            for (const auto& member : value->GetObject()) {
+                pending.emplace_back(&member.value, depth + 1);
+            }
+        }
+    }
+    return false;
+}
+
+/// The reason a text is not a readable JSON object or array, or null.
+const char* Unreadable(rapidjson::Document& document, std::string_view text) {
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (document.HasParseError()) {
+        return rapidjson::GetParseError_En(document.GetParseError());
+    }
+    return NestsTooDeep(document) ? "nested too deep" : nullptr;
+}
 
 std::string ToText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
@@ -67,11 +102,9 @@ void ValueFile::Load() {
         return;
     }
     rapidjson::Document document;
-    document.Parse(text->data(), text->size());
-    if (document.HasParseError() || !document.IsObject()) {
-        const char* why = document.HasParseError() ? rapidjson::GetParseError_En(document.GetParseError())
-                                                   : "not a JSON object";
-        m_setAside = DataFile::SetAside(m_path, why);
+    const char* why = Unreadable(document, *text);
+    if (why || !document.IsObject()) {
+        m_setAside = DataFile::SetAside(m_path, why ? why : "not a JSON object");
         return;
     }
     for (const auto& member : document.GetObject()) {
@@ -92,8 +125,7 @@ void ValueFile::Set(const std::string& key, Entry value) {
     // A malformed structured value would make the whole file unreadable.
     if (const Json* json = std::get_if<Json>(&value)) {
         rapidjson::Document document;
-        document.Parse(json->text.data(), json->text.size());
-        if (document.HasParseError() || !(document.IsObject() || document.IsArray())) {
+        if (Unreadable(document, json->text) || !(document.IsObject() || document.IsArray())) {
             throw std::invalid_argument(key + ": not a JSON object or array");
         }
     }
