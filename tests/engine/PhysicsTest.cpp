@@ -20,7 +20,7 @@ using namespace Engine;
 
 namespace {
 
-constexpr int kPageLayer = 8;
+constexpr int kPageLayer = 20;
 
 /// Writes what its node hears from the physics world into a shared log.
 class Listener : public Component {
@@ -65,7 +65,10 @@ class PhysicsTest : public testing::Test {
 protected:
     void SetUp() override {
         Time::SetClock([this] { return m_now; });
-        Layers::Define(kPageLayer, "Page");
+        Layers::Define(kPageLayer, "Sheet");
+        Layers::Define(kPageLayer, "Sheet");  // naming a layer again is harmless...
+        EXPECT_THROW(Layers::Define(kPageLayer, "Other"), std::logic_error);  // ...renaming it is a clash
+        EXPECT_THROW(Layers::Define(32, "Other"), std::out_of_range);
         Frame::Step();  // the first frame runs no fixed step
     }
     void TearDown() override {
@@ -122,8 +125,8 @@ TEST_F(PhysicsTest, RaysRespectLayerMasksAndDistance) {
     const Case cases[] = {
         {Physics::kDefaultRaycastLayers, Physics::kInfinity, "plain", 5.5f},
         {Physics::kAllLayers, Physics::kInfinity, "ignored", 2.5f},
-        {Layers::Mask({"Page"}), Physics::kInfinity, "page", 8.5f},
-        {Layers::Mask({"Page", "Default"}), Physics::kInfinity, "plain", 5.5f},
+        {Layers::Mask({"Sheet"}), Physics::kInfinity, "page", 8.5f},
+        {Layers::Mask({"Sheet", "Default"}), Physics::kInfinity, "plain", 5.5f},
         {0, Physics::kInfinity, "-", 0},
         {Physics::kDefaultRaycastLayers, 5.4f, "-", 0},
         {Physics::kDefaultRaycastLayers, 5.6f, "plain", 5.5f},
@@ -549,7 +552,7 @@ TEST_F(PhysicsTest, BodyShapeFollowsItsCollidersAsTheyChange) {
 
 TEST_F(PhysicsTest, SceneFilesSetColliderAndBodyFields) {
     Scene& scene = SceneManager::LoadSceneFromText("t", R"({"nodes": [
-        {"name": "A", "layer": "Page", "components": [
+        {"name": "A", "layer": "Sheet", "components": [
             {"type": "BoxCollider", "center": [0, 1, 0], "size": [2, 3, 4], "isTrigger": true},
             {"type": "Rigidbody", "mass": 3, "isKinematic": true, "constraints": 126}]},
         {"name": "B", "components": [{"type": "SphereCollider", "radius": 2, "enabled": false},
@@ -564,7 +567,7 @@ TEST_F(PhysicsTest, SceneFilesSetColliderAndBodyFields) {
     EXPECT_EQ(body->mass, 3);
     EXPECT_EQ(body->constraints, kFreezeAll);
     EXPECT_EQ(box->AttachedRigidbody(), body);
-    EXPECT_EQ(HitName(Physics::Raycast(Ray({0, 2, -5}, {0, 0, 1}), 100, Layers::Mask({"Page"}))), "A");
+    EXPECT_EQ(HitName(Physics::Raycast(Ray({0, 2, -5}, {0, 0, 1}), 100, Layers::Mask({"Sheet"}))), "A");
     Node* b = scene.Root(1);
     EXPECT_FALSE(b->GetComponent<SphereCollider>()->Enabled());
     EXPECT_TRUE(b->GetComponent<MeshCollider>()->convex);

@@ -934,9 +934,14 @@ std::string_view Layers::LayerToName(int layer) {
 }
 
 void Layers::Define(int layer, std::string name) {
-    if (layer >= 0 && layer < 32) {
-        g_layerNames[layer] = std::move(name);
+    if (layer < 0 || layer >= 32) {
+        throw std::out_of_range(fmt::format("layer {} of \"{}\" is not one of 0 to 31", layer, name));
     }
+    if (!g_layerNames[layer].empty() && g_layerNames[layer] != name) {
+        throw std::logic_error(fmt::format("layer {} is \"{}\" already, not \"{}\"", layer,
+                                           g_layerNames[layer], name));
+    }
+    g_layerNames[layer] = std::move(name);
 }
 
 unsigned Layers::Mask(std::initializer_list<std::string_view> names) {

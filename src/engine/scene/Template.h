@@ -30,6 +30,7 @@ private:
 namespace Layers {
 int NameToLayer(std::string_view name);  ///< -1 when unnamed
 std::string_view LayerToName(int layer);
+/// Names a layer once; throws when it is out of range or named otherwise already.
 void Define(int layer, std::string name);
 /// The mask of the named layers.
 unsigned Mask(std::initializer_list<std::string_view> names);
