@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "script/host/HotfixManager.h"
+#include "script/lua/ModuleImage.h"
 #include "ui/UiPointerFixture.h"
 #include "ui/input/DynamicEventHelper.h"
 #include "ui/input/EventListener.h"
@@ -216,6 +218,33 @@ TEST_F(PointerTest, ARelayDestroyedMidDragLeavesNothingBehind) {
     Step();
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(canvas->ChildCount(), 0);
+}
+
+TEST_F(PointerTest, ScriptsAssignRelayCallbacksThatGetTheNodeAndThePointer) {
+    Node* canvas = MakeCanvas();
+    MakeImage(canvas, "button", {200, 667});
+    Script::ModuleImage image;
+    image.Add("Game/Test.lua", R"(
+        local Test = class("Game.Test")
+        Test.heard = ""
+        function Test.Listen(node)
+            EventListener.Get(node).onClick = function(clicked, position)
+                Test.heard = clicked.name .. " at " .. position.x .. "," .. position.y
+            end
+        end
+        function Test.Heard() return Test.heard end
+    )");
+    auto& host = Script::HotfixManager::Instance();
+    host.Initialize();
+    host.InitApp(image.Serialize(), std::nullopt);
+    std::vector<Value> button{Value(FindNode("Canvas/button"))};
+    host.InvokeStatic("Game.Test", "Listen", button);
+    Click({200, 667});
+    EXPECT_EQ(host.InvokeStatic("Game.Test", "Heard", {}).AsString(), "button at 200.0,667.0");
+
+    // A callback that outlives its domain is dropped, not called.
+    host.Reload();
+    Click({200, 667});
 }
 
 }  // namespace

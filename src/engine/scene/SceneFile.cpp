@@ -938,8 +938,8 @@ void Layers::Define(int layer, std::string name) {
         throw std::out_of_range(fmt::format("layer {} of \"{}\" is not one of 0 to 31", layer, name));
     }
     if (!g_layerNames[layer].empty() && g_layerNames[layer] != name) {
-        throw std::logic_error(fmt::format("layer {} is \"{}\" already, not \"{}\"", layer,
-                                           g_layerNames[layer], name));
+        throw std::logic_error(
+            fmt::format("layer {} is \"{}\" already, not \"{}\"", layer, g_layerNames[layer], name));
     }
     g_layerNames[layer] = std::move(name);
 }
