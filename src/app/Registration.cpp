@@ -8,6 +8,7 @@
 #include "net/NetTypes.h"
 #include "platform/PlatformTypes.h"
 #include "script/ScriptTypes.h"
+#include "tools/ToolTypes.h"
 #include "ui/UiTypes.h"
 #include "update/UpdateTypes.h"
 
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
     Oru::RegisterPlatformTypes();
     Level::RegisterBookTypes();
     Oru::RegisterLevelTypes();
+    Tools::RegisterToolTypes();
 }
 
 }  // namespace Folio
