@@ -56,6 +56,14 @@ public:
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         m_entries[Lower(group) + "@" + Lower(name)] = "Assets/Resources/" + group + "/" + name + ".png";
     }
+    /// Writes a text file GROUP/FILE and lists it under the file's stem.
+    void AddText(const std::string& group, const std::string& file, const std::string& text) {
+        std::filesystem::path path = Content() / group / file;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        m_entries[Lower(group) + "@" + Lower(path.stem().string())] =
+            "Assets/Resources/" + group + "/" + file;
+    }
     /// Writes the asset map and has the asset door read it.
     void Publish() {
         std::ofstream info(Content() / "buildInfo.json");

@@ -12,6 +12,7 @@
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "level/book/PageGeometry.h"
+#include "level/service/LvMgr.h"
 #include "ui/input/GameInputManager.h"
 
 namespace {
@@ -73,7 +74,12 @@ void SpriteCtrl::Update() {
         return;
     }
     Log::KT("=====文字切换颜色插屏广告点");
-    SwitchTexture();
+    Engine::Action switchTexture(this, "switch texture", [this] { SwitchTexture(); });
+    if (Oru::LvMgr* level = Oru::LvMgr::Instance()) {
+        level->ShowInterstitialAd(kAdPlacement, true, switchTexture);
+    } else {
+        switchTexture();
+    }
 }
 
 void SpriteCtrl::LateUpdate() {
