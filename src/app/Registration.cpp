@@ -10,6 +10,7 @@
 #include "platform/PlatformTypes.h"
 #include "script/ScriptTypes.h"
 #include "tools/ExtrasTypes.h"
+#include "tools/ToolTypes.h"
 #include "ui/UiTypes.h"
 #include "update/UpdateTypes.h"
 
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
     Tools::RegisterExtrasTypes();
     Level::RegisterBookTypes();
     Oru::RegisterLevelTypes();
+    Tools::RegisterToolTypes();
 }
 
 }  // namespace Folio

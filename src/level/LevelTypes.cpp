@@ -1,8 +1,12 @@
 #include "level/LevelTypes.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "level/director/StepLevel01.h"
+#include "level/result/ShowCanvas.h"
+#include "level/result/ShowSceneCtrl.h"
 #include "level/service/LvMgr.h"
 #include "level/service/PhotoCamera.h"
+#include "level/service/ScriptBus.h"
 #include "level/steps/BaseStep.h"
 #include "level/steps/StepKinds.h"
 #include "level/steps/StepManager.h"
@@ -22,6 +26,13 @@ void RegisterLevelTypes() {
     Engine::Types::Register<StepManager>("StepManager");
     Engine::Types::Register<PhotoCamera>("PhotoCamera");
     Engine::Types::Register<LvMgr>("LvMgr");
+    Engine::Types::Register<ScriptBus>("CrossCtxEvtManager");
+    Engine::Types::Register<CutInfo>("CutInfo");
+    Engine::Types::Register<TemplateInfo>("TemplateInfo");
+    Engine::Types::Register<StepLevel01>("StepLevel01");
+    Engine::Types::Register<ShowCanvas>("ShowCanvas");
+    Engine::Types::Register<ShowSceneCtrl>("ShowSceneCtrl");
+    Engine::Types::Register<BarFinishEffect>("BarFinishEffect");
 }
 
 }  // namespace Oru

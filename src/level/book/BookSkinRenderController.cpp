@@ -11,6 +11,15 @@ constexpr std::size_t kCoverMaterial = 1;
 
 }  // namespace
 
+void BookSkinRenderController::Awake() {
+    if (bookSkinRenderers.empty()) {
+        for (Engine::SkinnedMeshRenderer* renderer :
+             GetNode().GetComponentsInChildren<Engine::SkinnedMeshRenderer>(true)) {
+            bookSkinRenderers.emplace_back(renderer);
+        }
+    }
+}
+
 void BookSkinRenderController::SkinRenderTop() {
     for (const Engine::Ref<Engine::SkinnedMeshRenderer>& renderer : bookSkinRenderers) {
         if (!renderer || !renderer->GetNode().ActiveInHierarchy()) {
