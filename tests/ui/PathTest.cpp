@@ -194,10 +194,16 @@ TEST_F(PathFixture, OneWaypointAndNoneAnswerWithoutFailing) {
 
 TEST_F(PathFixture, GlobalLookAtOverridesWaypointRotations) {
     RqPathMagic* path = MakePath({{0, 0, 0}, {0, 0, 4}});
+    path->GetNode().SetRotation(Math::Euler(0, 90, 0));
     path->waypoints[0]->rotation = {0, 45, 0};
+    Node* behind = Node::Create("behind");
+    behind->SetPosition({-5, 0, 0});  // the path's local -z, turned by its node
+    path->waypoints[0]->lookAt = behind;
+    ExpectNear(path->GetWaypointRotation(0) * Math::kForward, {0, 0, -1});
+    ExpectNear(path->GetWaypointRotation(-2) * Math::kForward, {0, 0, -1});  // brought into range
     path->waypoints[1]->lookAt = Node::Create("elsewhere");
     Node* eye = Node::Create("eye");
-    eye->SetPosition({5, 0, 0});
+    eye->SetPosition({0, 0, -5});  // local +x
     path->globalLookAt = eye;
     Vector3 forward = path->computeRotationAtPos(0) * Math::kForward;
     ExpectNear(forward, {1, 0, 0});

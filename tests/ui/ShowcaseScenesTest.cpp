@@ -133,6 +133,7 @@ TEST_F(ShowcaseScenesTest, AnObjectFollowsThePathInsideItsTube) {
     Open("path-tube");
     auto* path = FindNode("Track")->GetComponent<RqPathMagic>();
     Node* marble = FindNode("Marble");
+    EXPECT_EQ(path->waypoints[2]->reached.ListenerCount(), 1) << "wired in the scene";
     RunFor(0.5);
     const Mesh& tube = *FindNode("Track")->GetComponent<MeshFilter>()->sharedMesh;
     ASSERT_GT(tube.VertexCount(), 0);

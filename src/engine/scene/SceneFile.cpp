@@ -175,6 +175,7 @@ Object* ResolveReference(const BuildContext& ctx, const std::string& text, const
 }
 
 Value FieldValue(const BuildContext& ctx, const Json& json, const FieldType& type);
+void WireEvent(const BuildContext& ctx, SceneEvent& event, const Json& json);
 
 Value RecordValue(const BuildContext& ctx, const Json& json, const std::type_info* target) {
     const TypeInfo* type = target ? Types::Find(*target) : nullptr;
@@ -188,6 +189,10 @@ Value RecordValue(const BuildContext& ctx, const Json& json, const std::type_inf
     void* object = record.GetBoxed()->object.get();
     for (const auto& member : json.GetObject()) {
         const FieldInfo* field = type->FindField(member.name.GetString());
+        if (field && field->type.kind == FieldKind::Event && field->address) {
+            WireEvent(ctx, *static_cast<SceneEvent*>(field->address(object)), member.value);
+            continue;
+        }
         if (!field || !field->set) {
             throw std::invalid_argument(type->name + " has no field " + member.name.GetString());
         }

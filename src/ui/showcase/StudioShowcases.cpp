@@ -102,6 +102,9 @@ void SkeletonShowcase::Listen(bool on) {
 
 void SkeletonShowcase::Heard(int id) {
     fired.push_back(RoleEditEventManager::Name(id));
+    if (id == RoleEditEventManager::kSpawnFX && spark) {
+        StartRoutine(Flash());
+    }
     if (!log) {
         return;
     }
@@ -112,11 +115,21 @@ void SkeletonShowcase::Heard(int id) {
     log->text = lines;
 }
 
+Routine SkeletonShowcase::Flash() {
+    spark->SetActive(true);
+    co_await Seconds{sparkSeconds};
+    if (spark) {
+        spark->SetActive(false);
+    }
+}
+
 void SkeletonShowcase::Describe(TypeBuilder<SkeletonShowcase>& type) {
     type.Base<Component>()
         .Field("player", &SkeletonShowcase::player)
         .Field("animation", &SkeletonShowcase::animation)
         .Field("trackId", &SkeletonShowcase::trackId)
         .Field("loop", &SkeletonShowcase::loop)
-        .Field("log", &SkeletonShowcase::log);
+        .Field("log", &SkeletonShowcase::log)
+        .Field("spark", &SkeletonShowcase::spark)
+        .Field("sparkSeconds", &SkeletonShowcase::sparkSeconds);
 }

@@ -57,7 +57,8 @@ private:
 };
 
 /// Plays `animation` on the character with the event track `trackId` bound
-/// to it and lists the events it fires in `log`, one line each.
+/// to it and lists the events it fires in `log`, one line each; an effect
+/// event flashes `spark` for a moment.
 class SkeletonShowcase : public Engine::Component {
 public:
     Engine::Ref<AnimatorWrapper> player;
@@ -65,6 +66,8 @@ public:
     int trackId = 0;
     bool loop = true;
     Engine::Ref<Engine::Text> log;
+    Engine::Ref<Engine::Node> spark;
+    float sparkSeconds = 0.3f;
     std::vector<std::string> fired;  ///< the events' names, in order
 
     static void Describe(Engine::TypeBuilder<SkeletonShowcase>& type);
@@ -74,4 +77,5 @@ private:
     void OnDestroy() override;
     void Heard(int id);
     void Listen(bool on);
+    Engine::Routine Flash();
 };

@@ -44,12 +44,6 @@ void SoundManager::Awake() {
     effectRoot = MakeRoot(GetNode(), "EffectRoot");
 }
 
-void SoundManager::OnDestroy() {
-    if (LastAwake().Get() == this) {
-        LastAwake() = nullptr;
-    }
-}
-
 float SoundManager::volume() const {
     return AppData::Instance().volume;
 }

@@ -35,7 +35,7 @@ public:
     Engine::Ref<Engine::Node> effectRoot;
     std::vector<Engine::Ref<Engine::AudioSource>> effectAudios;
 
-    /// The manager that woke last.
+    /// The manager that woke last; none once it is destroyed.
     static SoundManager* instance_sound();
 
     float volume() const;
@@ -63,7 +63,6 @@ public:
 
 private:
     void Awake() override;
-    void OnDestroy() override;
     const SoundInfo* Row(Enums::SoundId id) const;
     void PlayMusic(const SoundInfo& row);
     void PlayEffect(const SoundInfo& row, bool isLoop);
