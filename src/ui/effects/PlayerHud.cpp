@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/scene/CoordinateHelper.h"
 #include "core/ui/UIRoot2d.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "ui/widgets/ScreenPoints.h"
 
 using namespace Engine;
 
@@ -82,8 +82,8 @@ void PlayerHud::LateUpdate() {
         return;
     }
     for (const Hook& hook : m_playerHook) {
-        hook.second->SetAnchoredPosition(
-            UiPoints::WorldToPanelPos(*world, hook.first->Position(), *m_uiCanvas, m_uiCam.Get()));
+        hook.second->SetAnchoredPosition(Oru::CoordinateHelper::WorldToPanelPos(
+            *world, hook.first->Position(), *m_uiCanvas, m_uiCam.Get()));
     }
 }
 

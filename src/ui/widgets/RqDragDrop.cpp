@@ -1,10 +1,10 @@
 #include "ui/widgets/RqDragDrop.h"
 
 #include "core/log/Console.h"
+#include "core/scene/CoordinateHelper.h"
 #include "engine/gui/core/CanvasGroup.h"
 #include "engine/gui/core/RectTransformUtility.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "ui/widgets/ScreenPoints.h"
 
 using namespace Engine;
 
@@ -50,7 +50,7 @@ void RqDragable::PlaceCopy(const PointerEventData& data) {
     }
     Vector3 world(0.0f);
     if (!RectTransformUtility::ScreenPointToWorldPointInRectangle(
-            *m_copyRt, data.position, UiPoints::CameraNode(renderCam.Get()), world)) {
+            *m_copyRt, data.position, renderCam ? &renderCam->GetNode() : nullptr, world)) {
         world = Vector3(0.0f);
     }
     m_tmpCopyItem->SetPosition(world);
@@ -111,7 +111,7 @@ void RqDragable3d::OnBeginDrag(PointerEventData& data) {
 void RqDragable3d::OnDrag(PointerEventData& data) {
     Camera* camera = renderCam ? renderCam.Get() : Camera::main();
     if (camera) {
-        Vector3 point = UiPoints::WorldFollowMousePos(GetNode(), *camera, PointerAsVector(data));
+        Vector3 point = Oru::CoordinateHelper::WorldFollowMousePos(GetNode(), *camera, PointerAsVector(data));
         if (lockAxis != EAxis::kNone) {
             point[static_cast<int>(lockAxis) - 1] = m_lockValue;
         }
