@@ -34,6 +34,7 @@ void RegisterPlatformTypes() {
     Engine::Types::Register<LocalBannerAd>("LocalBannerAd");
     Engine::Types::Register<AnalysisManager>("AnalysisManager");
     Engine::Types::Register<AnalysisMgr>("AnalysisMgr");
+    Engine::Types::Register<AnalyzeMgr>("AnalyzeMgr");
     Engine::Types::Register<BaseAnalysis>("BaseAnalysis");
     Engine::Types::Register<OstraneAnalysis>("OstraneAnalysis");
     Engine::Types::Register<PavAnalysis>("PavAnalysis");

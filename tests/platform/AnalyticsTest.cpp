@@ -12,6 +12,7 @@
 #include "PlatformFixture.h"
 #include "core/events/EventBuses.h"
 #include "engine/os/Preferences.h"
+#include "engine/os/WorkerPool.h"
 #include "platform/analytics/PavAnalysis.h"
 #include "platform/analytics/StatsSdk.h"
 #include "platform/sdk/LocalChannelSdk.h"
@@ -316,6 +317,28 @@ TEST_F(AnalyticsTest, StatisticsProvidersMissionsAndMiniLevels) {
     Oru::StatsSdk::Use(nullptr);
     Oru::ChannelSdk::Use(nullptr);
     std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, AServerThatNeverAnswersDoesNotHoldUpTheExit) {
+    RawServer silent([](int, const RawServer::Request&, RawServer& server) {
+        while (!server.Stopping()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    UseAddress(silent.Url("/stat"));
+    Oru::OstraneAnalysis::LoginInit();
+    for (int i = 0; i < kMaxFrames && silent.Requests() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step(0.01);
+    }
+    ASSERT_EQ(silent.Requests(), 1);
+    Engine::WorkerPool::Shared().Stop();  // as the exit does: it returns with the post unanswered
+    EXPECT_EQ(silent.Requests(), 1);
+    EXPECT_FALSE(Printed("Post==>>>"));
 }
 
 }  // namespace
