@@ -256,6 +256,14 @@ TEST_F(BridgeTest, TheRemoteGameTimeIsAskedForUntilItAnswers) {
         Engine::Destroy(scene);
         Step();
     }
+    // The remote values come from the settings file as an object of texts.
+    Oru::AppSettings::SetCurrent(Oru::AppSettings::Parse(R"({"remoteValues": {"zdcp": "30"}})", "settings"));
+    EXPECT_EQ(sdk->RemoteValue("zdcp"), "30");
+    EXPECT_EQ(sdk->RemoteValue("other"), "");
+    EXPECT_THROW(Oru::AppSettings::Parse(R"({"remoteValues": {"zdcp": 30}})", "settings"),
+                 Oru::SettingsError);
+    EXPECT_THROW(Oru::AppSettings::Parse(R"({"remoteValues": ["zdcp"]})", "settings"), Oru::SettingsError);
+
     int asked = sdk->configRequests;
     Engine::Node::Create("Later")->AddComponent<Oru::ServerManager>();
     RunFor(6);
