@@ -2,6 +2,11 @@
 #include "engine/gui/graphics/Text.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "platform/StageSdkCenter.h"
+#include "platform/ads/AdManager.h"
+#include "platform/analytics/AnalysisManager.h"
+#include "platform/analytics/AnalysisMgr.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/sdk/SDKUseUI.h"
 
@@ -140,6 +145,51 @@ TEST_F(ServicesSceneTest, TheHapticsPanelPlaysEachKindOnTapAndWhileHeld) {
     vibrator->present = false;
     Oru::Haptics::Play(Oru::HapticTypes::Warning, true);
     EXPECT_EQ(vibrator->played.size(), played + 1) << "no vibrator, nothing played";
+}
+
+}  // namespace
+
+namespace {
+
+/// The hub a first scene places: the ad layer on the local network and the
+/// analytics fan-out, played through as the script package calls them.
+TEST_F(ServicesSceneTest, TheHubTemplatePlaysRewardsAndPacingThroughTheCard) {
+    Settings("", true);
+    Engine::Application::SetMobile(true);
+    Oru::DeviceInfo::SetNetworkProbe([] { return Engine::NetworkReachability::ViaLocalAreaNetwork; });
+    Load();
+    Engine::Resources::Load<Engine::Template>("templates/services/platform-hub.json")->Instantiate();
+    Step();
+    Oru::StageSdkCenter* hub = Oru::StageSdkCenter::Instance();
+    ASSERT_TRUE(hub && hub->adMgr && hub->adMgr->adSdk && hub->analysisMgr);
+    EXPECT_EQ(hub->analysisMgr->analysesList.size(), 2u);
+
+    int rewards = 0;
+    Oru::OstraneAnalysis::PlayRewardAd(Engine::Action([&rewards] { ++rewards; }), "3", "1", "resultView",
+                                       "btn_coin", "coins");
+    Step();  // the card is laid out
+    Oru::LocalCard* card = Oru::LocalCard::Top();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->title->text, "Rewarded ad");
+    ClickNode(&card->acceptButton->GetNode());
+    EXPECT_EQ(rewards, 1);
+
+    int done = 0;
+    auto level = [&done](const char* number) {
+        Oru::OstraneAnalysis::PlayInsertAd(Engine::Action([&done] { ++done; }), number, "1", "levelView",
+                                           "next");
+    };
+    level("3");
+    EXPECT_EQ(done, 1) << "odd levels go straight on";
+    level("4");
+    Step();
+    card = Oru::LocalCard::Top();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(done, 1) << "held by the ad";
+    ClickNode(&card->acceptButton->GetNode());
+    EXPECT_EQ(done, 2);
+    Oru::DeviceInfo::SetNetworkProbe(nullptr);
+    Engine::Application::SetMobile(false);
 }
 
 }  // namespace
