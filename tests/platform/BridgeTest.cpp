@@ -265,10 +265,10 @@ TEST_F(BridgeTest, TheRemoteGameTimeIsAskedForUntilItAnswers) {
     EXPECT_THROW(Oru::AppSettings::Parse(R"({"remoteValues": ["zdcp"]})", "settings"), Oru::SettingsError);
 
     int asked = sdk->configRequests;
-    Engine::Node::Create("Later")->AddComponent<Oru::ServerManager>();
+    auto* later = Engine::Node::Create("Later")->AddComponent<Oru::ServerManager>();
     RunFor(6);
     EXPECT_EQ(sdk->configRequests, asked) << "answered once in the process: never asked again";
-    EXPECT_FALSE(server->GetAuditSwitch());
+    EXPECT_FALSE(later->GetAuditSwitch());
 }
 
 TEST_F(BridgeTest, TheSurveyIsOfferedUntilItIsCompletedOnce) {
@@ -308,6 +308,34 @@ TEST_F(BridgeTest, TheSurveyIsOfferedUntilItIsCompletedOnce) {
 
     record.SaveData();
     EXPECT_TRUE(Tallowick::AppData::FromJson(Engine::Preferences::GetString("AppData")).isQuestionH5Sucess);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BridgeTest, TheOppoInterstitialComesAfterAWaitOfRealTime) {
+    Settings("oppo", true);
+    SDKUseUI* ui = MakeBridge();
+    Step();
+    int ran = 0;
+    Engine::Action callback([&ran] { ++ran; });
+    ui->showCpAd_oppo("level_end", callback, 0.5f, 1);
+    EXPECT_EQ(ran, 1) << "level 1 goes straight on";
+    Engine::Time::SetTimeScale(0);
+    ui->showCpAd_oppo("level_end", callback, 0.5f, 2);
+    RunFor(0.4);
+    EXPECT_FALSE(sdk->Card());
+    RunFor(0.2);
+    ASSERT_TRUE(sdk->Card()) << "real time, although the game stands";
+    sdk->Card()->Accept();
+    EXPECT_EQ(ran, 2);
+
+    Settings("vivo", true);
+    ui->showCpAd_oppo("level_end", callback, 0.5f, 2);
+    RunFor(0.6);
+    EXPECT_FALSE(sdk->Card()) << "elsewhere only the callback runs";
+    EXPECT_EQ(ran, 3);
 }
 
 }  // namespace
