@@ -229,6 +229,8 @@ constexpr const char* kClientScript = R"(
             info.responseObj.text
     end
     function Client.Answer() return Client.answer end
+    -- A message's script half holds its domain until the collector takes it.
+    function Client.Forget() collectgarbage() end
 )";
 
 /// The server's side of the request, in host code (it runs on the server's
@@ -289,6 +291,7 @@ TEST_F(PeerTest, ScriptsRequestAndHearTheAnswerOverTcpAndKcp) {
     start("tcp", tcp.Port(), NetworkProtocol::TCP, kTcpHelloId);
     ASSERT_TRUE(StepUntil([&] { return !answer().IsNone(); }));
     EXPECT_EQ(answer().AsString(), "2 3 42:ping-pong");
+    host.InvokeStatic("Game.Client", "Forget", {});
 
     auto cutter = std::make_shared<FrameCutter>();
     KcpEchoServer kcp([cutter](const Bytes& piece) {
@@ -308,6 +311,7 @@ TEST_F(PeerTest, ScriptsRequestAndHearTheAnswerOverTcpAndKcp) {
     ASSERT_TRUE(StepUntil([&] { return !answer().IsNone(); }));
     EXPECT_EQ(answer().AsString(), "2 3 42:ping-pong");
     EXPECT_EQ(Net::PeerMgr::Instance()->Get("kcp")->Protocol(), NetworkProtocol::KCP);
+    host.InvokeStatic("Game.Client", "Forget", {});
     Net::PeerMgr::Instance()->Get("tcp")->Stop();
     Net::PeerMgr::Instance()->Get("kcp")->Stop();
     host.Reload();
