@@ -10,13 +10,13 @@
 #include "platform/analytics/PavAnalysis.h"
 #include "platform/haptics/ShakeMgr.h"
 #include "platform/haptics/ShakeTest.h"
-#include "platform/sdk/AgianPlayAd.h"
-#include "platform/sdk/LocalCard.h"
-#include "platform/sdk/QuestionH5Manager.h"
-#include "platform/sdk/SDKUseUI.h"
 #include "platform/sdk/SdkController.h"
-#include "platform/sdk/SdkWidgets.h"
 #include "platform/sdk/ServerManager.h"
+#include "platform/sdk/local/LocalCard.h"
+#include "platform/sdk/screens/AgianPlayAd.h"
+#include "platform/sdk/screens/QuestionH5Manager.h"
+#include "platform/sdk/screens/SDKUseUI.h"
+#include "platform/sdk/screens/SdkWidgets.h"
 
 namespace Oru {
 

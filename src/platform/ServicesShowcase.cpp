@@ -1,8 +1,8 @@
 #include "platform/ServicesShowcase.h"
 
 #include "engine/scene/Node.h"
-#include "platform/sdk/SDKUseUI.h"
 #include "platform/sdk/SdkController.h"
+#include "platform/sdk/screens/SDKUseUI.h"
 
 namespace Oru {
 

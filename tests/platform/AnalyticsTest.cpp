@@ -15,7 +15,7 @@
 #include "engine/os/WorkerPool.h"
 #include "platform/analytics/PavAnalysis.h"
 #include "platform/analytics/StatsSdk.h"
-#include "platform/sdk/LocalChannelSdk.h"
+#include "platform/sdk/local/LocalChannelSdk.h"
 #include "update/TestServers.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "engine/os/Application.h"
 #include "engine/os/Preferences.h"
 #include "platform/haptics/Vibrate.h"
-#include "platform/sdk/LocalChannelSdk.h"
 #include "platform/sdk/SdkController.h"
+#include "platform/sdk/local/LocalChannelSdk.h"
 
 /// The local channel SDK with what it was asked written down; it can be told
 /// to leave the remote configuration unanswered.

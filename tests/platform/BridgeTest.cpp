@@ -8,9 +8,9 @@
 #include "engine/base/Fault.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
-#include "platform/sdk/QuestionH5Manager.h"
-#include "platform/sdk/SDKUseUI.h"
 #include "platform/sdk/ServerManager.h"
+#include "platform/sdk/screens/QuestionH5Manager.h"
+#include "platform/sdk/screens/SDKUseUI.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/analytics/AnalysisManager.h"
 #include "platform/analytics/AnalysisMgr.h"
 #include "platform/haptics/Haptics.h"
-#include "platform/sdk/SDKUseUI.h"
+#include "platform/sdk/screens/SDKUseUI.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "platform/ads/AdParts.h"
-#include "platform/sdk/LocalCard.h"
+#include "platform/sdk/local/LocalCard.h"
 
 namespace Oru {
 

@@ -1,7 +1,7 @@
 #include "platform/sdk/ChannelSdk.h"
 
 #include "platform/PortSlot.h"
-#include "platform/sdk/LocalChannelSdk.h"
+#include "platform/sdk/local/LocalChannelSdk.h"
 
 namespace Oru {
 

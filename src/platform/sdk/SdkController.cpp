@@ -5,7 +5,7 @@
 #include "engine/gui/core/RectTransform.h"
 #include "platform/analytics/EventContrl.h"
 #include "platform/sdk/ChannelSdk.h"
-#include "platform/sdk/SDKUseUI.h"
+#include "platform/sdk/screens/SDKUseUI.h"
 
 namespace Oru {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sdk/SDKUseUI.h"
+#include "platform/sdk/screens/SDKUseUI.h"
 
 #include "core/filter/ForbiddenWords.h"
 #include "core/log/Console.h"

@@ -1,4 +1,4 @@
-#include "platform/sdk/AgianPlayAd.h"
+#include "platform/sdk/screens/AgianPlayAd.h"
 
 #include "engine/scene/Node.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/base/Object.h"
 #include "platform/sdk/ChannelSdk.h"
-#include "platform/sdk/LocalCard.h"
+#include "platform/sdk/local/LocalCard.h"
 
 namespace Oru {
 

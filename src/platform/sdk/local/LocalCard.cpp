@@ -1,4 +1,4 @@
-#include "platform/sdk/LocalCard.h"
+#include "platform/sdk/local/LocalCard.h"
 
 #include <vector>
 

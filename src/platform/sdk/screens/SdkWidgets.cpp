@@ -1,4 +1,4 @@
-#include "platform/sdk/SdkWidgets.h"
+#include "platform/sdk/screens/SdkWidgets.h"
 
 #include "engine/scene/Node.h"
 #include "platform/sdk/SdkController.h"

@@ -1,4 +1,4 @@
-#include "platform/sdk/QuestionH5Manager.h"
+#include "platform/sdk/screens/QuestionH5Manager.h"
 
 #include "core/log/Console.h"
 #include "data/saves/AppData.h"

@@ -1,4 +1,4 @@
-#include "platform/sdk/LocalChannelSdk.h"
+#include "platform/sdk/local/LocalChannelSdk.h"
 
 #include "core/log/Log.h"
 #include "core/settings/AppSettings.h"

@@ -10,7 +10,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
-#include "platform/sdk/AgianPlayAd.h"
+#include "platform/sdk/screens/AgianPlayAd.h"
 
 namespace Oru {
 
