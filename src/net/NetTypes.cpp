@@ -1,9 +1,11 @@
 #include "net/NetTypes.h"
 
+#include "core/events/EventBuses.h"
 #include "net/NetworkTypes.h"
 #include "net/sproto/Package.h"
 #include "net/sproto/ProtocolBase.h"
 #include "net/sproto/SprotoAdaptors.h"
+#include "net/sproto/SprotoRpc.h"
 #include "script/host/HotfixApp.h"
 
 namespace Net {
@@ -64,6 +66,90 @@ void DescribeCodec() {
         .Constructor();
 }
 
+std::shared_ptr<SprotoRpc> NewRpc(std::shared_ptr<ProtocolBase> protocol) {
+    if (!protocol) {
+        throw SprotoError("sproto: a request layer needs a protocol");
+    }
+    return std::make_shared<SprotoRpc>(*protocol);
+}
+std::shared_ptr<SprotoRpc::RpcRequest> Attach(std::shared_ptr<SprotoRpc> rpc,
+                                              std::shared_ptr<ProtocolBase> protocol) {
+    if (!rpc || !protocol) {
+        throw SprotoError("sproto: attach needs a request layer and a protocol");
+    }
+    return std::make_shared<SprotoRpc::RpcRequest>(rpc->Attach(*protocol));
+}
+// A session of none sends the request without waiting for an answer.
+Bytes Invoke(std::shared_ptr<SprotoRpc::RpcRequest> request, std::shared_ptr<SprotoTypeBase> message,
+             Engine::Value session) {
+    if (!request || !message) {
+        throw SprotoError("sproto: invoke needs a request and a message");
+    }
+    return request->Invoke(*message, session.IsNone() ? std::nullopt : std::optional(session.AsInt()));
+}
+std::shared_ptr<SprotoRpc::RpcInfo> Dispatch(std::shared_ptr<SprotoRpc> rpc, Bytes buffer, int offset) {
+    if (!rpc) {
+        throw SprotoError("sproto: dispatch needs a request layer");
+    }
+    return std::make_shared<SprotoRpc::RpcInfo>(rpc->Dispatch(buffer, offset));
+}
+Bytes Respond(std::shared_ptr<SprotoRpc::RpcInfo> info, std::shared_ptr<SprotoTypeBase> answer) {
+    if (!info || !info->Response || !answer) {
+        throw SprotoError("sproto: only a request with a session is answered, with a message");
+    }
+    return info->Response(*answer);
+}
+
+template <class T>
+Engine::Value OrNone(const std::optional<T>& value) {
+    return value ? Engine::Value(static_cast<std::int64_t>(*value)) : Engine::Value();
+}
+
+void DescribeRpc() {
+    Engine::TypeBuilder<SprotoRpc>(Engine::Types::Declare("SprotoRpc", typeid(SprotoRpc)))
+        .Static("new", &NewRpc)
+        .Static("Attach", &Attach)
+        .Static("Dispatch", &Dispatch);
+    Engine::TypeBuilder<SprotoRpc::RpcRequest>(
+        Engine::Types::Declare("SprotoRpc.RpcRequest", typeid(SprotoRpc::RpcRequest)))
+        .Static("Invoke", &Invoke);
+    Engine::TypeBuilder<SprotoRpc::RpcInfo>(
+        Engine::Types::Declare("SprotoRpc.RpcInfo", typeid(SprotoRpc::RpcInfo)))
+        .Property("type", [](const SprotoRpc::RpcInfo& info) { return static_cast<int>(info.type); })
+        .Property("session", [](const SprotoRpc::RpcInfo& info) { return OrNone(info.session); })
+        .Property("tag", [](const SprotoRpc::RpcInfo& info) { return OrNone(info.tag); })
+        .Field("requestObj", &SprotoRpc::RpcInfo::requestObj)
+        .Field("responseObj", &SprotoRpc::RpcInfo::responseObj)
+        .Static("Response", &Respond);
+}
+
+// Scripts hear the messages of their peers on the game-wide bus. Its
+// description lives here until the core describes it for scripts itself.
+void DescribeGameWideBus() {
+    if (Engine::Types::Find("CrossCtxEvtManager")) {
+        return;
+    }
+    using Bus = Oru::CrossCtxEvtManager;
+    Engine::TypeBuilder<Bus>(Engine::Types::Declare("CrossCtxEvtManager", typeid(Bus)))
+        .Static(
+            "PubEvt", +[](std::string id, Engine::Value payload) { return Bus::PubEvt(id, payload); })
+        .Static(
+            "AddEvtListener",
+            +[](std::string id, Oru::ObjEvtListener listener) { return Bus::AddEvtListener(id, listener); })
+        .Static(
+            "RemoveEvtListener",
+            +[](std::string id, Oru::ObjEvtListener listener) {
+                return Bus::RemoveEvtListener(id, listener);
+            })
+        .Static(
+            "AddNoArgEvtListener",
+            +[](std::string id, Oru::EvtListener listener) { return Bus::AddNoArgEvtListener(id, listener); })
+        .Static(
+            "RemoveNoArgEvtListener", +[](std::string id, Oru::EvtListener listener) {
+                return Bus::RemoveNoArgEvtListener(id, listener);
+            });
+}
+
 }  // namespace
 
 void RegisterNetTypes() {
@@ -72,6 +158,8 @@ void RegisterNetTypes() {
     }
     RegisterNetworkTypes();
     DescribeCodec();
+    DescribeRpc();
+    DescribeGameWideBus();
     Engine::Types::Register<SprotoTypeBase>("SprotoTypeBase");
     Engine::Types::Register<SprotoType::Package>("SprotoType.Package");
     Engine::Types::Register<ProtocolBase>("ProtocolBase");

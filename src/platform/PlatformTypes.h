@@ -2,7 +2,7 @@
 
 namespace Oru {
 
-/// Registers the platform services' components: the hub, ads and analytics.
+/// Registers the platform services: the hub, ads, analytics, haptics and the publisher bridge.
 void RegisterPlatformTypes();
 
 }  // namespace Oru

@@ -9,6 +9,7 @@ void StageSdkCenter::Describe(Engine::TypeBuilder<StageSdkCenter>& type) {
     type.Field("analysisMgr", &StageSdkCenter::analysisMgr)
         .Field("adMgr", &StageSdkCenter::adMgr)
         .Static("Alive", &StageSdkCenter::Alive)
+        .Static("Instance", &StageSdkCenter::Instance)
         .Method("GetCurLanguage", &StageSdkCenter::GetCurLanguage)
         .Method("GetCurCountry", &StageSdkCenter::GetCurCountry);
 }

@@ -209,7 +209,7 @@ void FloodServer::Serve(Descriptor connection) {
     }
 }
 
-KcpEchoServer::KcpEchoServer() : m_socket(BoundUdp(m_port)) {
+KcpEchoServer::KcpEchoServer(Answer answer) : m_answer(std::move(answer)), m_socket(BoundUdp(m_port)) {
     m_thread = std::thread(&KcpEchoServer::Run, this);
 }
 
@@ -246,12 +246,65 @@ void KcpEchoServer::Run() {
                 kcp->Input(datagram.data(), static_cast<int>(size), true, false);
                 for (int whole = kcp->PeekSize(); whole > 0; whole = kcp->PeekSize()) {
                     int got = kcp->Receive(echo.data(), static_cast<int>(echo.size()));
-                    kcp->Send(echo.data(), got);
+                    if (!m_answer) {
+                        kcp->Send(echo.data(), got);
+                        continue;
+                    }
+                    Bytes answer = m_answer(Bytes(echo.begin(), echo.begin() + got));
+                    if (!answer.empty()) {
+                        kcp->Send(answer.data(), static_cast<int>(answer.size()));
+                    }
                 }
             }
         }
         if (kcp) {
             kcp->Update(kcp->Now());
+        }
+    }
+}
+
+std::vector<std::pair<std::uint16_t, Bytes>> FrameCutter::Add(const Bytes& piece) {
+    m_pending.insert(m_pending.end(), piece.begin(), piece.end());
+    std::vector<std::pair<std::uint16_t, Bytes>> frames;
+    while (m_pending.size() >= 4) {
+        std::size_t size = m_pending[0] | (m_pending[1] << 8);  // payload + 2
+        if (size < 2 || m_pending.size() < size + 2) {
+            break;
+        }
+        auto id = static_cast<std::uint16_t>(m_pending[2] | (m_pending[3] << 8));
+        frames.emplace_back(id, Bytes(m_pending.begin() + 4, m_pending.begin() + 2 + size));
+        m_pending.erase(m_pending.begin(), m_pending.begin() + 2 + size);
+    }
+    return frames;
+}
+
+TcpAnswerServer::TcpAnswerServer(Answer answer) : m_answer(std::move(answer)) {
+    m_thread = std::thread(&TcpAnswerServer::Serve, this);
+}
+
+TcpAnswerServer::~TcpAnswerServer() {
+    m_stop = true;
+    m_thread.join();
+}
+
+void TcpAnswerServer::Serve() {
+    Descriptor connection;
+    while (!m_stop && connection.Get() < 0) {
+        connection = m_listener.Accept(100ms);
+    }
+    FrameCutter cutter;
+    Bytes piece(4096);
+    while (!m_stop) {
+        if (!Readable(connection.Get(), 1)) {
+            continue;
+        }
+        ssize_t got = read(connection.Get(), piece.data(), piece.size());
+        if (got <= 0) {
+            return;
+        }
+        for (const auto& [id, payload] : cutter.Add(Bytes(piece.begin(), piece.begin() + got))) {
+            Bytes answer = m_answer(id, payload);
+            WriteAll(connection.Get(), answer.data(), answer.size());
         }
     }
 }

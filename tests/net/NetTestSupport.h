@@ -79,18 +79,51 @@ private:
 };
 
 /// A KCP server on the loopback address that echoes the byte stream of the
-/// conversation that reaches it first (a new conversation replaces it).
+/// conversation that reaches it first (a new conversation replaces it), or
+/// sends what `answer` makes of each received piece of it.
 class KcpEchoServer {
 public:
-    KcpEchoServer();
+    using Answer = std::function<Bytes(const Bytes& received)>;
+
+    explicit KcpEchoServer(Answer answer = nullptr);
     ~KcpEchoServer();
     int Port() const { return m_port; }
 
 private:
     void Run();
 
+    Answer m_answer;
     int m_port = 0;  // before the socket, whose making sets it
     Descriptor m_socket;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+/// Cuts a byte stream into whole frames (id and payload), however it arrives.
+class FrameCutter {
+public:
+    /// The frames completed by `piece`.
+    std::vector<std::pair<std::uint16_t, Bytes>> Add(const Bytes& piece);
+
+private:
+    Bytes m_pending;
+};
+
+/// A TCP server for one connection that answers each whole frame it reads
+/// with what `answer` makes of it (nothing for an empty answer).
+class TcpAnswerServer {
+public:
+    using Answer = std::function<Bytes(std::uint16_t id, const Bytes& payload)>;
+
+    explicit TcpAnswerServer(Answer answer);
+    ~TcpAnswerServer();
+    int Port() const { return m_listener.Port(); }
+
+private:
+    void Serve();
+
+    Answer m_answer;
+    TcpListener m_listener;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -5,8 +5,10 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "net/NetTestSupport.h"
+#include "net/ScriptMessages.h"
 #include "net/peer/NetworkPeer.h"
 #include "net/peer/PeerMgr.h"
+#include "net/sproto/Package.h"
 #include "script/host/HotfixManager.h"
 #include "script/lua/ModuleImage.h"
 #include "support/LogCapture.h"
@@ -197,6 +199,121 @@ TEST_F(PeerTest, ScriptsConnectAndSendThroughTheBindings) {
     EXPECT_EQ(Logs(), (std::vector<Line>{{"ERROR", "发送消息出错：消息id为0或者消息数据为空！"}}))
         << "a missing payload from a script is refused";
     peer->Stop();
+    host.Reload();
+}
+
+namespace {
+
+constexpr std::uint16_t kTcpHelloId = 7;
+constexpr std::uint16_t kKcpHelloId = 8;
+constexpr const char* kClientScript = R"(
+    local Client = class("Game.Client")
+    function Client.Start(name, port, transport, id)
+        Client.id = id
+        local protocol = Game.Protocol()
+        Client.rpc = SprotoRpc.new(protocol)
+        Client.request = Client.rpc:Attach(protocol)
+        Client.peer = PeerMgr.Instance():Get(name)
+        CrossCtxEvtManager.AddEvtListener(tostring(id), function(stream) Client.Heard(stream) end)
+        Client.peer:Connect("127.0.0.1", port, function(ok) Client.Connected(ok) end, transport)
+    end
+    function Client.Connected(ok)
+        local hello = Game.Hello()
+        hello.id = 41
+        hello.text = "ping"
+        Client.peer:SendMessage(Client.id, Client.request:Invoke(hello, 3))
+    end
+    function Client.Heard(stream)
+        local info = Client.rpc:Dispatch(stream:ToArray(), 0)
+        Client.answer = info.type .. " " .. info.session .. " " .. info.responseObj.id .. ":" ..
+            info.responseObj.text
+    end
+    function Client.Answer() return Client.answer end
+    -- A message's script half holds its domain until the collector takes it.
+    function Client.Forget() collectgarbage() end
+)";
+
+/// The server's side of the request, in host code (it runs on the server's
+/// thread): the request's header and fields, answered with its session, the
+/// id plus one and the text with "-pong".
+Bytes AnswerHello(std::uint16_t id, const Bytes& payload) {
+    using namespace Sproto;
+    SprotoPack packer;
+    Bytes plain = packer.unpack(payload);
+    SprotoType::Package header;
+    int offset = header.init(plain, 0);
+    SprotoTypeDeserialize body(plain, static_cast<std::size_t>(offset));
+    std::int64_t number = 0;
+    std::string text;
+    for (int tag = body.read_tag(); tag != -1; tag = body.read_tag()) {
+        if (tag == 0) {
+            number = body.read_integer();
+        } else if (tag == 1) {
+            text = body.read_string();
+        } else {
+            body.read_unknow_data();
+        }
+    }
+    if ((id != kTcpHelloId && id != kKcpHelloId) || header.type() != 5 || !header.HasSession()) {
+        return {};
+    }
+    SprotoType::Package reply;
+    reply.set_session(header.session());
+    Bytes answer = reply.encode();
+    SprotoStream stream;
+    SprotoTypeSerialize fields(2);
+    fields.open(stream);
+    fields.write_integer(0, number + 1);
+    fields.write_string(1, text + "-pong");
+    fields.close();
+    Bytes written = stream.Written();
+    answer.insert(answer.end(), written.begin(), written.end());
+    return NetTest::Frame(id, packer.pack(answer));
+}
+
+}  // namespace
+
+TEST_F(PeerTest, ScriptsRequestAndHearTheAnswerOverTcpAndKcp) {
+    Script::ModuleImage image;
+    image.Add("Game/Messages.lua", kScriptMessages);
+    image.Add("Game/Client.lua", kClientScript);
+    Script::HotfixManager& host = Script::HotfixManager::Instance();
+    host.Initialize();
+    host.InitApp(image.Serialize(), std::nullopt);
+    Node::Create("Peers")->AddComponent<Net::PeerMgr>();
+    auto answer = [&host] { return host.InvokeStatic("Game.Client", "Answer", {}); };
+    auto start = [&host](const char* name, int port, NetworkProtocol transport, int id) {
+        std::vector<Value> args{Value(name), Value(port), Value(static_cast<int>(transport)), Value(id)};
+        host.InvokeStatic("Game.Client", "Start", args);
+    };
+
+    TcpAnswerServer tcp(&AnswerHello);
+    start("tcp", tcp.Port(), NetworkProtocol::TCP, kTcpHelloId);
+    ASSERT_TRUE(StepUntil([&] { return !answer().IsNone(); }));
+    EXPECT_EQ(answer().AsString(), "2 3 42:ping-pong");
+    host.InvokeStatic("Game.Client", "Forget", {});
+
+    auto cutter = std::make_shared<FrameCutter>();
+    KcpEchoServer kcp([cutter](const Bytes& piece) {
+        Bytes out;
+        for (const auto& [id, payload] : cutter->Add(piece)) {
+            Bytes frame = AnswerHello(id, payload);
+            out.insert(out.end(), frame.begin(), frame.end());
+        }
+        return out;
+    });
+    // A fresh domain, as after an update. The first domain's listener stays
+    // on the bus, so this one listens to an id of its own.
+    host.Reload();
+    host.Initialize();
+    host.InitApp(image.Serialize(), std::nullopt);
+    start("kcp", kcp.Port(), NetworkProtocol::KCP, kKcpHelloId);
+    ASSERT_TRUE(StepUntil([&] { return !answer().IsNone(); }));
+    EXPECT_EQ(answer().AsString(), "2 3 42:ping-pong");
+    EXPECT_EQ(Net::PeerMgr::Instance()->Get("kcp")->Protocol(), NetworkProtocol::KCP);
+    host.InvokeStatic("Game.Client", "Forget", {});
+    Net::PeerMgr::Instance()->Get("tcp")->Stop();
+    Net::PeerMgr::Instance()->Get("kcp")->Stop();
     host.Reload();
 }
 

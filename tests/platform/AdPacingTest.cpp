@@ -200,3 +200,42 @@ TEST_F(AdPacingTest, VideoRecordsOfTheReportingNetworkCarryNoLevelIdParameter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdPacingTest, TheLocalAdIsACardThatIsFinishedOrDismissedOnce) {
+    using Oru::LocalCard;
+    EXPECT_EQ(Rewarded(), std::vector<int>{});
+    ASSERT_TRUE(LocalCard::Top());
+    EXPECT_EQ(LocalCard::Top()->title->text, "Rewarded ad");
+    LocalCard::Top()->Decline();
+    EXPECT_EQ(results, std::vector<int>{0});
+    EXPECT_FALSE(LocalCard::Top());
+    EXPECT_FALSE(reward->Showing());
+
+    Rewarded();
+    LocalCard* card = LocalCard::Top();
+    card->Accept();
+    card->Accept();
+    EXPECT_EQ(results, std::vector<int>{1});
+
+    std::string ran;
+    ads->PlayInterstitialAd("levelView", AdAction([&ran] { ran += "E"; }), "4", "1", {}, "reason");
+    ASSERT_TRUE(LocalCard::Top());
+    EXPECT_TRUE(LocalCard::Top()->declineButton.Get() == nullptr) << "an interstitial is only closed";
+    LocalCard::Top()->Accept();
+    EXPECT_EQ(ran, "E");
+
+    // Code that finishes the ad takes its card away too, and a part that dies takes its card along.
+    Rewarded();
+    card = LocalCard::Top();
+    reward->Finish();
+    EXPECT_TRUE(card->Closed());
+    Rewarded();
+    card = LocalCard::Top();
+    Engine::Destroy(reward);
+    Step();
+    EXPECT_FALSE(LocalCard::Top());
+}
+
+}  // namespace

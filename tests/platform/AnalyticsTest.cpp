@@ -1,12 +1,21 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "PlatformFixture.h"
 #include "core/events/EventBuses.h"
+#include "engine/os/Preferences.h"
+#include "engine/os/WorkerPool.h"
+#include "platform/analytics/PavAnalysis.h"
+#include "platform/analytics/StatsSdk.h"
+#include "platform/sdk/local/LocalChannelSdk.h"
 #include "update/TestServers.h"
 
 namespace {
@@ -166,6 +175,170 @@ TEST_F(AnalyticsTest, ServerRecordsOfScriptClassesAndTheRandomLevelSwitch) {
     EXPECT_EQ(analysis->ToggleLevelRandom(false), Oru::LevelRandomType::kRandom);
     EXPECT_EQ(own->IsRandomLevel, Oru::LevelRandomType::kNormal);
     EXPECT_EQ(analysis->ToggleLevelRandom(true), Oru::LevelRandomType::kNormal);
+}
+
+}  // namespace
+
+namespace {
+
+/// The outside statistics SDK with its calls written down.
+class RecordingStats : public Oru::StatsSdk {
+public:
+    std::vector<std::string> calls;
+    void Init(const std::string&, const std::string& channelId) override {
+        calls.push_back("init " + channelId);
+    }
+    void Event(const std::string& name, const Attributes& attributes) override {
+        std::string line = "event " + name;
+        for (const auto& [key, value] : attributes) {
+            line += " " + key + "=" + value;
+        }
+        calls.push_back(line);
+    }
+    void LevelStart(const std::string& level) override { calls.push_back("start " + level); }
+    void LevelFinish(const std::string& level) override { calls.push_back("finish " + level); }
+    void LevelFail(const std::string& level) override { calls.push_back("fail " + level); }
+};
+
+/// The publisher's statistics service, written down.
+class RecordingChannel : public Oru::LocalChannelSdk {
+public:
+    std::vector<std::string> calls;
+    void LevelStart(const std::string& level) override { calls.push_back("start " + level); }
+    void LevelFinish(const std::string& level, const std::string& score) override {
+        calls.push_back("final " + level + " " + score);
+    }
+};
+
+std::vector<std::string> KeysOf(const std::string& query) {
+    std::vector<std::string> keys;
+    for (std::size_t at = 0; at != std::string::npos;) {
+        std::size_t end = query.find('&', at);
+        std::string pair = query.substr(at, end == std::string::npos ? end : end - at);
+        keys.push_back(pair.substr(0, pair.find('=')));
+        at = end == std::string::npos ? end : end + 1;
+    }
+    return keys;
+}
+
+TEST_F(AnalyticsTest, LevelEventsOfAPhoneReachTheServerKeysInOrderAndEncoded) {
+    ASSERT_TRUE(Engine::Application::IsMobile()) << "the phone profile";
+    RawServer server(&AnswerOk);
+    UseAddress(server.Url("/stat"));
+    auto* own = Engine::Node::Create("Own")->AddComponent<Oru::OstraneAnalysis>();
+    analysis->analysesList.push_back(own);
+
+    Oru::OstraneAnalysis::StartLevel("3", "1");
+    analysis->RecordToOstrane("ResultMediator", Oru::EnumSameClassType::kOne,
+                              {{"parama", Engine::Value("第 3 页")}, {"paramb", Engine::Value(true)}});
+    Oru::OstraneAnalysis::FinishLevel("3", "1", "1");
+    for (int i = 0; i < kMaxFrames && server.Requests() < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step(0.01);
+    }
+    std::vector<std::string> queries;
+    for (const RawServer::Request& request : server.Seen()) {
+        EXPECT_EQ(request.method, "POST");
+        queries.push_back(request.path.substr(request.path.find('?') + 1));
+    }
+    ASSERT_EQ(queries.size(), 3u);
+    std::sort(queries.begin(), queries.end());  // the posts travel side by side
+    const std::vector<std::string> added = {"udid",          "platform", "deviceModel",
+                                            "systemVersion", "gamekey",  "version"};
+    const std::string starts[] = {
+        "actionId=30001&moduleId=30000&parama=3&paramb=1&paramc=1&parame=3&udid=",
+        "actionId=30002&moduleId=30000&parama=%E7%AC%AC%203%20%E9%A1%B5&paramb=True&udid=",
+        "actionId=30002&moduleId=30000&parama=3&paramb=1&paramc=1&parame=3&udid=",
+    };
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        EXPECT_EQ(queries[i].rfind(starts[i], 0), 0u) << queries[i];
+        std::vector<std::string> keys = KeysOf(queries[i]);
+        EXPECT_EQ(std::vector<std::string>(keys.end() - 6, keys.end()), added) << queries[i];
+    }
+    EXPECT_EQ(provider->calls, (std::vector<std::string>{"LevelStart 301", "LevelComplete 301"}));
+}
+
+TEST_F(AnalyticsTest, StatisticsProvidersMissionsAndMiniLevels) {
+    auto stats = std::make_shared<RecordingStats>();
+    Oru::StatsSdk::Use(stats);
+    auto channel = std::make_shared<RecordingChannel>();
+    Oru::ChannelSdk::Use(channel);
+    auto folder = std::filesystem::temp_directory_path() / ("folio-missions-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    Engine::Application::SetDataFolder(folder.string());
+    Engine::Preferences::Reload();
+
+    auto* pav = Engine::Node::Create("Pav")->AddComponent<Oru::PavAnalysis>();
+    analysis->analysesList.push_back(pav);
+    analysis->Init();
+    analysis->LevelStart("2-5");
+    pav->LevelFailed("not a level");
+    pav->toggle = false;
+    analysis->TrackEvt("hidden");
+    analysis->LevelComplete(205);
+    EXPECT_EQ(stats->calls, (std::vector<std::string>{
+                                "init folio", "start 205", "event LevelStart missionStartedType=new",
+                                "fail 1", "event LevelFailed missionID=1 missionStartedType=new",
+                                "finish 205", "event LevelComplete missionID=205 missionStartedType=new"}));
+
+    Engine::Preferences::SetInt(Oru::OstraneAnalysis::MISSION_KEY, 0);
+    EXPECT_EQ(Oru::OstraneAnalysis::MissionId(), 0);
+    Engine::Preferences::SetInt(Oru::OstraneAnalysis::MISSION_KEY, 9);
+    EXPECT_EQ(Oru::OstraneAnalysis::MissionId(), 9) << "a stored 0 is read again";
+    Engine::Preferences::SetInt(Oru::OstraneAnalysis::MISSION_KEY, 3);
+    EXPECT_EQ(Oru::OstraneAnalysis::LastMissionId(), 9) << "then kept";
+    Oru::OstraneAnalysis::StartMission(4);
+    Oru::OstraneAnalysis::FinishMission();
+    EXPECT_EQ(Engine::Preferences::GetInt(Oru::OstraneAnalysis::MISSION_KEY), 4);
+    EXPECT_EQ(channel->calls, (std::vector<std::string>{"start 4", "final 4 0"}));
+
+    provider->calls.clear();
+    Oru::OstraneAnalysis::StartVIP(2);
+    Oru::OstraneAnalysis::StartMiniLevel(3, "cut");
+    Oru::OstraneAnalysis::FinishMiniLevel();
+    Oru::OstraneAnalysis::FinishVIP();
+    Oru::OstraneAnalysis::StartMiniLevel(3, "cut");
+    EXPECT_EQ(
+        provider->calls,
+        (std::vector<std::string>{
+            "CustomEvent VIPLevelStarted lastMissionID=4", "CustomEvent VIPLevelCompleted lastMissionID=4",
+            "CustomEvent miniLevelStarted missionID=4 miniMissionID=3 miniMissionName=cut"}));
+    EXPECT_EQ(Oru::OstraneAnalysis::VipId(), 2);
+
+    Oru::OstraneAnalysis::AdRewardIn("4", "2", "shopView", "btn_coin");
+    Oru::OstraneAnalysis::AdRewardClick("4", "2", "shopView", "btn_coin");
+    std::vector<Record> records = Records();
+    ASSERT_GE(records.size(), 2u);
+    Record click = records.back();
+    EXPECT_EQ(click[1], (std::pair<std::string, std::string>("moduleId", "2000")));
+    EXPECT_EQ(click[4], (std::pair<std::string, std::string>("paramd", "shopView-btn_coin")));
+    EXPECT_EQ(records[records.size() - 2][0].second, "2001");
+
+    Oru::StatsSdk::Use(nullptr);
+    Oru::ChannelSdk::Use(nullptr);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, AServerThatNeverAnswersDoesNotHoldUpTheExit) {
+    RawServer silent([](int, const RawServer::Request&, RawServer& server) {
+        while (!server.Stopping()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    UseAddress(silent.Url("/stat"));
+    Oru::OstraneAnalysis::LoginInit();
+    for (int i = 0; i < kMaxFrames && silent.Requests() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step(0.01);
+    }
+    ASSERT_EQ(silent.Requests(), 1);
+    Engine::WorkerPool::Shared().Stop();  // as the exit does: it returns with the post unanswered
+    EXPECT_EQ(silent.Requests(), 1);
+    EXPECT_FALSE(Printed("Post==>>>"));
 }
 
 }  // namespace

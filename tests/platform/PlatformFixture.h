@@ -43,6 +43,13 @@ public:
     }
     void TkUser(const std::string&, const Oru::AnalysisArgs&) override {}
     void RecordToOstrane(const std::string&, Oru::EnumSameClassType, const Oru::AnalysisArgs&) override {}
+    void CustomEvent(const std::string& name, const Oru::AnalysisArgs& args) override {
+        std::string line = "CustomEvent " + name;
+        for (const auto& [key, value] : args) {
+            line += " " + key + "=" + Oru::ArgText(value);
+        }
+        calls.push_back(line);
+    }
 };
 
 /// A handset with the hub, an ad layer with the local network's parts and an

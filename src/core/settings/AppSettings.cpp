@@ -32,6 +32,7 @@ constexpr Member kMembers[] = {
 };
 
 constexpr const char* kAdsLoad = "adsLoad";
+constexpr const char* kRemoteValues = "remoteValues";
 
 AppSettings& Stored() {
     static AppSettings settings;
@@ -59,6 +60,19 @@ AppSettings AppSettings::Parse(std::string_view json, std::string_view source) {
                 throw SettingsError(where + ": setting \"" + name + "\" must be true or false");
             }
             settings.adsLoad = entry.value.GetBool();
+            continue;
+        }
+        if (name == kRemoteValues) {
+            if (!entry.value.IsObject()) {
+                throw SettingsError(where + ": setting \"" + name + "\" must be an object of texts");
+            }
+            for (const auto& value : entry.value.GetObject()) {
+                if (!value.value.IsString()) {
+                    throw SettingsError(where + ": remote value \"" + value.name.GetString() +
+                                        "\" must be a text");
+                }
+                settings.remoteValues[value.name.GetString()] = value.value.GetString();
+            }
             continue;
         }
         const Member* member = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ public:
 ///     { "gameKey": "folio", "scriptCipherKey": "…", "updateUrl": "https://…/meta.json",
 ///       "analyticsUrl": "", "channel": "", "shareTitle": "", "shareSubject": "", "shareText": "",
 ///       "androidShareUrl": "", "iosShareUrl": "", "shareImageName": "Folio.png", "projectId": "",
-///       "adsLoad": false }
+///       "adsLoad": false, "remoteValues": { "zdcp": "20" } }
 ///
 /// The script cipher key is a secret: never log or show it.
 struct AppSettings {
@@ -44,6 +45,8 @@ struct AppSettings {
     std::string projectId;                     ///< the publisher's project id
     /// Whether the local ad network has ads to show; off, a player sees no ads.
     bool adsLoad = false;
+    /// The publisher's remote configuration as the local channel SDK answers it.
+    std::map<std::string, std::string> remoteValues;
 
     /// Reads the file; throws SettingsError naming it.
     static AppSettings Load(const std::string& path);

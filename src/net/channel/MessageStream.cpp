@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/reflect/TypeBuilder.h"
+#include "script/bases/HostRecord.h"  // byte buffers pass to and from scripts as strings
 
 namespace Net {
 

@@ -9,6 +9,7 @@
 #include "engine/scene/Time.h"
 #include "net/channel/KcpChannel.h"
 #include "net/channel/TcpChannel.h"
+#include "script/bases/HostRecord.h"  // byte buffers pass to and from scripts as strings
 
 namespace Net {
 namespace {

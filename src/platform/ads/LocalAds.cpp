@@ -8,6 +8,22 @@ namespace {
 constexpr const char* kInterstitialId = "local-interstitial";
 constexpr const char* kRewardId = "local-reward";
 
+const CardText kInterstitialCard{"Advertisement",
+                                 "No ad network is connected on this machine:\nthis card stands in for "
+                                 "the ad.\n\nClose it to go on.",
+                                 "Close", ""};
+const CardText kRewardCard{"Rewarded ad",
+                           "No ad network is connected on this machine:\nthis card stands in for the ad.\n\n"
+                           "Finish it to earn the reward,\nor close it early without one.",
+                           "Finish", "Close"};
+
+void CloseCard(Engine::Ref<LocalCard>& card) {
+    if (LocalCard* open = card.Get()) {
+        open->Close();
+    }
+    card = nullptr;
+}
+
 /// Calls and forgets: a part's callback runs once per show.
 template <class Callback, class... Args>
 void Take(Callback& callback, Args&&... args) {
@@ -24,6 +40,10 @@ void LocalInterstitialAd::Awake() {
     loaded = AppSettings::Current().adsLoad;
 }
 
+void LocalInterstitialAd::OnDestroy() {
+    CloseCard(m_card);
+}
+
 void LocalInterstitialAd::ShowAd(AdIdCallback closeEvt, AdAction notReadyEvt) {
     if (!loaded || !toggle || m_showing) {
         Take(notReadyEvt);
@@ -32,6 +52,12 @@ void LocalInterstitialAd::ShowAd(AdIdCallback closeEvt, AdAction notReadyEvt) {
     closeAction = std::move(closeEvt);
     notReadyAction = {};
     m_showing = true;
+    Engine::Ref<LocalInterstitialAd> self(this);
+    m_card = LocalCard::Open(kInterstitialCard, [self](bool) {
+        if (self) {
+            self->Finish();
+        }
+    });
     if (startHandler) {
         startHandler(kInterstitialId);
     }
@@ -53,6 +79,7 @@ void LocalInterstitialAd::Finish() {
         return;
     }
     m_showing = false;
+    CloseCard(m_card);
     if (endHandler) {
         endHandler(kInterstitialId);
     }
@@ -69,6 +96,10 @@ void LocalRewardAd::Awake() {
     loaded = AppSettings::Current().adsLoad;
 }
 
+void LocalRewardAd::OnDestroy() {
+    CloseCard(m_card);
+}
+
 void LocalRewardAd::ShowAd(AdIdCallback rewardAction, AdAction notReadyEvt, AdAction startEvt) {
     if (!loaded || !toggle || m_showing) {
         Take(notReadyEvt);
@@ -78,6 +109,14 @@ void LocalRewardAd::ShowAd(AdIdCallback rewardAction, AdAction notReadyEvt, AdAc
     notReadyAction = std::move(notReadyEvt);
     m_showing = true;
     isFinish = false;
+    Engine::Ref<LocalRewardAd> self(this);
+    m_card = LocalCard::Open(kRewardCard, [self](bool watched) {
+        if (self && watched) {
+            self->Finish();
+        } else if (self) {
+            self->Dismiss();
+        }
+    });
     Take(startEvt);
     if (startHandler) {
         startHandler(kRewardId);
@@ -97,6 +136,7 @@ bool LocalRewardAd::IsLoad(const std::string&, const std::string&) {
 
 void LocalRewardAd::End() {
     m_showing = false;
+    CloseCard(m_card);
     if (endHandler) {
         endHandler(kRewardId);
     }

@@ -4,12 +4,14 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "platform/ads/AdParts.h"
+#include "platform/sdk/local/LocalCard.h"
 
 namespace Oru {
 
 /// The ad network of a machine without one: whether it has ads comes from the
-/// settings ("adsLoad", off by default). A shown ad stays open until the
-/// player finishes or dismisses it; one show calls back once.
+/// settings ("adsLoad", off by default). A shown ad is a full-screen card that
+/// stays until the player (or code) finishes or dismisses it; one show calls
+/// back once.
 class LocalInterstitialAd : public BaseInterstitialAd {
 public:
     bool loaded = false;  ///< read from the settings when the part wakes
@@ -31,9 +33,11 @@ public:
 
 private:
     void Awake() override;
+    void OnDestroy() override;
 
     bool m_showing = false;
     std::string m_scene;
+    Engine::Ref<LocalCard> m_card;
 };
 
 class LocalRewardAd : public BaseRewardAd {
@@ -59,10 +63,12 @@ public:
 
 private:
     void Awake() override;
+    void OnDestroy() override;
     void End();
 
     bool m_showing = false;
     std::string m_scene;
+    Engine::Ref<LocalCard> m_card;
 };
 
 /// A banner with nowhere to show: it only remembers whether it is wanted.

@@ -5,9 +5,11 @@
 
 #include "core/log/Console.h"
 #include "engine/os/Application.h"
+#include "engine/os/Preferences.h"
 #include "platform/StageSdkCenter.h"
 #include "platform/ads/AdManager.h"
 #include "platform/analytics/AnalysisMgr.h"
+#include "platform/analytics/EventContrl.h"
 
 namespace Oru {
 namespace {
@@ -45,19 +47,6 @@ std::string Combine(const std::string& text, char separator, bool& whole) {
     return std::to_string(WholeNumber(parts[0]) * kLevelsPerChapter + WholeNumber(parts[1]));
 }
 
-std::string TextOf(const Engine::Value& value) {
-    switch (value.GetKind()) {
-        case Engine::Value::Kind::String:
-            return value.AsString();
-        case Engine::Value::Kind::Int:
-            return std::to_string(value.AsInt());
-        case Engine::Value::Kind::Bool:
-            return value.AsBool() ? "True" : "False";
-        default:
-            return value.IsNumber() ? std::to_string(value.AsDouble()) : std::string();
-    }
-}
-
 AnalysisManager* HubAnalysis() {
     StageSdkCenter* hub = StageSdkCenter::Instance();
     return hub ? hub->analysisMgr.Get() : nullptr;
@@ -75,6 +64,19 @@ void Post(AnalysisRecord record) {
 }
 
 }  // namespace
+
+std::string ArgText(const Engine::Value& value) {
+    switch (value.GetKind()) {
+        case Engine::Value::Kind::String:
+            return value.AsString();
+        case Engine::Value::Kind::Int:
+            return std::to_string(value.AsInt());
+        case Engine::Value::Kind::Bool:
+            return value.AsBool() ? "True" : "False";
+        default:
+            return value.IsNumber() ? std::to_string(value.AsDouble()) : std::string();
+    }
+}
 
 template <class F>
 void AnalysisManager::ForEach(F&& call) {
@@ -154,8 +156,45 @@ LevelRandomType AnalysisManager::ToggleLevelRandom(bool toggle) {
     });
     return result;
 }
+void AnalysisManager::PaypalHomepage() {
+    ForEach([](BaseAnalysis& p) { p.PaypalHomepage(); });
+}
+void AnalysisManager::PaypalImpression() {
+    ForEach([](BaseAnalysis& p) { p.PaypalImpression(); });
+}
+void AnalysisManager::PaypalPayPalClick() {
+    ForEach([](BaseAnalysis& p) { p.PaypalPayPalClick(); });
+}
+void AnalysisManager::PaypalRewardSuccess() {
+    ForEach([](BaseAnalysis& p) { p.PaypalRewardSuccess(); });
+}
+void AnalysisManager::PaypalImpressionFree() {
+    ForEach([](BaseAnalysis& p) { p.PaypalImpressionFree(); });
+}
+void AnalysisManager::PaypalPayPalClickFree() {
+    ForEach([](BaseAnalysis& p) { p.PaypalPayPalClickFree(); });
+}
+void AnalysisManager::PaypalRewardSuccessFree() {
+    ForEach([](BaseAnalysis& p) { p.PaypalRewardSuccessFree(); });
+}
 void AnalysisManager::CustomEvent(const std::string& name, const AnalysisArgs& args) {
     ForEach([&](BaseAnalysis& p) { p.CustomEvent(name, args); });
+}
+
+void BaseAnalysis::Describe(Engine::TypeBuilder<BaseAnalysis>& type) {
+    type.Field("toggle", &BaseAnalysis::toggle);
+}
+
+void AnalysisManager::Describe(Engine::TypeBuilder<AnalysisManager>& type) {
+    type.Field("analysesList", &AnalysisManager::analysesList)
+        .Method("Init", &AnalysisManager::Init)
+        .Method("TrackEvt", &AnalysisManager::TrackEvt)
+        .Method("ToggleLevelRandom", &AnalysisManager::ToggleLevelRandom);
+}
+
+void DefineMng::Describe(Engine::TypeBuilder<DefineMng>& type) {
+    type.Static("DisableAnalyzeMgrDefine", &DefineMng::DisableAnalyzeMgrDefine)
+        .Method("EnableAnalyzeMgrDefine", &DefineMng::EnableAnalyzeMgrDefine);
 }
 
 void OstraneAnalysis::RecordToOstrane(const std::string& className, EnumSameClassType sameClassType,
@@ -188,7 +227,7 @@ void OstraneAnalysis::RecordToOstrane(const std::string& className, EnumSameClas
     for (const char* key : {"parama", "paramb", "paramc", "paramd"}) {
         for (const auto& [name, value] : args) {
             if (name == key && !value.IsNone()) {
-                record.emplace_back(key, TextOf(value));
+                record.emplace_back(key, ArgText(value));
                 break;
             }
         }
@@ -268,6 +307,102 @@ void OstraneAnalysis::InterstitialAdDone(const std::string& bigLv, const std::st
     PostAdDone("2005", bigLv, smaLv, pageType, btnType);
 }
 
+int OstraneAnalysis::MissionId() {
+    if (s_missionId < 1) {
+        s_missionId = Engine::Preferences::GetInt(MISSION_KEY, 0);
+    }
+    return s_missionId;
+}
+
+void OstraneAnalysis::StartMission(int missionId) {
+    s_missionId = missionId;
+    Engine::Preferences::SetInt(MISSION_KEY, s_missionId);
+    EventContrl::Event_levle("start", std::to_string(s_missionId));
+}
+
+void OstraneAnalysis::FinishMission() {
+    EventContrl::Event_levle("final", std::to_string(s_missionId));
+}
+
+void OstraneAnalysis::StartVIP(int vipId) {
+    s_vipId = vipId;
+    s_isVipLevel = true;
+    if (AnalysisManager* manager = HubAnalysis()) {
+        manager->CustomEvent("VIPLevelStarted", {{"lastMissionID", Engine::Value(LastMissionId())}});
+    }
+}
+
+void OstraneAnalysis::FinishVIP() {
+    s_isVipLevel = false;
+    if (AnalysisManager* manager = HubAnalysis()) {
+        manager->CustomEvent("VIPLevelCompleted", {{"lastMissionID", Engine::Value(LastMissionId())}});
+    }
+}
+
+namespace {
+
+AnalysisArgs MiniLevelArgs() {
+    return {{"missionID", Engine::Value(OstraneAnalysis::MissionId())},
+            {"miniMissionID", Engine::Value(OstraneAnalysis::s_miniMissionId)},
+            {"miniMissionName", Engine::Value(OstraneAnalysis::s_miniMissionName)}};
+}
+
+}  // namespace
+
+void OstraneAnalysis::StartMiniLevel(int miniMissionId, const std::string& miniMissionName) {
+    if (s_isVipLevel) {
+        return;
+    }
+    s_miniMissionId = miniMissionId;
+    s_miniMissionName = miniMissionName;
+    if (AnalysisManager* manager = HubAnalysis()) {
+        manager->CustomEvent("miniLevelStarted", MiniLevelArgs());
+    }
+}
+
+void OstraneAnalysis::FinishMiniLevel() {
+    if (s_isVipLevel) {
+        return;
+    }
+    if (AnalysisManager* manager = HubAnalysis()) {
+        manager->CustomEvent("miniLevelCompleted", MiniLevelArgs());
+    }
+}
+
+namespace {
+
+/// The rewarded part's badge for the page and button, when the hub has the part.
+void ShowRewardBadge(const std::string& pageType, const std::string& btnType) {
+    AdSdk* ads = HubAdSdk();
+    if (ads && ads->rewardAd) {
+        ads->rewardAd->ShowRewardedBadgeView(pageType, btnType);
+    }
+}
+
+}  // namespace
+
+void OstraneAnalysis::AdRewardIn(const std::string& bigLv, const std::string& smaLv,
+                                 const std::string& pageType, const std::string& btnType) {
+    Post({{"actionId", "2001"},
+          {"moduleId", "2000"},
+          {"parama", bigLv},
+          {"paramb", smaLv},
+          {"paramd", pageType},
+          {"parame", LevelParam(bigLv)}});
+    ShowRewardBadge(pageType, btnType);
+}
+
+void OstraneAnalysis::AdRewardClick(const std::string& bigLv, const std::string& smaLv,
+                                    const std::string& pageType, const std::string& btnType) {
+    Post({{"actionId", "2002"},
+          {"moduleId", "2000"},
+          {"parama", bigLv},
+          {"paramb", smaLv},
+          {"paramd", pageType + "-" + btnType},
+          {"parame", LevelParam(bigLv)}});
+    ShowRewardBadge(pageType, btnType);
+}
+
 void OstraneAnalysis::InMinorSystem(const std::string& systemID, const std::string& wall,
                                     const std::string& floor, const std::string& interior) {
     Post({{"actionId", "6001"},
@@ -302,10 +437,38 @@ void OstraneAnalysis::PlayRewardAd(AdAction callback, const std::string& bigLv, 
     }
 }
 
+namespace {
+int GetLevelId() {
+    return OstraneAnalysis::LevelId;
+}
+void SetLevelId(int value) {
+    OstraneAnalysis::LevelId = value;
+}
+}  // namespace
+
 void OstraneAnalysis::Describe(Engine::TypeBuilder<OstraneAnalysis>& type) {
-    type.Static("InterstitialAdDone", &OstraneAnalysis::InterstitialAdDone)
+    type.Base<BaseAnalysis>()
+        .Static("InterstitialAdDone", &OstraneAnalysis::InterstitialAdDone)
         .Static("RewardAdDone", &OstraneAnalysis::RewardAdDone)
-        .Static("FinishLevel", &OstraneAnalysis::FinishLevel);
+        .Static("FinishLevel", &OstraneAnalysis::FinishLevel)
+        .Static("LoginInit", &OstraneAnalysis::LoginInit)
+        .Static("LoginClick", &OstraneAnalysis::LoginClick)
+        .Static("StartLevel", &OstraneAnalysis::StartLevel)
+        .Static("AdRewardIn", &OstraneAnalysis::AdRewardIn)
+        .Static("AdRewardClick", &OstraneAnalysis::AdRewardClick)
+        .Static("InMinorSystem", &OstraneAnalysis::InMinorSystem)
+        .Static("StartMiniLevel", &OstraneAnalysis::StartMiniLevel)
+        .Static("FinishMiniLevel", &OstraneAnalysis::FinishMiniLevel)
+        .Static("PlayInsertAd", &OstraneAnalysis::PlayInsertAd)
+        .Static("PlayRewardAd", &OstraneAnalysis::PlayRewardAd)
+        .Static("StartVIP", &OstraneAnalysis::StartVIP)
+        .Static("FinishVIP", &OstraneAnalysis::FinishVIP)
+        .Static("StartMission", &OstraneAnalysis::StartMission)
+        .Static("FinishMission", &OstraneAnalysis::FinishMission)
+        .Static("MissionId", &OstraneAnalysis::MissionId)
+        .Static("LastMissionId", &OstraneAnalysis::LastMissionId)
+        .Static("LevelId", &GetLevelId)
+        .Static("SetLevelId", &SetLevelId);
 }
 
 }  // namespace Oru

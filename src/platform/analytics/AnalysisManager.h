@@ -30,7 +30,16 @@ public:
     virtual void TkUser(const std::string& method, const AnalysisArgs& args) = 0;
     virtual void RecordToOstrane(const std::string& className, EnumSameClassType sameClassType,
                                  const AnalysisArgs& args) = 0;
+    virtual void PaypalHomepage() {}
+    virtual void PaypalImpression() {}
+    virtual void PaypalPayPalClick() {}
+    virtual void PaypalRewardSuccess() {}
+    virtual void PaypalImpressionFree() {}
+    virtual void PaypalPayPalClickFree() {}
+    virtual void PaypalRewardSuccessFree() {}
     virtual void CustomEvent(const std::string& /*name*/, const AnalysisArgs& /*args*/) {}
+
+    static void Describe(Engine::TypeBuilder<BaseAnalysis>& type);
 };
 
 /// Hands each analytics call to every provider of its list, in order; a
@@ -55,10 +64,19 @@ public:
     void RecordToOstrane(const std::string& className, EnumSameClassType sameClassType,
                          const AnalysisArgs& args);
     LevelRandomType ToggleLevelRandom(bool toggle);
+    void PaypalHomepage();
+    void PaypalImpression();
+    void PaypalPayPalClick();
+    void PaypalRewardSuccess();
+    void PaypalImpressionFree();
+    void PaypalPayPalClickFree();
+    void PaypalRewardSuccessFree();
     void CustomEvent(const std::string& name, const AnalysisArgs& args);
 
     /// The level text as providers get it; none when the call is dropped.
     static std::optional<std::string> ConvertLevel(const std::string& level);
+
+    static void Describe(Engine::TypeBuilder<AnalysisManager>& type);
 
 private:
     template <class F>
@@ -72,6 +90,11 @@ public:
     static constexpr const char* MISSION_KEY = "qmv_mission_id";
     LevelRandomType IsRandomLevel = LevelRandomType::kRandom;
     static inline int LevelId = 0;
+    static inline int s_missionId = 0;
+    static inline int s_miniMissionId = 1;
+    static inline std::string s_miniMissionName = "step";
+    static inline int s_vipId = 0;
+    static inline bool s_isVipLevel = false;
 
     void Track(const std::string& /*evt*/) override {}
     void TrackWithArgs(const std::string& /*evt*/, const AnalysisArgs& /*args*/) override {}
@@ -83,6 +106,13 @@ public:
     void RecordToOstrane(const std::string& className, EnumSameClassType sameClassType,
                          const AnalysisArgs& args) override;
 
+    /// The mission id, read once from the preferences while it is below 1.
+    static int MissionId();
+    static int LastMissionId() { return MissionId(); }
+    static int MiniMissionId() { return s_miniMissionId; }
+    static std::string MiniMissionName() { return s_miniMissionName; }
+    static int VipId() { return s_vipId; }
+
     static void LoginInit();
     static void LoginClick(const std::string& bigLv, const std::string& smaLv);
     static void StartLevel(const std::string& bigLv, const std::string& smaLv);
@@ -91,6 +121,18 @@ public:
                              const std::string& btnType);
     static void InterstitialAdDone(const std::string& bigLv, const std::string& smaLv,
                                    const std::string& pageType, const std::string& btnType);
+    static void StartVIP(int vipId);
+    static void FinishVIP();
+    static void StartMission(int missionId);
+    static void FinishMission();
+    static void StartMiniLevel(int miniMissionId, const std::string& miniMissionName);
+    static void FinishMiniLevel();
+    static void StartMiniStep() {}
+    static void FinishMiniStep() {}
+    static void AdRewardIn(const std::string& bigLv, const std::string& smaLv, const std::string& pageType,
+                           const std::string& btnType);
+    static void AdRewardClick(const std::string& bigLv, const std::string& smaLv, const std::string& pageType,
+                              const std::string& btnType);
     static void InMinorSystem(const std::string& systemID, const std::string& wall, const std::string& floor,
                               const std::string& interior);
     /// An interstitial through the level road; `callback` runs once it is over.
@@ -104,6 +146,15 @@ public:
     static std::string LevelParam(const std::string& bigLv);
 
     static void Describe(Engine::TypeBuilder<OstraneAnalysis>& type);
+};
+
+/// Switches of the analytics build; both do nothing.
+class DefineMng : public Engine::Component {
+public:
+    static void DisableAnalyzeMgrDefine() {}
+    void EnableAnalyzeMgrDefine() {}
+
+    static void Describe(Engine::TypeBuilder<DefineMng>& type);
 };
 
 }  // namespace Oru

@@ -132,11 +132,20 @@ std::string AnalysisMgr::CombinedString(const std::string& str, const std::strin
     return str.empty() ? param : str + "#" + param;
 }
 
+// Scripts hand their argument maps as one value; the hooks do nothing with them.
+void AnalyzeMgr::Describe(Engine::TypeBuilder<AnalyzeMgr>& type) {
+    type.Static(
+            "UpdateBaseMediator", +[](Engine::Value) {})
+        .Static(
+            "VersionUpdateProxy", +[](Engine::Value) {});
+}
+
 void AnalysisMgr::Describe(Engine::TypeBuilder<AnalysisMgr>& type) {
     type.Method("AddEvtListenerEvent", &AnalysisMgr::AddEvtListenerEvent)
         .Method("AnalysisServerData", &AnalysisMgr::AnalysisServerData)
         .Method("StartChallenge", &AnalysisMgr::StartChallenge)
-        .Static("CombinedString", &AnalysisMgr::CombinedString);
+        .Static("CombinedString", &AnalysisMgr::CombinedString)
+        .Static("Instance", &AnalysisMgr::Instance);
 }
 
 }  // namespace Oru

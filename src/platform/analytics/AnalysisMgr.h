@@ -73,6 +73,8 @@ public:
     static void EnterGameCommand(const AnalysisArgs& /*args*/) {}
     static void UpdateBaseMediator(const AnalysisArgs& /*args*/) {}
     static void VersionUpdateProxy(const AnalysisArgs& /*args*/) {}
+
+    static void Describe(Engine::TypeBuilder<AnalyzeMgr>& type);
 };
 
 }  // namespace Oru

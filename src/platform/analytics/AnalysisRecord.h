@@ -14,4 +14,7 @@ using AnalysisRecord = std::vector<std::pair<std::string, std::string>>;
 /// Arguments of a provider call, in insertion order.
 using AnalysisArgs = std::vector<std::pair<std::string, Engine::Value>>;
 
+/// An argument's value as text ("True"/"False" for a bool; empty for none).
+std::string ArgText(const Engine::Value& value);
+
 }  // namespace Oru

@@ -43,7 +43,9 @@ void ShakeMgr::Taptic(Feedback type) {
 void ShakeMgr::Describe(Engine::TypeBuilder<ShakeMgr>& type) {
     type.Field("gap", &ShakeMgr::gap)
         .Field("isShake", &ShakeMgr::isShake)
-        .Method("SetShake", &ShakeMgr::SetShake);
+        .Method("SetShake", &ShakeMgr::SetShake)
+        .Method("Taptic", &ShakeMgr::Taptic)
+        .Static("Instance", &ShakeMgr::Instance);
 }
 
 }  // namespace Oru

@@ -52,7 +52,7 @@ const std::vector<ScriptCallbacks::Row>& ScriptCallbacks::Table() {
         Sig<void(std::string, ErrorRecord)>(5, "(text, error)"),
         Sig<ListItem(ListView, int)>(6, "(list view, int) -> list view item"),
         Sig<void(bool)>(7, "(bool)"),
-        Sig<void(Value)>(8, "(object)"),
+        Sig<void(const Value&)>(8, "(object)"),
         Sig<void(float)>(9, "(float)"),
         Sig<void(HttpRequest, HttpResponse)>(10, "(HTTP request, HTTP response)"),
         Sig<void(int, std::string)>(11, "(int, text)"),
