@@ -123,33 +123,6 @@ void DescribeRpc() {
         .Static("Response", &Respond);
 }
 
-// Scripts hear the messages of their peers on the game-wide bus. Its
-// description lives here until the core describes it for scripts itself.
-void DescribeGameWideBus() {
-    if (Engine::Types::Find("CrossCtxEvtManager")) {
-        return;
-    }
-    using Bus = Oru::CrossCtxEvtManager;
-    Engine::TypeBuilder<Bus>(Engine::Types::Declare("CrossCtxEvtManager", typeid(Bus)))
-        .Static(
-            "PubEvt", +[](std::string id, Engine::Value payload) { return Bus::PubEvt(id, payload); })
-        .Static(
-            "AddEvtListener",
-            +[](std::string id, Oru::ObjEvtListener listener) { return Bus::AddEvtListener(id, listener); })
-        .Static(
-            "RemoveEvtListener",
-            +[](std::string id, Oru::ObjEvtListener listener) {
-                return Bus::RemoveEvtListener(id, listener);
-            })
-        .Static(
-            "AddNoArgEvtListener",
-            +[](std::string id, Oru::EvtListener listener) { return Bus::AddNoArgEvtListener(id, listener); })
-        .Static(
-            "RemoveNoArgEvtListener", +[](std::string id, Oru::EvtListener listener) {
-                return Bus::RemoveNoArgEvtListener(id, listener);
-            });
-}
-
 }  // namespace
 
 void RegisterNetTypes() {
@@ -159,7 +132,6 @@ void RegisterNetTypes() {
     RegisterNetworkTypes();
     DescribeCodec();
     DescribeRpc();
-    DescribeGameWideBus();
     Engine::Types::Register<SprotoTypeBase>("SprotoTypeBase");
     Engine::Types::Register<SprotoType::Package>("SprotoType.Package");
     Engine::Types::Register<ProtocolBase>("ProtocolBase");

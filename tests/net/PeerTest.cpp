@@ -214,7 +214,7 @@ constexpr const char* kClientScript = R"(
         Client.rpc = SprotoRpc.new(protocol)
         Client.request = Client.rpc:Attach(protocol)
         Client.peer = PeerMgr.Instance():Get(name)
-        CrossCtxEvtManager.AddEvtListener(tostring(id), function(stream) Client.Heard(stream) end)
+        Oru.CrossCtxEvtManager.AddEvtListener(tostring(id), function(stream) Client.Heard(stream) end)
         Client.peer:Connect("127.0.0.1", port, function(ok) Client.Connected(ok) end, transport)
     end
     function Client.Connected(ok)

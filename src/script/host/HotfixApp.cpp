@@ -117,7 +117,12 @@ std::optional<std::vector<ScriptType>> HotfixApp::GetTypes() {
 }
 
 void HotfixApp_SCVM::Dispose() {
-    HotfixApp::Dispose();  // the domain is not torn down here; it goes with the app
+    HotfixApp::Dispose();
+    // The domain goes with the app, once nothing holds it: script objects that
+    // are garbage but not yet collected would hold it through their host halves.
+    if (mApp) {
+        mApp->CollectGarbage();
+    }
 }
 
 void HotfixApp_SCVM::InitApp(const std::optional<Engine::Bytes>& rDLLBytes,

@@ -414,6 +414,10 @@ Value LuaDomain::ToValue(const ScriptRef& instance) {
     return value;
 }
 
+void LuaDomain::CollectGarbage() {
+    lua_gc(m_state, LUA_GCCOLLECT);
+}
+
 std::size_t LuaDomain::MemoryBytes() const {
     constexpr std::size_t kBytesPerKilobyte = 1024;
     return static_cast<std::size_t>(lua_gc(m_state, LUA_GCCOUNT, 0)) * kBytesPerKilobyte +

@@ -84,6 +84,8 @@ public:
     const ModuleImage& Image() const { return m_image; }
     /// Bytes the interpreter has allocated.
     std::size_t MemoryBytes() const;
+    /// Runs a full collection: unreachable script objects let go of what they hold.
+    void CollectGarbage();
 
     /// Bound to the domain's life: callbacks made from script functions target it.
     Engine::Object* Anchor() const { return m_anchor.get(); }
