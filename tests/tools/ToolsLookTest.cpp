@@ -18,6 +18,7 @@
 #include "tools/hole/HoleCtrl.h"
 #include "tools/hole/HoleTrigger.h"
 #include "tools/knife/KnifeCtrl.h"
+#include "tools/printer/PrinterCtrl.h"
 #include "tools/seal/SealCtrl.h"
 #include "tools/sticker/StickerCtrl.h"
 #include "tools/tape/TapeCtrl.h"
@@ -51,13 +52,15 @@ protected:
         camera->fieldOfView = 40;
         camera->nearClipPlane = 0.05f;
         camera->backgroundColor = Color(0.87f, 0.9f, 0.93f, 1);
-        camera->GetNode().SetPosition({0, 2.3f, -1.05f});
-        camera->GetNode().LookAt({0, 0, 0.02f});
+        // Where the level has it: the player looks at the page from its +z side.
+        camera->GetNode().SetPosition({0, 3.1f, 0.9f});
+        camera->GetNode().SetEulerAngles({74, 180, 0});
         Node* light = Node::Create("Lamp");
         light->SetEulerAngles({55, -25, 0});
         light->AddComponent<Light>();
         Node* desk = Node::Create("Desk");
-        desk->SetPosition({0, -0.05f, 0});
+        desk->SetPosition({0, -0.02f, 0});
+        desk->SetLocalScale(Vector3(PageGeometry::kModelScale));
         desk->SetActive(false);
         desk->AddComponent<ModelInstance>()->model = Resources::Load<Model>("models/desk.gltf");
         desk->SetActive(true);
@@ -289,6 +292,20 @@ TEST_F(ToolsLookTest, TheKnifeRunsRoundThePage) {
     EXPECT_EQ(knife->m_index, 4);
     EXPECT_FALSE(knife->GetNode().ActiveSelf());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+}
+
+TEST_F(ToolsLookTest, TheLabelPrinterPrintsTheTypedText) {
+    Listen({"CreatePrinterEvent"});
+    auto* printer = Tool<PrinterCtrl>("tool_printer");
+    printer->GetNode().SetPosition({2.4f, 0, 0});
+    Active(printer);
+    StepFor(printer->cameraMoveTime + 0.1);
+    Publish("EditTextFinish", std::string("Our trip"));
+    StepFor(4.5);
+    Picture("printer");
+    StepFor(printer->cameraMoveTime + 3);
+    ASSERT_EQ(CountOf("CreatePrinterEvent"), 1) << "the printing ran through all its animations";
+    EXPECT_FALSE(printer->GetNode().ActiveSelf());
 }
 
 }  // namespace
