@@ -271,6 +271,11 @@ TEST_F(ToolsLookTest, TheHolePunchPunchesEveryHoleInTurn) {
         StepFor(1.5);
         EXPECT_EQ(PayloadsOf("setBarTxt").at(i).AsString(), std::to_string(i + 1) + "/4");
     }
+    choice->holeName = "star";
+    Publish(HoleCtrl::kShapeShowEvent, choice);
+    auto* first = holes[0]->GetComponent<HoleTrigger>();
+    EXPECT_TRUE(first->holeObjList[1]->ActiveSelf()) << "a punched hole keeps its shape";
+    EXPECT_FALSE(first->holeObjList[2]->ActiveSelf());
     StepFor(1);
     EXPECT_DOUBLE_EQ(PayloadsOf("showCurrentProgress").back().AsDouble(), 1.0);
     EXPECT_EQ(CountOf("GetKeyEvent"), 1);
