@@ -136,7 +136,7 @@ protected:
     std::unique_ptr<Engine::Window> window;
 };
 
-TEST_F(LevelSceneLookTest, TheKnifeTrimsThePageOnAllFourSides) {
+TEST_F(LevelSceneLookTest, TheKnifeTrimsThePageAndTheStickerAcrossItsEdge) {
     ASSERT_TRUE(RunUntilAction(1));
     Drag({375, 700}, {700, 700});
     ASSERT_TRUE(RunUntilAction(2));
@@ -145,6 +145,16 @@ TEST_F(LevelSceneLookTest, TheKnifeTrimsThePageOnAllFourSides) {
     Run(0.5);
     Finish();
     ASSERT_TRUE(RunUntilAction(3));
+    // A sticker across the page's left edge.
+    Oru::CrossCtxEvtManager::PubEvt("SelectCompositePanel", Oru::EnumCompositePanelType::kSticker);
+    Step();
+    Oru::CrossCtxEvtManager::PubEvt("StickerCreateEvent", "cat");
+    auto* layers = Engine::FindNode("Layers")->GetComponent<HierarchyCtrl>();
+    ASSERT_EQ(layers->itemList.size(), 1u);
+    Engine::Node* sticker = layers->itemList.front().Get();
+    Engine::Vector3 at = sticker->Position();
+    sticker->SetPosition({-0.43f, at.y, -0.3f});
+    Step();
     Finish();
     Oru::CrossCtxEvtManager::PubEvt("GetKeyFinish", Engine::Value());
     ASSERT_TRUE(RunUntilAction(4));
@@ -172,6 +182,8 @@ TEST_F(LevelSceneLookTest, TheKnifeTrimsThePageOnAllFourSides) {
         EXPECT_FALSE(paper(after, u, v)) << u << ", " << v;
     }
     EXPECT_TRUE(paper(after, 0.5f, 0.5f));
+    // The sticker lay over the left edge at (0.075, 0.2): its inner half stays.
+    EXPECT_TRUE(paper(after, 0.15f, 0.2f));
 }
 
 }  // namespace
