@@ -1,29 +1,18 @@
 #include "engine/physics/Collider.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "level/BookFixture.h"
 #include "level/book/HierarchyCtrl.h"
 #include "level/book/SpriteCtrl.h"
 #include "level/book/TapeItem.h"
+#include "level/director/StepLevel01.h"
 
 namespace BookTest {
 namespace {
-
-/// Stands in for the level's director: only its current book action counts here.
-class FakeDirector : public Component {
-public:
-    int index = 0;
-    int GetCurIndex() const { return index; }
-    static void Describe(TypeBuilder<FakeDirector>& type) {
-        type.Base<Component>().Method("GetCurIndex", &FakeDirector::GetCurIndex);
-    }
-};
 
 class HierarchyCtrlTest : public BookFixture {
 protected:
     void SetUp() override {
         BookFixture::SetUp();
-        Types::Register<FakeDirector>("BookTest.FakeDirector");
-        director = Node::Create("Director")->AddComponent<FakeDirector>();
+        director = Node::Create("Director")->AddComponent<Oru::StepLevel01>();
         Node* layering = Node::Create("Hierarchy");
         hierarchy = layering->AddComponent<HierarchyCtrl>();
         hierarchy->stepLevel = director;
@@ -64,7 +53,7 @@ protected:
     static float Height(const SpriteCtrl* item) { return item->GetNode().Position().y; }
     void Undo() { Oru::CrossCtxEvtManager::PubEvt(HierarchyCtrl::kRevokeBtnEvent, Value()); }
 
-    FakeDirector* director = nullptr;
+    Oru::StepLevel01* director = nullptr;
     HierarchyCtrl* hierarchy = nullptr;
 };
 
@@ -129,7 +118,7 @@ TEST_F(HierarchyCtrlTest, ATouchThroughATransparentItemPicksTheOneBehind) {
 }
 
 TEST_F(HierarchyCtrlTest, UndoInTheCompositeStepRemovesTheNewestItem) {
-    director->index = HierarchyCtrl::kCompositeAction;
+    director->m_curIndex = HierarchyCtrl::kCompositeAction;
     EventLog log({HierarchyCtrl::kRevokeBtnStatus, HierarchyCtrl::kCancelTapeEvent,
                   HierarchyCtrl::kFinishTemplateEvent});
     SpriteCtrl* older = Place("Older", -0.3f);
@@ -163,7 +152,7 @@ TEST_F(HierarchyCtrlTest, UndoInTheCompositeStepRemovesTheNewestItem) {
 }
 
 TEST_F(HierarchyCtrlTest, UndoInTheTitleStepRemovesTheNewestTitleAndElsewhereNothing) {
-    director->index = HierarchyCtrl::kTitleAction;
+    director->m_curIndex = HierarchyCtrl::kTitleAction;
     EventLog log({HierarchyCtrl::kRevokeBtnStatus, HierarchyCtrl::kCancelTapeEvent});
     Place("Sticker", -0.3f);
     EXPECT_TRUE(log.entries.empty()) << "AddItem outside the composite step publishes nothing";
@@ -171,12 +160,12 @@ TEST_F(HierarchyCtrlTest, UndoInTheTitleStepRemovesTheNewestTitleAndElsewhereNot
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"RevokeBtnStatus=True"}));
     log.entries.clear();
 
-    director->index = 5;
+    director->m_curIndex = 5;
     Undo();
     EXPECT_TRUE(log.entries.empty());
     EXPECT_EQ(hierarchy->titleList.size(), 1u);
 
-    director->index = HierarchyCtrl::kTitleAction;
+    director->m_curIndex = HierarchyCtrl::kTitleAction;
     Ref<Node> titleNode = &title->GetNode();
     Undo();
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"RevokeBtnStatus=False"}));

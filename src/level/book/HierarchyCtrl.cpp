@@ -12,6 +12,7 @@
 #include "engine/scene/Template.h"
 #include "level/book/SpriteCtrl.h"
 #include "level/book/TapeItem.h"
+#include "level/director/StepLevel01.h"
 #include "ui/input/GameInputManager.h"
 
 using Engine::Node;
@@ -280,13 +281,7 @@ void HierarchyCtrl::BringToTop() {
 }
 
 int HierarchyCtrl::BookAction() const {
-    Engine::Component* director = stepLevel.Get();
-    const Engine::TypeInfo* type = director ? Engine::Types::Of(*director) : nullptr;
-    const Engine::MethodInfo* method = type ? type->FindMethod("GetCurIndex", 0) : nullptr;
-    if (!method) {
-        return -1;
-    }
-    return static_cast<int>(method->invoke(type->fromObject(director), {}).AsInt());
+    return stepLevel ? stepLevel->GetCurIndex() : -1;
 }
 
 void HierarchyCtrl::PublishRevokeStatus(bool enabled) {

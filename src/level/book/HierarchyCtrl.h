@@ -13,6 +13,9 @@ class MeshRenderer;
 class Node;
 }  // namespace Engine
 class SpriteCtrl;
+namespace Oru {
+class StepLevel01;
+}
 
 /// A kind of play reported with "AddPlayType"; the script package reads the
 /// numbers. The layering service reports Tape, Item, Word, DryFlower and SealItem.
@@ -67,7 +70,7 @@ public:
     float m_addY = PageGeometry::kItemStep;
     Engine::Ref<Engine::Node> page;  ///< the current page's mesh node
     std::vector<Engine::Ref<Engine::Node>> itemList;
-    Engine::Ref<Engine::Component> stepLevel;  ///< the level's director; its book action steers undo
+    Engine::Ref<Oru::StepLevel01> stepLevel;  ///< the level's director; its book action steers undo
     std::vector<Engine::Ref<Engine::Node>> secondList;
     std::vector<Engine::Ref<SpriteCtrl>> titleList;
     /// Written by the tools (then "FinishTemplateEvent"), read by the script
