@@ -10,6 +10,7 @@
 #include "level/book/HierarchyCtrl.h"
 #include "level/book/QueuePageCtrl.h"
 #include "level/director/StepLevel01.h"
+#include "tools/hole/HoleCtrl.h"
 
 namespace {
 
@@ -25,6 +26,11 @@ protected:
         LevelFixture::SetUp();
         bus.Follow({"NextStep", "showCurrentStep", "FinishBtnStates", "NextBtnStates", "GetKeyEvent",
                     "tutorial_hide_step"});
+        // The key reward is over as soon as it is offered.
+        Oru::CrossCtxEvtManager::AddEvtListener("GetKeyEvent", Oru::ObjEvtListener([](const Engine::Value&) {
+                                                    Oru::CrossCtxEvtManager::PubEvt("GetKeyFinish",
+                                                                                    Engine::Value());
+                                                }));
         Engine::SceneManager::LoadScene("level");
         Step();
         director = Engine::FindNode("Director")->GetComponent<Oru::StepLevel01>();
@@ -69,7 +75,7 @@ protected:
     Oru::StepLevel01* director = nullptr;
 };
 
-TEST_F(LevelSceneTest, TheBookOpensThePageTearsOffAPaperIsPickedAndTheToolsFollow) {
+TEST_F(LevelSceneTest, ALevelPlaysFromTheOpenBookToTheKeptBook) {
     ASSERT_TRUE(director);
     ASSERT_TRUE(RunUntilAction(1));
     EXPECT_EQ(bus.Count("cross:tutorial_hide_step 7"), 1);
@@ -90,13 +96,53 @@ TEST_F(LevelSceneTest, TheBookOpensThePageTearsOffAPaperIsPickedAndTheToolsFollo
     Oru::CrossCtxEvtManager::PubEvt("SelectCompositePanel", Oru::EnumCompositePanelType::kSideType);
     EXPECT_TRUE(Engine::FindNode("Tape"));
     Finish();
-    Oru::CrossCtxEvtManager::PubEvt("GetKeyFinish", Engine::Value());
     ASSERT_TRUE(RunUntilAction(4));
     EXPECT_TRUE(Engine::FindNode("Title"));
     Finish();
-    Oru::CrossCtxEvtManager::PubEvt("GetKeyFinish", Engine::Value());
     ASSERT_TRUE(RunUntilAction(5));
     EXPECT_EQ(bus.Count("cross:showCurrentStep 5"), 1);
+
+    // The knife: a model is chosen and confirmed, then a held pointer drives it
+    // round the four edges.
+    Run(1.2);
+    auto cut = std::make_shared<Oru::CutInfo>();
+    cut->knife = "knife_roller";
+    cut->value = "cutline_wave";
+    cut->pagePic = "mask_wave";
+    Oru::CrossCtxEvtManager::PubEvt("CutToolShow", Engine::Value(cut));
+    Finish();
+    Send(Kind::MouseMove, {375, 1200});
+    Send(Kind::MouseDown, {375, 1200});
+    ASSERT_TRUE(RunUntilAction(6, 30));
+    Send(Kind::MouseUp, {375, 1200});
+    EXPECT_EQ(director->_curCutIndex, 3);
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1);
+
+    // The hole punch: a shape, the confirmation, and a tap per hole.
+    auto hole = std::make_shared<HoleInfo>();
+    hole->holeName = "heart";
+    hole->puncherName = "puncher_heart";
+    Step();
+    Oru::CrossCtxEvtManager::PubEvt("HoleShapeShow", Engine::Value(hole));
+    Finish();
+    for (int tap = 0; tap < 12 && director->GetCurIndex() == 6; ++tap) {
+        Run(1.5);
+        Send(Kind::MouseDown, {375, 1200});
+        Step();
+        Send(Kind::MouseUp, {375, 1200});
+        Step();
+    }
+    ASSERT_TRUE(RunUntilAction(7, 10));
+    // Close, present, and the pendant and cover choice ends the level.
+    ASSERT_TRUE(RunUntilAction(9, 20));
+    Oru::CrossCtxEvtManager::PubEvt("SelectFinalResult", 1);
+    Oru::CrossCtxEvtManager::PubEvt("SetPendantShow", "pendant_bell");
+    Oru::CrossCtxEvtManager::PubEvt("SelectCoverShow", "cover_heart");
+    bus.Follow({"ShowSceneEvent"});
+    Finish();
+    Run(3);
+    EXPECT_EQ(bus.Count("cross:ShowSceneEvent True"), 1);
+    EXPECT_EQ(SaveCtrl::Instance().bookPrefab->Name(), "Book");
 }
 
 }  // namespace
@@ -136,7 +182,7 @@ protected:
     std::unique_ptr<Engine::Window> window;
 };
 
-TEST_F(LevelSceneLookTest, TheKnifeTrimsThePageOnAllFourSides) {
+TEST_F(LevelSceneLookTest, TheKnifeTrimsThePageAndTheStickerAcrossItsEdge) {
     ASSERT_TRUE(RunUntilAction(1));
     Drag({375, 700}, {700, 700});
     ASSERT_TRUE(RunUntilAction(2));
@@ -145,11 +191,19 @@ TEST_F(LevelSceneLookTest, TheKnifeTrimsThePageOnAllFourSides) {
     Run(0.5);
     Finish();
     ASSERT_TRUE(RunUntilAction(3));
+    // A sticker across the page's left edge.
+    Oru::CrossCtxEvtManager::PubEvt("SelectCompositePanel", Oru::EnumCompositePanelType::kSticker);
+    Step();
+    Oru::CrossCtxEvtManager::PubEvt("StickerCreateEvent", "cat");
+    auto* layers = Engine::FindNode("Layers")->GetComponent<HierarchyCtrl>();
+    ASSERT_EQ(layers->itemList.size(), 1u);
+    Engine::Node* sticker = layers->itemList.front().Get();
+    Engine::Vector3 at = sticker->Position();
+    sticker->SetPosition({-0.43f, at.y, -0.3f});
+    Step();
     Finish();
-    Oru::CrossCtxEvtManager::PubEvt("GetKeyFinish", Engine::Value());
     ASSERT_TRUE(RunUntilAction(4));
     Finish();
-    Oru::CrossCtxEvtManager::PubEvt("GetKeyFinish", Engine::Value());
     ASSERT_TRUE(RunUntilAction(5));
     Run(1.2);
     std::shared_ptr<Engine::Texture> before = Photo("knife-before");
@@ -172,6 +226,8 @@ TEST_F(LevelSceneLookTest, TheKnifeTrimsThePageOnAllFourSides) {
         EXPECT_FALSE(paper(after, u, v)) << u << ", " << v;
     }
     EXPECT_TRUE(paper(after, 0.5f, 0.5f));
+    // The sticker lay over the left edge at (0.075, 0.2): its inner half stays.
+    EXPECT_TRUE(paper(after, 0.15f, 0.2f));
 }
 
 }  // namespace
