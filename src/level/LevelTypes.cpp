@@ -6,7 +6,6 @@
 #include "level/result/ShowSceneCtrl.h"
 #include "level/service/LvMgr.h"
 #include "level/service/PhotoCamera.h"
-#include "level/service/ScriptBus.h"
 #include "level/steps/BaseStep.h"
 #include "level/steps/StepKinds.h"
 #include "level/steps/StepManager.h"
@@ -26,7 +25,6 @@ void RegisterLevelTypes() {
     Engine::Types::Register<StepManager>("StepManager");
     Engine::Types::Register<PhotoCamera>("PhotoCamera");
     Engine::Types::Register<LvMgr>("LvMgr");
-    Engine::Types::Register<ScriptBus>("CrossCtxEvtManager");
     Engine::Types::Register<CutInfo>("CutInfo");
     Engine::Types::Register<TemplateInfo>("TemplateInfo");
     Engine::Types::Register<StepLevel01>("StepLevel01");

@@ -1,6 +1,9 @@
 #include "tools/ToolTypes.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "tools/hole/HoleCtrl.h"
+#include "tools/hole/HoleTrigger.h"
+#include "tools/knife/KnifeCtrl.h"
 #include "tools/printer/PrinterCtrl.h"
 #include "tools/seal/SealCtrl.h"
 #include "tools/sticker/StickerCtrl.h"
@@ -24,6 +27,11 @@ void RegisterToolTypes() {
     Register<SealInfo>("SealInfo");
     Register<SealCtrl>("SealCtrl");
     Register<PrinterCtrl>("PrinterCtrl");
+    Register<HoleInfo>("HoleInfo");
+    Register<HoleTrigger>("HoleTrigger");
+    Register<HoleCtrl>("HoleCtrl");
+    Register<PointInfo>("PointInfo");
+    Register<KnifeCtrl>("KnifeCtrl");
 }
 
 }  // namespace Tools

@@ -16,7 +16,6 @@
 #include "engine/os/Application.h"
 #include "engine/resources/Resources.h"
 #include "level/service/LvMgr.h"
-#include "level/service/ScriptBus.h"
 #include "platform/haptics/ShakeMgr.h"
 #include "ui/sound/SoundMgr.h"
 
@@ -220,26 +219,6 @@ TEST_F(LvMgrTest, TheKeyRewardContinuationRunsOnEveryFinish) {
     bool advert = false;
     service->ShowInterstitialAd("ToolCompleted", true, Engine::Action([&advert] { advert = true; }));
     EXPECT_TRUE(advert);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(ScriptBusTest, ScriptListenersHearTheGameWideBusAndLeaveItByTheSameFunction) {
-    std::vector<std::string> heard;
-    Oru::ScriptBus::Listener listener([&heard](Engine::Value v) { heard.push_back(v.ToString()); });
-    EXPECT_TRUE(Oru::ScriptBus::AddEvtListener("FinishBtnStates", listener));
-    EXPECT_TRUE(Oru::CrossCtxEvtManager::PubEvt("FinishBtnStates", true));
-    EXPECT_TRUE(Oru::ScriptBus::PubEvt("FinishBtnStates", false));
-    EXPECT_EQ(heard, (std::vector<std::string>{"True", "False"}));
-    Oru::ScriptBus::RemoveEvtListener("FinishBtnStates", listener);
-    EXPECT_FALSE(Oru::ScriptBus::PubEvt("FinishBtnStates", true));
-
-    bool next = false;
-    Oru::CrossCtxEvtManager::AddNoArgEvtListener("NextStep", Oru::EvtListener([&next] { next = true; }));
-    Oru::ScriptBus::PubNoArgEvt("NextStep");
-    EXPECT_TRUE(next);
 }
 
 }  // namespace

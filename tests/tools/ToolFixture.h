@@ -42,11 +42,56 @@ struct Published {
     Value payload;
 };
 
+/// Records every publication of some events on the game-wide bus, with a
+/// payload or without, and stops listening when it goes.
+class BusRecorder {
+public:
+    ~BusRecorder() {
+        for (const std::string& event : m_listened) {
+            Oru::CrossCtxEvtManager::RemoveEvtListener(event, Listener(event));
+            Oru::CrossCtxEvtManager::RemoveNoArgEvtListener(event, NoArgListener(event));
+        }
+    }
+    void Listen(std::initializer_list<const char*> events) {
+        for (const char* event : events) {
+            m_listened.emplace_back(event);
+            Oru::CrossCtxEvtManager::AddEvtListener(event, Listener(event));
+            Oru::CrossCtxEvtManager::AddNoArgEvtListener(event, NoArgListener(event));
+        }
+    }
+    std::vector<Value> PayloadsOf(const std::string& event) const {
+        std::vector<Value> found;
+        for (const Published& entry : published) {
+            if (entry.event == event) {
+                found.push_back(entry.payload);
+            }
+        }
+        return found;
+    }
+    int CountOf(const std::string& event) const { return static_cast<int>(PayloadsOf(event).size()); }
+
+    std::vector<Published> published;
+
+private:
+    Oru::ObjEvtListener Listener(const std::string& event) {
+        return Oru::ObjEvtListener(nullptr, "tool test " + event, [this, event](const Value& value) {
+            published.push_back({event, value});
+        });
+    }
+    Oru::EvtListener NoArgListener(const std::string& event) {
+        return Oru::EvtListener(nullptr, "tool test no-arg " + event, [this, event] {
+            published.push_back({event, Value()});
+        });
+    }
+
+    std::vector<std::string> m_listened;
+};
+
 /// A desk seen from straight above by the main camera, its top at y = 0, with
 /// the page (a flat box 0.99 x 1.305 at the origin; rays hit both), the layering service on it,
 /// the level service, and content in a temp folder laid out as the packer
 /// lays it out: the pictures and templates each test writes, by group.
-class ToolFixture : public testing::Test {
+class ToolFixture : public testing::Test, public BusRecorder {
 protected:
     static constexpr float kPageWidth = 0.99f;
     static constexpr float kPageDepth = 1.305f;
@@ -83,10 +128,6 @@ protected:
         Node::Create("Level")->AddComponent<Oru::LvMgr>();
     }
     void TearDown() override {
-        for (const std::string& event : m_listened) {
-            Oru::CrossCtxEvtManager::RemoveEvtListener(event, Listener(event));
-            Oru::CrossCtxEvtManager::RemoveNoArgEvtListener(event, NoArgListener(event));
-        }
         TestSupport::ResetWorld();
         Time::SetTimeScale(1);
         Time::SetClock(nullptr);
@@ -126,26 +167,6 @@ protected:
         Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
         Oru::AssetBundleManager::Initialize();
     }
-
-    /// Records every publication of the events on the game-wide bus, with a
-    /// payload or without.
-    void Listen(std::initializer_list<const char*> events) {
-        for (const char* event : events) {
-            m_listened.emplace_back(event);
-            Oru::CrossCtxEvtManager::AddEvtListener(event, Listener(event));
-            Oru::CrossCtxEvtManager::AddNoArgEvtListener(event, NoArgListener(event));
-        }
-    }
-    std::vector<Value> PayloadsOf(const std::string& event) const {
-        std::vector<Value> found;
-        for (const Published& entry : published) {
-            if (entry.event == event) {
-                found.push_back(entry.payload);
-            }
-        }
-        return found;
-    }
-    int CountOf(const std::string& event) const { return static_cast<int>(PayloadsOf(event).size()); }
 
     void Step(double seconds = kFrame) {
         m_now += seconds;
@@ -190,7 +211,6 @@ protected:
     Camera* camera = nullptr;
     Node* page = nullptr;
     HierarchyCtrl* layers = nullptr;
-    std::vector<Published> published;
 
 private:
     void Asset(const std::string& group, const std::string& name, const std::string& path) {
@@ -200,20 +220,8 @@ private:
         }
         m_assets.emplace_back(key, path);
     }
-    Oru::ObjEvtListener Listener(const std::string& event) {
-        return Oru::ObjEvtListener(nullptr, "tool test " + event, [this, event](const Value& value) {
-            published.push_back({event, value});
-        });
-    }
-    Oru::EvtListener NoArgListener(const std::string& event) {
-        return Oru::EvtListener(nullptr, "tool test no-arg " + event, [this, event] {
-            published.push_back({event, Value()});
-        });
-    }
-
     std::filesystem::path m_folder;
     std::vector<std::pair<std::string, std::string>> m_assets;
-    std::vector<std::string> m_listened;
     double m_now = 50;
 };
 

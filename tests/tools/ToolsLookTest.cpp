@@ -13,7 +13,12 @@
 #include "engine/render/content/Model.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "level/book/BookAniCtrl.h"
 #include "level/book/SpriteCtrl.h"
+#include "tools/hole/HoleCtrl.h"
+#include "tools/hole/HoleTrigger.h"
+#include "tools/knife/KnifeCtrl.h"
+#include "tools/printer/PrinterCtrl.h"
 #include "tools/seal/SealCtrl.h"
 #include "tools/sticker/StickerCtrl.h"
 #include "tools/tape/TapeCtrl.h"
@@ -26,7 +31,7 @@ constexpr glm::ivec2 kScreen{375, 667};
 /// The desk of a book level in a real window: the lamp's light, the page
 /// from the page template, the layering service and the level service, the
 /// camera over the page as the level has it.
-class ToolsLookTest : public testing::Test {
+class ToolsLookTest : public testing::Test, public BusRecorder {
 protected:
     void SetUp() override {
         WindowOptions options;
@@ -47,13 +52,15 @@ protected:
         camera->fieldOfView = 40;
         camera->nearClipPlane = 0.05f;
         camera->backgroundColor = Color(0.87f, 0.9f, 0.93f, 1);
-        camera->GetNode().SetPosition({0, 2.3f, -1.05f});
-        camera->GetNode().LookAt({0, 0, 0.02f});
+        // Where the level has it: the player looks at the page from its +z side.
+        camera->GetNode().SetPosition({0, 3.1f, 0.9f});
+        camera->GetNode().SetEulerAngles({74, 180, 0});
         Node* light = Node::Create("Lamp");
         light->SetEulerAngles({55, -25, 0});
         light->AddComponent<Light>();
         Node* desk = Node::Create("Desk");
-        desk->SetPosition({0, -0.05f, 0});
+        desk->SetPosition({0, -0.02f, 0});
+        desk->SetLocalScale(Vector3(PageGeometry::kModelScale));
         desk->SetActive(false);
         desk->AddComponent<ModelInstance>()->model = Resources::Load<Model>("models/desk.gltf");
         desk->SetActive(true);
@@ -111,8 +118,14 @@ protected:
         Node* node = Resources::Load<Engine::Template>("templates/" + templ + ".json")->Instantiate();
         Node* holder = child.empty() ? node : node->FindChild(child);
         T* tool = holder->GetComponent<T>();
-        tool->hierarchyCtrl = layers;
-        holder->SetActive(true);
+        if constexpr (requires { tool->hierarchyCtrl; }) {
+            tool->hierarchyCtrl = layers;
+        }
+        return tool;
+    }
+    template <class T>
+    T* Active(T* tool) {
+        tool->GetNode().SetActive(true);
         Step();
         return tool;
     }
@@ -127,18 +140,37 @@ protected:
         auto picture = std::make_shared<Texture>(kScreen.x, kScreen.y);
         target->ReadPixels(*picture, {0, 0, kScreen.x, kScreen.y});
         camera->targetTexture = nullptr;
+        Keep(name, *picture);
+        return picture;
+    }
+    static void Keep(const std::string& name, const Texture& picture) {
         if (const char* folder = std::getenv("FOLIO_LOOK_DIR")) {
-            Bytes png = picture->ToPng();
+            Bytes png = picture.ToPng();
             std::ofstream(std::filesystem::path(folder) / (name + ".png"), std::ios::binary)
                 .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         }
-        return picture;
     }
     Color PixelAt(const Texture& picture, Vector3 world) const {
         Vector2 screen = ScreenOf(world) * (Vector2(kScreen) / Vector2(Screen::Size()));
         return picture.GetPixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
     }
     static float Difference(Color a, Color b) { return glm::length(Vector3(a) - Vector3(b)); }
+
+    /// The page's binding holes, each with its shapes and outlines as the hole punch sees them.
+    std::vector<Node*> BindingHoles() {
+        std::vector<Node*> holes;
+        for (int i = 1; i <= 4; ++i) {
+            Node* hole = layers->page->FindChild("hole_" + std::to_string(i));
+            auto* trigger = hole->AddComponent<HoleTrigger>();
+            Node* shapes = hole->ChildCount() == 1 ? hole->Child(0) : hole;
+            for (const char* shape : {"circle", "heart", "star"}) {
+                trigger->holeObjList.emplace_back(shapes->FindChild(shape));
+                trigger->holeTipList.emplace_back(shapes->FindChild(std::string("tip_") + shape));
+            }
+            holes.push_back(hole);
+        }
+        return holes;
+    }
 
     Camera* camera = nullptr;
     HierarchyCtrl* layers = nullptr;
@@ -150,7 +182,7 @@ private:
 };
 
 TEST_F(ToolsLookTest, TapeStickersTitlesAndStampsOnThePage) {
-    auto* tape = Tool<TapeCtrl>("tool_tape");
+    auto* tape = Active(Tool<TapeCtrl>("tool_tape"));
     auto choice = std::make_shared<TapeSelectInfo>();
     choice->icon = "tape_stars";
     choice->shape = "2";
@@ -164,18 +196,18 @@ TEST_F(ToolsLookTest, TapeStickersTitlesAndStampsOnThePage) {
     tape->GetNode().SetActive(false);
     ASSERT_EQ(layers->secondList.size(), 3u);
 
-    auto* stickers = Tool<StickerCtrl>("tool_sticker", "Sticker");
+    auto* stickers = Active(Tool<StickerCtrl>("tool_sticker", "Sticker"));
     Publish(StickerCtrl::kCreateEvent, std::string("cat"));
     layers->secondList.back()->SetPosition({0.18f, layers->secondList.back()->Position().y, 0.1f});
     Publish(StickerCtrl::kCreateEvent, std::string("strawberry"));
     layers->secondList.back()->SetPosition({-0.25f, layers->secondList.back()->Position().y, -0.35f});
     stickers->GetNode().SetActive(false);
-    auto* flowers = Tool<StickerCtrl>("tool_sticker", "DryFlower");
+    auto* flowers = Active(Tool<StickerCtrl>("tool_sticker", "DryFlower"));
     Publish(StickerCtrl::kCreateEvent, std::string("flower_rose"));
     layers->secondList.back()->SetPosition({0.3f, layers->secondList.back()->Position().y, -0.4f});
     flowers->GetNode().SetActive(false);
 
-    auto* seal = Tool<SealCtrl>("tool_seal");
+    auto* seal = Active(Tool<SealCtrl>("tool_seal"));
     auto face = std::make_shared<SealInfo>();
     face->sealObj = "seal_heart";
     face->sealItem = "seal_star";
@@ -185,7 +217,7 @@ TEST_F(ToolsLookTest, TapeStickersTitlesAndStampsOnThePage) {
     Mouse(InputEvent::Kind::MouseUp, {-0.3f, 0, 0.1f});
     StepFor(2);
 
-    auto* titles = Tool<StickerCtrl>("tool_sticker", "Title");
+    auto* titles = Active(Tool<StickerCtrl>("tool_sticker", "Title"));
     auto title = std::make_shared<TexTureInfo>();
     title->commonTex = "title_hello_a";
     title->changeTex = "title_hello_b";
@@ -201,6 +233,95 @@ TEST_F(ToolsLookTest, TapeStickersTitlesAndStampsOnThePage) {
     // Strips run from their start the way the finger went, and pictures read the right way round.
     EXPECT_GT(Difference(PixelAt(*picture, {0.1f, 0, 0.585f}), bare), 0.05f) << "the tape shows on the page";
     EXPECT_GT(Difference(PixelAt(*picture, {0.18f, 0, 0.1f}), bare), 0.05f) << "so does the cat";
+}
+
+TEST_F(ToolsLookTest, TheHolePunchPunchesEveryHoleInTurn) {
+    Listen({"setBarShow", "setBarTxt", "showCurrentProgress", "GetKeyEvent", "NextStep"});
+    std::vector<Node*> holes = BindingHoles();
+    Node* book = Node::Create("Book");
+    book->SetActive(false);
+    auto* bookAni = book->AddComponent<BookAniCtrl>();
+    for (Node* hole : holes) {
+        bookAni->holeTranList.emplace_back(hole);
+    }
+    auto* punch = Tool<HoleCtrl>("tool_hole");
+    punch->bookAniCtrl = bookAni;
+    punch->bookPage = layers->page->Parent();
+    Active(punch);
+    EXPECT_EQ(PayloadsOf("setBarShow").at(0).AsString(), "0/4");
+    auto choice = std::make_shared<HoleInfo>();
+    choice->holeName = "heart";
+    choice->puncherName = "puncher_heart";
+    Publish(HoleCtrl::kShapeShowEvent, choice);
+    Publish("FinishStepEvent", Value());
+    EXPECT_TRUE(punch->pincherList[1]->ActiveSelf());
+    EXPECT_FALSE(punch->pincherList[0]->ActiveSelf());
+    EXPECT_TRUE(holes[3]->GetComponent<HoleTrigger>()->holeTipList[1]->ActiveSelf()) << "the heart's outline";
+    EXPECT_FALSE(holes[3]->GetComponent<HoleTrigger>()->holeTipList[0]->ActiveSelf());
+
+    for (int i = 0; i < 4; ++i) {
+        StepFor(punch->moveTime + punch->moveToHoleTime + 0.2);
+        ASSERT_TRUE(punch->m_isMayDown) << i;
+        EXPECT_NEAR(punch->puncher->Position().x, holes[i]->Position().x + HoleCtrl::kHoleOffsetX, 1e-4)
+            << "the puncher stops just to the +x side of hole " << i;
+        Mouse(InputEvent::Kind::MouseDown, {0.2f, 0, 0.2f});
+        EXPECT_TRUE(holes[i]->GetComponent<HoleTrigger>()->m_isHole) << "the hole shows at once";
+        EXPECT_EQ(CountOf("setBarTxt"), i) << "the count waits for the punch";
+        Mouse(InputEvent::Kind::MouseUp, {0.2f, 0, 0.2f});
+        if (i == 1) {
+            Picture("hole_punch");
+        }
+        StepFor(1.5);
+        EXPECT_EQ(PayloadsOf("setBarTxt").at(i).AsString(), std::to_string(i + 1) + "/4");
+    }
+    choice->holeName = "star";
+    Publish(HoleCtrl::kShapeShowEvent, choice);
+    auto* first = holes[0]->GetComponent<HoleTrigger>();
+    EXPECT_TRUE(first->holeObjList[1]->ActiveSelf()) << "a punched hole keeps its shape";
+    EXPECT_FALSE(first->holeObjList[2]->ActiveSelf());
+    StepFor(1);
+    EXPECT_DOUBLE_EQ(PayloadsOf("showCurrentProgress").back().AsDouble(), 1.0);
+    EXPECT_EQ(CountOf("GetKeyEvent"), 1);
+    EXPECT_FALSE(punch->puncher->ActiveSelf());
+    Publish("GetKeyFinish", Value());
+    EXPECT_EQ(CountOf("NextStep"), 1);
+}
+
+TEST_F(ToolsLookTest, TheKnifeRunsRoundThePage) {
+    auto* knife = Tool<KnifeCtrl>("tool_knife");
+    Active(knife);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 3);
+    knife->OnShowKnife("knife_roller");
+    Publish("FinishStepEvent", Value());
+    Mouse(InputEvent::Kind::MouseDown, {0, 0, 0});
+    StepFor(0.25);
+    Picture("knife");
+    StepFor(5);
+    EXPECT_EQ(knife->m_index, 4);
+    EXPECT_FALSE(knife->GetNode().ActiveSelf());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+}
+
+TEST_F(ToolsLookTest, TheLabelPrinterPrintsTheTypedText) {
+    Listen({"CreatePrinterEvent"});
+    auto* printer = Tool<PrinterCtrl>("tool_printer");
+    printer->GetNode().SetPosition({2.4f, 0, 0});
+    Active(printer);
+    StepFor(printer->cameraMoveTime + 0.1);
+    Publish("EditTextFinish", std::string("Our trip"));
+    ASSERT_TRUE(printer->m_screenShot);
+    Keep("printed_label", *printer->m_screenShot);
+    const Texture& printed = *printer->m_screenShot;
+    int ink = 0;
+    for (int x = 0; x < printed.Width(); ++x) {
+        ink += printed.GetPixel(x, printed.Height() / 2).x < 0.5f ? 1 : 0;
+    }
+    EXPECT_GT(ink, 10) << "the picture holds the text just confirmed";
+    StepFor(4.5);
+    Picture("printer");
+    StepFor(printer->cameraMoveTime + 3);
+    ASSERT_EQ(CountOf("CreatePrinterEvent"), 1) << "the printing ran through all its animations";
+    EXPECT_FALSE(printer->GetNode().ActiveSelf());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 -- The entry of the script package: the host calls Game.GameStart.GameInit
 -- once the module is loaded, at start-up and again after a content update.
+local LevelWindow = require("Game.Level.LevelWindow")
 local GameStart = class("Game.GameStart")
 
 -- What the game opens once its content is ready, unless `folio --scene`
@@ -18,6 +19,11 @@ function GameStart.GameInit()
 end
 
 function GameStart.OpenFirstScene()
+    if GameStart.level then
+        GameStart.level:Close()
+    end
+    GameStart.level = LevelWindow()
+    GameStart.level:Open()
     local scene = CompIniter.RequestedScene()
     if scene == "" then
         scene = GameStart.FIRST_SCENE

@@ -89,7 +89,9 @@ void MirrorCut(const Engine::Material& cut, Engine::MeshRenderer* merged) {
                 material->SetFloat(property, cut.GetFloat(property));
             }
         }
-        material->SetTexture(kMaskProperty, cut.GetTexture(kMaskProperty));
+        if (std::shared_ptr<Engine::Texture> mask = cut.GetTexture(kMaskProperty)) {
+            material->SetTexture(kMaskProperty, mask);
+        }
     }
 }
 

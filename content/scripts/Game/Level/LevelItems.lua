@@ -1,0 +1,40 @@
+-- What the book level offers the player, panel by panel; the first entry of
+-- each list is the choice a panel makes when it opens.
+local LevelItems = class("Game.LevelItems")
+
+LevelItems.papers = {
+    {material = "paper_cream", colourable = 1},
+    {material = "paper_grid", colourable = 0},
+    {material = "paper_lined", colourable = 0},
+    {material = "paper_kraft", colourable = 1},
+    {material = "paper_floral", colourable = 0},
+}
+LevelItems.tapes = {
+    {icon = "tape_stripes", shape = "1"}, {icon = "tape_dots", shape = "2"}, {icon = "tape_hearts", shape = "3"},
+    {icon = "tape_gingham", shape = "1"}, {icon = "tape_leaves", shape = "2"}, {icon = "tape_stars", shape = "3"},
+}
+LevelItems.stickers = {"cat", "bird", "butterfly", "cloud", "daisy", "envelope", "heart"}
+LevelItems.titles = {
+    {common = "title_hello_a", change = "title_hello_b"},
+    {common = "title_memories_a", change = "title_memories_b"},
+    {common = "title_myday_a", change = "title_myday_b"},
+    {common = "title_sweet_a", change = "title_sweet_b"},
+}
+LevelItems.seals = {
+    {model = "seal_round", face = "seal_star"}, {model = "seal_heart", face = "seal_heart"},
+    {model = "seal_square", face = "seal_letter"}, {model = "seal_round", face = "seal_leaf"},
+}
+LevelItems.inks = {Color(0.78, 0.29, 0.25, 1), Color(0.24, 0.42, 0.62, 1), Color(0.35, 0.55, 0.33, 1)}
+LevelItems.knives = {
+    {knife = "knife_cutter", line = "cutline_straight", mask = "mask_plain"},
+    {knife = "knife_roller", line = "cutline_wave", mask = "mask_wave"},
+    {knife = "knife_pen", line = "cutline_dots", mask = "mask_round"},
+}
+LevelItems.holes = {
+    {shape = "circle", puncher = "puncher_circle"}, {shape = "heart", puncher = "puncher_heart"},
+    {shape = "star", puncher = "puncher_star"},
+}
+LevelItems.pendants = {"pendant_bell", "pendant_heart", "pendant_star"}
+LevelItems.covers = {"cover_flower", "cover_heart", "cover_star"}
+
+return LevelItems

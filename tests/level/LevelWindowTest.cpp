@@ -1,0 +1,78 @@
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "LevelFixture.h"
+#include "level/book/QueuePageCtrl.h"
+#include "level/director/StepLevel01.h"
+#include "script/host/HotfixManager.h"
+#include "script/lua/ModuleImage.h"
+
+namespace {
+
+using namespace LevelTest;
+
+/// The game's own script package, entered as at start-up.
+class LevelWindowTest : public LevelFixture {
+protected:
+    void SetUp() override {
+        LevelFixture::SetUp();
+        Script::ModuleImage image;
+        const std::filesystem::path root = std::filesystem::path(FOLIO_SOURCE_DIR) / "content/scripts";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.path().extension() == ".lua") {
+                std::ifstream in(entry.path());
+                std::stringstream text;
+                text << in.rdbuf();
+                image.Add(std::filesystem::relative(entry.path(), root).generic_string(), text.str());
+            }
+        }
+        Script::HotfixManager::Instance().Initialize();
+        Script::HotfixManager::Instance().InitApp(image.Serialize(), std::nullopt);
+        Script::HotfixManager::Instance().InvokeStatic("Game.GameStart", "GameInit", {});
+    }
+    void TearDown() override {
+        Script::HotfixManager::Instance().Reload();
+        LevelFixture::TearDown();
+    }
+};
+
+TEST_F(LevelWindowTest, EachPanelMakesItsFirstChoiceAsItOpens) {
+    std::map<std::string, std::vector<Engine::Value>> heard;
+    for (const char* event : {"CreateSelectPage", "GetKeyFinish", "SelectCompositePanel", "CutToolShow",
+                              "SelectFinalResult", "SetPendantShow", "SelectCoverShow"}) {
+        std::string name = event;
+        Oru::CrossCtxEvtManager::AddEvtListener(
+            name, Oru::ObjEvtListener([&heard, name](const Engine::Value& v) { heard[name].push_back(v); }));
+    }
+    Oru::CrossCtxEvtManager::PubEvt("NextBtnStates", true);
+    Oru::CrossCtxEvtManager::PubEvt("NextBtnStates", false);  // later changes ask for nothing
+    ASSERT_EQ(heard["CreateSelectPage"].size(), 1u);
+    auto papers = heard["CreateSelectPage"][0].As<std::vector<std::shared_ptr<PaperInfo>>>();
+    ASSERT_EQ(papers.size(), 5u);
+    EXPECT_EQ(papers[0]->materialName, "paper_cream");
+    EXPECT_EQ(papers[0]->isSelect, 1);
+
+    Oru::CrossCtxEvtManager::PubEvt("GetKeyEvent", Engine::Value());
+    EXPECT_EQ(heard["GetKeyFinish"].size(), 1u);
+
+    Oru::CrossCtxEvtManager::PubEvt("CompositePanelEvent", true);
+    Oru::CrossCtxEvtManager::PubEvt("CompositePanelEvent", false);
+    ASSERT_EQ(heard["SelectCompositePanel"].size(), 1u);
+    EXPECT_EQ(heard["SelectCompositePanel"][0].As<Oru::EnumCompositePanelType>(),
+              Oru::EnumCompositePanelType::kSideType);
+
+    Oru::CrossCtxEvtManager::PubEvt("CutToolEvent", true);
+    ASSERT_EQ(heard["CutToolShow"].size(), 1u);
+    auto knife = heard["CutToolShow"][0].AsRecord<Oru::CutInfo>();
+    EXPECT_EQ(knife->knife, "knife_cutter");
+    EXPECT_EQ(knife->pagePic, "mask_plain");
+
+    Oru::CrossCtxEvtManager::PubEvt("SelectFinalMake", Engine::Value());
+    EXPECT_EQ(heard["SelectFinalResult"].at(0).AsInt(), 1);
+    EXPECT_EQ(heard["SetPendantShow"].at(0).AsString(), "pendant_bell");
+    EXPECT_EQ(heard["SelectCoverShow"].at(0).AsString(), "cover_flower");
+}
+
+}  // namespace
