@@ -1,8 +1,15 @@
 #include <cmath>
 
 #include "ToolFixture.h"
+#include "engine/gui/core/Canvas.h"
+#include "engine/gui/core/CanvasScaler.h"
+#include "engine/gui/core/RectTransform.h"
+#include "engine/gui/events/EventSystem.h"
+#include "engine/gui/events/GraphicRaycaster.h"
+#include "engine/gui/graphics/Image.h"
 #include "engine/render/Material.h"
 #include "level/book/TapeItem.h"
+#include "tools/tape/PageTrigger.h"
 #include "tools/tape/TapeCtrl.h"
 
 namespace ToolTest {
@@ -194,6 +201,57 @@ TEST_F(TapeCtrlTest, FinishEndsTheToolForGood) {
     tape->GetNode().SetActive(true);
     PressAndHold({0, 0, 0});
     EXPECT_FALSE(tape->m_isFixedPoint) << "a finished tool lays no more tape";
+}
+
+TEST_F(TapeCtrlTest, ThePageAdoptsTheStripsThatTouchItAndLetsGoOfThoseThatLeave) {
+    Node* sheet = Node::Create("Sheet");
+    sheet->SetPosition({3, 0, 0});
+    auto* trigger = sheet->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {1, 0.02f, 1};
+    sheet->AddComponent<PageTrigger>();
+    Node* strip = Node::Create("strip");
+    strip->SetLayer(2);
+    strip->AddComponent<BoxCollider>()->size = {0.5f, 0.01f, 0.1f};
+    strip->AddComponent<TapeItem>();
+    Node* other = Node::Create("not tape");
+    other->AddComponent<BoxCollider>()->size = {0.5f, 0.01f, 0.1f};
+
+    strip->SetPosition({3, 0, 0});
+    other->SetPosition({3, 0, 0.2f});
+    StepFor(0.2);
+    EXPECT_EQ(strip->Parent(), sheet);
+    EXPECT_EQ(other->Parent(), nullptr) << "only tape is adopted";
+    strip->SetPosition({6, 0, 0});
+    StepFor(0.2);
+    EXPECT_EQ(strip->Parent(), nullptr);
+}
+
+TEST_F(TapeCtrlTest, APressThatBeginsOnTheInterfaceLaysNoTape) {
+    Choose("1");
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<GraphicRaycaster>();
+    Node::Create("EventSystem")->AddComponent<EventSystem>();
+    Node* panel = Node::Create("Panel", canvas);
+    auto* rect = panel->AddComponent<RectTransform>();
+    Vector2 over = ScreenOf({0, 0, 0});
+    rect->SetSizeDelta({120, 120});
+    rect->SetAnchoredPosition(over - Screen::Size() * 0.5f);
+    panel->AddComponent<Image>();
+    Step();
+
+    MouseDown({0, 0, 0});
+    StepFor(tape->waitTime + 0.1);
+    for (int i = 1; i <= 5; ++i) {
+        MouseTo({0.06f * i, 0, 0});
+    }
+    EXPECT_FALSE(tape->m_isFixedPoint);
+    EXPECT_FALSE(tape->m_isBegin) << "sliding on from the panel starts nothing";
+    MouseUp({0.3f, 0, 0});
+    EXPECT_TRUE(layers->secondList.empty());
 }
 
 }  // namespace

@@ -140,12 +140,15 @@ protected:
         auto picture = std::make_shared<Texture>(kScreen.x, kScreen.y);
         target->ReadPixels(*picture, {0, 0, kScreen.x, kScreen.y});
         camera->targetTexture = nullptr;
+        Keep(name, *picture);
+        return picture;
+    }
+    static void Keep(const std::string& name, const Texture& picture) {
         if (const char* folder = std::getenv("FOLIO_LOOK_DIR")) {
-            Bytes png = picture->ToPng();
+            Bytes png = picture.ToPng();
             std::ofstream(std::filesystem::path(folder) / (name + ".png"), std::ios::binary)
                 .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         }
-        return picture;
     }
     Color PixelAt(const Texture& picture, Vector3 world) const {
         Vector2 screen = ScreenOf(world) * (Vector2(kScreen) / Vector2(Screen::Size()));
@@ -271,6 +274,11 @@ TEST_F(ToolsLookTest, TheHolePunchPunchesEveryHoleInTurn) {
         StepFor(1.5);
         EXPECT_EQ(PayloadsOf("setBarTxt").at(i).AsString(), std::to_string(i + 1) + "/4");
     }
+    choice->holeName = "star";
+    Publish(HoleCtrl::kShapeShowEvent, choice);
+    auto* first = holes[0]->GetComponent<HoleTrigger>();
+    EXPECT_TRUE(first->holeObjList[1]->ActiveSelf()) << "a punched hole keeps its shape";
+    EXPECT_FALSE(first->holeObjList[2]->ActiveSelf());
     StepFor(1);
     EXPECT_DOUBLE_EQ(PayloadsOf("showCurrentProgress").back().AsDouble(), 1.0);
     EXPECT_EQ(CountOf("GetKeyEvent"), 1);
@@ -301,6 +309,14 @@ TEST_F(ToolsLookTest, TheLabelPrinterPrintsTheTypedText) {
     Active(printer);
     StepFor(printer->cameraMoveTime + 0.1);
     Publish("EditTextFinish", std::string("Our trip"));
+    ASSERT_TRUE(printer->m_screenShot);
+    Keep("printed_label", *printer->m_screenShot);
+    const Texture& printed = *printer->m_screenShot;
+    int ink = 0;
+    for (int x = 0; x < printed.Width(); ++x) {
+        ink += printed.GetPixel(x, printed.Height() / 2).x < 0.5f ? 1 : 0;
+    }
+    EXPECT_GT(ink, 10) << "the picture holds the text just confirmed";
     StepFor(4.5);
     Picture("printer");
     StepFor(printer->cameraMoveTime + 3);

@@ -169,6 +169,8 @@ void PrinterCtrl::EditTextFinishCallback(const Engine::Value& payload) {
 
 void PrinterCtrl::BuildTexture() {
     Engine::Camera& camera = *rendererCamera;
+    // The layout's text changed this frame; its canvas is drawn as it is now.
+    Engine::Canvas::ForceUpdateCanvases();
     camera.Render();
     Engine::RenderTexture* target = camera.targetTexture.get();
     Engine::RenderTexture::SetActive(target);
