@@ -356,6 +356,21 @@ TEST_F(KnifeStepTest, EachCutWritesItsLinesAndTheStripBoundsInTheFixedOrder) {
     EXPECT_EQ(bus.lines.back(), "cross:NextStep");
 }
 
+TEST_F(KnifeStepTest, CutsInQuickSuccessionEachShowTheirStripAndHandOverOnce) {
+    const Engine::Vector3 home = director->runTimeMeshCombinerOut->LocalPosition();
+    for (int cut = 0; cut < 4; ++cut) {
+        director->KnifeCutMesh();
+        Step();
+        EXPECT_TRUE(director->runTimeMeshCombinerOut->ActiveSelf()) << cut;
+    }
+    EXPECT_LT(director->runTimeMeshCombinerOut->LocalPosition().z, home.z);  // the last strip slides off -z
+    EXPECT_EQ(bus.Count("cross:GetKeyEvent null"), 0);
+    Run(1.1);
+    EXPECT_EQ(bus.Count("cross:GetKeyEvent null"), 1);
+    KeyRewardDone();
+    EXPECT_EQ(bus.Count("cross:NextStep"), 1);
+}
+
 TEST_F(DirectorTest, LockingTheBookLeavesThePendantFree) {
     Engine::Node* book = Engine::Node::Create("Book");
     Engine::Node* cover = Engine::Node::Create("cover", book);

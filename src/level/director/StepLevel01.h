@@ -180,7 +180,7 @@ private:
     void SetCompositeToolsActive(bool active);
     Engine::Node* PageFrame() const;
     void EndKnifeSlide();
-    void OnSlideEnd(EnumDirectionType side, Engine::Vector3 home);
+    void OnSlideEnd(bool lastCut, Engine::Vector3 home);
     void OnLastCutDone();
     /// The merged page and strip take the values of the two cut materials.
     void MirrorCutValues();

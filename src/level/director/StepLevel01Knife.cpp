@@ -270,6 +270,9 @@ void StepLevel01::KnifeCutMesh() {
 }
 
 void StepLevel01::DoMoveMesh(EnumDirectionType side) {
+    // A slide still running ends first, so that its strip is home and hidden
+    // before this one shows, and its end step sees its own cut.
+    EndKnifeSlide();
     runTimeMeshCombinerOut->SetActive(true);
     CutMeshByDirType(side);
     const Engine::Vector3 home = runTimeMeshCombinerOut->LocalPosition();
@@ -290,14 +293,13 @@ void StepLevel01::DoMoveMesh(EnumDirectionType side) {
         case EnumDirectionType::Init:
             break;
     }
-    EndKnifeSlide();
     LvMgr::PlaySound("item_drop", false, true);
     tweenCutPage = Engine::Tweens::LocalMove(*runTimeMeshCombinerOut, target, slicerMoveTime);
     const bool last = _curCutIndex == static_cast<int>(_lsDire.size()) - 1;
     if (last && runTimeCutLine) {
         runTimeCutLine->GetNode().SetActive(false);
     }
-    tweenCutPage.OnComplete(Engine::Action(this, "SlideEnd", [this, side, home] { OnSlideEnd(side, home); }));
+    tweenCutPage.OnComplete(Engine::Action(this, "SlideEnd", [this, last, home] { OnSlideEnd(last, home); }));
 }
 
 void StepLevel01::EndKnifeSlide() {
@@ -306,15 +308,14 @@ void StepLevel01::EndKnifeSlide() {
     running.Kill(true);
 }
 
-void StepLevel01::OnSlideEnd(EnumDirectionType /*side*/, Engine::Vector3 home) {
+void StepLevel01::OnSlideEnd(bool lastCut, Engine::Vector3 home) {
     if (runTimeMeshCombinerOut) {
         runTimeMeshCombinerOut->SetActive(false);
         runTimeMeshCombinerOut->SetLocalPosition(home);
     }
-    if (_curCutIndex != static_cast<int>(_lsDire.size()) - 1) {
-        return;
+    if (lastCut) {
+        OnLastCutDone();
     }
-    OnLastCutDone();
 }
 
 void StepLevel01::OnLastCutDone() {

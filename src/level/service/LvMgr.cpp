@@ -193,6 +193,7 @@ void LvMgr::Describe(Engine::TypeBuilder<LvMgr>& type) {
         .Field("photoCamera", &LvMgr::photoCamera)
         .Static("ShowTutorial", &LvMgr::ShowTutorial)
         .Static("HideTutorial", &LvMgr::HideTutorial)
+        .Static("UpdateTutorial", &LvMgr::UpdateTutorial)
         .Static("PlaySound", &LvMgr::PlaySound)
         .Static("StopSound", &LvMgr::StopSound)
         .Static("DoVantrelShake", &LvMgr::DoVantrelShake)
