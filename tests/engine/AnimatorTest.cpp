@@ -9,7 +9,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/GltfClips.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/content/Model.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
@@ -176,20 +175,6 @@ TEST_F(AnimatorTest, GltfAnimationsComeOverMirrored) {
     Use(R"({"states": [{"name": "open", "clip": "models/box.gltf#Open"}]})");
     Run(0.55);  // the first pass holds the start
     EXPECT_NEAR(lid->LocalPosition().x, -2, kNear);
-
-    // On a node that places the model, the animator reaches the model's nodes under it.
-    Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));  // the model's shader
-    Node* holder = Node::Create("Holder");
-    holder->SetActive(false);
-    holder->AddComponent<ModelInstance>()->model = Resources::Load<Model>("models/box.gltf");
-    auto* placed = holder->AddComponent<Animator>();
-    placed->controller = animator->controller;
-    holder->SetActive(true);
-    placed->Play("open");
-    Run(0.55);
-    Node* placedLid = holder->FindChild("box/Root/Lid");
-    ASSERT_TRUE(placedLid);
-    EXPECT_NEAR(placedLid->LocalPosition().x, -2, kNear);
 }
 
 TEST_F(AnimatorTest, NormalisedTimeRunsPastOneLoopingOrNot) {

@@ -13,7 +13,7 @@ namespace {
 
 using namespace LevelTest;
 
-/// The game's own script package, entered as at start-up.
+/// The game's own script package with its level window open.
 class LevelWindowTest : public LevelFixture {
 protected:
     void SetUp() override {
@@ -30,7 +30,9 @@ protected:
         }
         Script::HotfixManager::Instance().Initialize();
         Script::HotfixManager::Instance().InitApp(image.Serialize(), std::nullopt);
-        Script::HotfixManager::Instance().InvokeStatic("Game.GameStart", "GameInit", {});
+        auto app =
+            std::static_pointer_cast<Script::HotfixApp_SCVM>(Script::HotfixManager::Instance().GetApp());
+        app->Domain()->Run("open", "Game.openWindow = Game.LevelWindow() Game.openWindow:Open()");
     }
     void TearDown() override {
         Script::HotfixManager::Instance().Reload();

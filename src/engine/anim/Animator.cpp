@@ -7,7 +7,6 @@
 #include "engine/base/Fault.h"
 #include "engine/math/Curve.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/content/Model.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
@@ -47,13 +46,10 @@ Node* FindBelow(Node& root, std::string_view path) {
     }
     // A clip read from a model file may name the model's own top node first.
     std::size_t slash = path.find('/');
-    if (path.substr(0, slash) == root.Name()) {
-        return slash == std::string_view::npos ? &root : root.FindChild(path.substr(slash + 1));
+    if (path.substr(0, slash) != root.Name()) {
+        return nullptr;
     }
-    // On a node that places a model, the model's nodes hang under its own node.
-    auto* placed = root.GetComponent<ModelInstance>();
-    Node* modelNode = placed && placed->model ? root.FindChild(placed->model->NodeName()) : nullptr;
-    return modelNode ? FindBelow(*modelNode, path) : nullptr;
+    return slash == std::string_view::npos ? &root : root.FindChild(path.substr(slash + 1));
 }
 
 }  // namespace
