@@ -89,6 +89,13 @@ render("stapler", 0.3, function(t)
   return click
 end)
 
+-- The label printer at work: a motor's hum with the ticks of the label feed.
+render("printer", 1.6, function(t, len)
+  local hum = tone(140, t) * 0.5 + tone(280, t) * 0.25
+  local tick = noise() * decay((t * 14) % 1 / 14, 200) * 0.8
+  return (hum + tick) * math.min(1, t * 10, (len - t) * 10)
+end, 0.5)
+
 -- A sticker pressed on: a small pop that rises.
 render("stick_up", 0.18, function(t) return tone(500 + 1800 * t, t) * decay(t, 20) end)
 

@@ -88,8 +88,13 @@ book:part({
   name = "strap_stud", parent = "cover_front", at = {-HINGE_X + WIDTH / 2 + 0.05 - STRAP_REACH + 0.16, 0, 0},
   pieces = {{S.cylinder(0.07, 0.03, 16), "mustard_dark"}},
 })
+-- The decorations are a model of their own, one mesh each, because the level
+-- shows one at a time on the closed book: placed at the origin, they sit where
+-- they belong when the book's template puts them at the closed cover's top.
+local covers = kit.model()
+covers:part({name = "book_covers"})
 local function decoration(name, pieces)
-  book:part({name = name, parent = "cover_front", at = {-HINGE_X + 0.05, 0, 0.55}, pieces = pieces})
+  covers:part({name = name, parent = "book_covers", pieces = pieces})
 end
 decoration("cover_flower", (function()
   local petals = {}
@@ -199,6 +204,7 @@ clip("close_button", 0.7, 14, function(t)
 end)
 
 book:write("models/book.gltf")
+covers:write("models/book_covers.gltf")
 
 -- the loose page and its binding holes ----------------------------------------------
 

@@ -10,9 +10,15 @@ local function smooth(t) return t * t * (3 - 2 * t) end
 
 -- tape -------------------------------------------------------------------------------
 
--- A strip runs from its pivot along +x for exactly one unit, so that scaling
--- x by the length lays it; its edges are straight, pinked or scalloped.
+-- A strip runs from its pivot along +x, so that scaling x by the length lays
+-- it; its edges are straight, pinked or scalloped. The tool scales a strip
+-- along its length only, so strips are made at the scale the book and the
+-- dispenser stand at in the level (STRIP_SCALE), as wide as the dispenser's
+-- roll there; four widths long, the pattern keeps its proportions.
 local TAPE_WIDTH, TAPE_TEETH = 0.3, 16
+local STRIP_SCALE = 0.45
+local STRIP_WIDTH = TAPE_WIDTH * STRIP_SCALE
+local STRIP_LENGTH = STRIP_WIDTH * 4
 local TAPE_EDGES = {
   function() return 0 end,
   function(u) local f = (u * TAPE_TEETH) % 1 return 0.025 * (1 - math.abs(2 * f - 1)) end,
@@ -20,10 +26,10 @@ local TAPE_EDGES = {
 }
 for shape, edge in ipairs(TAPE_EDGES) do
   local outline, n = {}, TAPE_TEETH * 4
-  for i = 0, n do outline[#outline + 1] = {i / n, -TAPE_WIDTH / 2 + edge(i / n)} end
-  for i = n, 0, -1 do outline[#outline + 1] = {i / n, TAPE_WIDTH / 2 - edge(i / n)} end
+  for i = 0, n do outline[#outline + 1] = {STRIP_LENGTH * i / n, STRIP_SCALE * (-TAPE_WIDTH / 2 + edge(i / n))} end
+  for i = n, 0, -1 do outline[#outline + 1] = {STRIP_LENGTH * i / n, STRIP_SCALE * (TAPE_WIDTH / 2 - edge(i / n))} end
   local strip = kit.model()
-  strip:part({name = "packaging_tape_plane_00" .. shape, pieces = {{S.extrude(outline, 0.002), "paper"}}})
+  strip:part({name = "packaging_tape_plane_00" .. shape, pieces = {{S.extrude(outline, 0.0008), "paper"}}})
   strip:write("models/packaging_tape_plane_00" .. shape .. ".gltf")
 end
 
@@ -64,6 +70,21 @@ for shape = 1, #TAPE_EDGES do
   }})
 end
 dispenser:write("models/tape_dispenser.gltf")
+
+-- page items -----------------------------------------------------------------------
+
+-- The picture of a sticker, title or dried flower: a square lying flat,
+-- cut from the picture by its alpha; the colour handle of a title, a small
+-- round button beside it.
+local item = kit.model()
+item:part({name = "item_plane", pieces = {{S.plane(0.6, 0.6, 1, 1), "paper"}}})
+item:write("models/item_plane.gltf")
+local handle = kit.model()
+handle:part({name = "item_handle", pieces = {
+  {S.cylinder(0.09, 0.03, 24), "paper"},
+  {S.cylinder(0.065, 0.04, 24), "terracotta"},
+}})
+handle:write("models/item_handle.gltf")
 
 -- seal -----------------------------------------------------------------------------
 

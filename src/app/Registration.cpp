@@ -3,10 +3,13 @@
 #include "core/CoreTypes.h"
 #include "data/DataTypes.h"
 #include "engine/Engine.h"
+#include "level/LevelTypes.h"
+#include "level/book/BookTypes.h"
 #include "net/NetTypes.h"
 #include "platform/PlatformTypes.h"
 #include "script/ScriptTypes.h"
 #include "tools/ExtrasTypes.h"
+#include "tools/ToolTypes.h"
 #include "ui/UiTypes.h"
 #include "update/UpdateTypes.h"
 
@@ -26,6 +29,9 @@ void RegisterAllTypes() {
     Net::RegisterNetTypes();
     Oru::RegisterUpdateTypes();
     Oru::RegisterPlatformTypes();
+    Level::RegisterBookTypes();
+    Oru::RegisterLevelTypes();
+    Tools::RegisterToolTypes();
     Tools::RegisterExtrasTypes();
 }
 

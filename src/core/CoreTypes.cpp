@@ -5,6 +5,7 @@
 #include "core/character/RagdollCtrl.h"
 #include "core/character/SlowmoToggler.h"
 #include "core/pool/PoolManager.h"
+#include "core/scene/AniWrapper.h"
 #include "core/scene/GameUtil.h"
 #include "core/scene/SceneNodeExtention.h"
 #include "core/text/StringHelper.h"
@@ -25,6 +26,7 @@ void RegisterCoreTypes() {
     Engine::Types::Register<StringHelper>("Oru.StringHelper");
     Engine::Types::Register<GameUtil>("GameUtil");
     Engine::Types::Register<SceneNodeExtention>("SceneNodeExtention");
+    Engine::Types::Register<AniWrapper>("AniWrapper");
     Engine::Types::Register<ProjectileHelper>("ProjectileHelper");
     Engine::Types::Register<RagdollCtrl>("RagdollCtrl");
     Engine::Types::Register<SlowmoToggler>("SlowmoToggler");

@@ -274,10 +274,8 @@ TEST_F(ModelContentTest, TheBookOpensAboutItsSpineAndClosesAgain) {
 
 TEST_F(ModelContentTest, NodesFoundByNameAndTheShapesTheToolsRelyOn) {
     const std::map<std::string, std::vector<std::string>> needed = {
-        {"book",
-         {"book_root/book_cover", "book_root/spine/cover_front/cover_flower",
-          "book_root/spine/cover_front/cover_heart", "book_root/spine/cover_front/cover_star",
-          "book_root/spine/pendant_point", "book_root/page_point"}},
+        {"book", {"book_root/book_cover", "book_root/spine/pendant_point", "book_root/page_point"}},
+        {"book_covers", {"book_covers/cover_flower", "book_covers/cover_heart", "book_covers/cover_star"}},
         {"customer_01",
          {"customer_root/hips/spine/chest/book", "customer_root/hips/spine/chest/neck/head/Heand_piont"}},
         {"printer", {"printer/text_plane_002", "printer/Bone001/Bone002/plane/canvas/text"}},

@@ -1,15 +1,22 @@
 #include "core/scene/GameUtil.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
 #include "core/log/Log.h"
 #include "core/text/Parse.h"
 #include "engine/input/Input.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/render/renderers/Renderer.h"
 
 namespace {
 
@@ -33,6 +40,17 @@ float HexByte(std::string_view hex, std::size_t at) {
         throw std::invalid_argument("not a hexadecimal colour: " + std::string(hex));
     }
     return static_cast<float>(value) / kByteScale;
+}
+
+bool OpaqueAt(const Engine::Renderer& renderer, Engine::Vector2 uv) {
+    std::shared_ptr<Engine::Material> material = renderer.sharedMaterial();
+    std::shared_ptr<Engine::Texture> texture = material ? material->mainTexture() : nullptr;
+    if (!texture) {
+        return false;
+    }
+    int column = static_cast<int>(uv.x * static_cast<float>(texture->Width()));
+    int row = static_cast<int>(uv.y * static_cast<float>(texture->Height()));
+    return texture->GetPixel(column, row).w > 0;
 }
 
 }  // namespace
@@ -156,6 +174,30 @@ void GameUtil::ApplicationQuit() {
 
 bool GameUtil::IsPointerOverUIObject() {
     return Engine::Input::IsPointerOverUi();
+}
+
+Engine::Node* GameUtil::RayFitterTransparency(const Engine::Ray& ray, unsigned layerMask, float distance,
+                                              const std::function<void(const Engine::Node&)>& examined) {
+    std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(ray, distance, layerMask);
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    for (const Engine::RaycastHit& hit : hits) {
+        Engine::Collider* collider = hit.collider.Get();
+        if (!collider || typeid(*collider) != typeid(Engine::MeshCollider)) {
+            continue;
+        }
+        if (examined) {
+            examined(collider->GetNode());
+        }
+        if (collider->AttachedRigidbody()) {
+            continue;
+        }
+        auto* renderer = collider->GetNode().GetComponent<Engine::Renderer>();
+        if (renderer && OpaqueAt(*renderer, hit.textureCoord)) {
+            return &collider->GetNode();
+        }
+    }
+    return nullptr;
 }
 
 void GameUtil::Describe(Engine::TypeBuilder<GameUtil>& type) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "core/util/RandomSource.h"
 #include "engine/math/Math.h"
+#include "engine/math/Ray.h"
 #include "engine/scene/Node.h"
 
 /// Small game-side helpers: colour texts, badges on nodes, random numbers
@@ -63,6 +65,14 @@ public:
     static void ApplicationQuit();
     /// Whether the pointer is over a UI element.
     static bool IsPointerOverUIObject();
+    /// The node of the nearest hit within `distance` on the layers of
+    /// `layerMask` whose collider is exactly a mesh collider without a rigid
+    /// body, on a node with a renderer whose main texture is not transparent
+    /// at the hit's texture coordinate; null when no hit passes. `examined`,
+    /// when given, sees every mesh collider the test looks at.
+    static Engine::Node* RayFitterTransparency(
+        const Engine::Ray& ray, unsigned layerMask, float distance,
+        const std::function<void(const Engine::Node&)>& examined = nullptr);
 
     /// The operations the scripts reach.
     static void Describe(Engine::TypeBuilder<GameUtil>& type);

@@ -1,17 +1,12 @@
 #include "ui/input/FingersCtrl.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "core/events/EventBuses.h"
 #include "core/log/Console.h"
-#include "engine/physics/MeshCollider.h"
-#include "engine/physics/Physics.h"
+#include "core/scene/GameUtil.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/Material.h"
-#include "engine/render/Texture.h"
 #include "engine/render/camera/Camera.h"
-#include "engine/render/renderers/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
@@ -20,40 +15,10 @@ using Engine::GestureKind;
 using Engine::GestureRecord;
 using Engine::Vector3;
 
-namespace {
-
-bool OpaqueAt(const Engine::Renderer& renderer, Engine::Vector2 uv) {
-    std::shared_ptr<Engine::Material> material = renderer.sharedMaterial();
-    std::shared_ptr<Engine::Texture> texture = material ? material->mainTexture() : nullptr;
-    if (!texture) {
-        return false;
-    }
-    int column = static_cast<int>(uv.x * static_cast<float>(texture->Width()));
-    int row = static_cast<int>(uv.y * static_cast<float>(texture->Height()));
-    return texture->GetPixel(column, row).w > 0;
-}
-
-}  // namespace
-
 Engine::Node* FingersCtrl::RayFitterTransparency(const Engine::Ray& ray, unsigned layerMask, float distance) {
-    std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(ray, distance, layerMask);
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const auto& a, const auto& b) { return a.distance < b.distance; });
-    for (const Engine::RaycastHit& hit : hits) {
-        Engine::Collider* collider = hit.collider.Get();
-        if (!collider || typeid(*collider) != typeid(Engine::MeshCollider)) {
-            continue;
-        }
-        Oru::Console::Warning(collider->GetNode().Name());
-        if (collider->AttachedRigidbody()) {
-            continue;
-        }
-        auto* renderer = collider->GetNode().GetComponent<Engine::Renderer>();
-        if (renderer && OpaqueAt(*renderer, hit.textureCoord)) {
-            return &collider->GetNode();
-        }
-    }
-    return nullptr;
+    return GameUtil::RayFitterTransparency(ray, layerMask, distance, [](const Engine::Node& examined) {
+        Oru::Console::Warning(examined.Name());
+    });
 }
 
 std::vector<std::pair<GestureKind, FingersCtrl::Handler>> FingersCtrl::Subscriptions() const {

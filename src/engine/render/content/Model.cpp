@@ -461,9 +461,14 @@ std::shared_ptr<Model> Model::Load(std::string_view path) {
 
 Node* Model::Instantiate(Node* parent) const {
     Node* root = Node::Create(NodeName(), parent);
+    InstantiateParts(*root);
+    return root;
+}
+
+void Model::InstantiateParts(Node& root) const {
     std::vector<Node*> made(parts.size(), nullptr);
     for (int index : roots) {
-        Build(*this, index, root, made);
+        Build(*this, index, &root, made);
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const Part& part = parts[i];
@@ -483,13 +488,12 @@ Node* Model::Instantiate(Node* parent) const {
             skinned->bones = std::move(bones);
             bool hasSkeleton =
                 skin.skeleton >= 0 && skin.skeleton < static_cast<int>(made.size()) && made[skin.skeleton];
-            skinned->rootBone = Ref<Node>(hasSkeleton ? made[skin.skeleton] : root);
+            skinned->rootBone = Ref<Node>(hasSkeleton ? made[skin.skeleton] : &root);
         } else {
             made[i]->AddComponent<MeshFilter>()->sharedMesh = meshes[part.mesh];
             made[i]->AddComponent<MeshRenderer>()->sharedMaterials = meshMaterials[part.mesh];
         }
     }
-    return root;
 }
 
 std::shared_ptr<Mesh> Model::FindMesh(std::string_view name) const {
@@ -507,15 +511,24 @@ std::string Model::NodeName() const {
 }
 
 void ModelInstance::Awake() {
-    // A copy of a node that holds a placed model holds a copy of the model already.
-    if (!model || GetNode().FindChild(model->NodeName())) {
+    if (!model) {
         return;
     }
-    model->Instantiate(&GetNode());
+    // A copy of a node that holds a placed model holds a copy of the model already.
+    if (inPlace) {
+        if (model->roots.empty() || GetNode().FindChild(model->parts[model->roots.front()].name)) {
+            return;
+        }
+        model->InstantiateParts(GetNode());
+        return;
+    }
+    if (!GetNode().FindChild(model->NodeName())) {
+        model->Instantiate(&GetNode());
+    }
 }
 
 void ModelInstance::Describe(TypeBuilder<ModelInstance>& type) {
-    type.Base<Component>().Field("model", &ModelInstance::model);
+    type.Base<Component>().Field("model", &ModelInstance::model).Field("inPlace", &ModelInstance::inPlace);
 }
 
 }  // namespace Engine

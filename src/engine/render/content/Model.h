@@ -50,6 +50,8 @@ public:
 
     /// Builds the node tree under one new node named after the model.
     Node* Instantiate(Node* parent = nullptr) const;
+    /// Builds the model's top parts straight under `root`.
+    void InstantiateParts(Node& root) const;
     /// The name of the node Instantiate makes: the file's name without its extension.
     std::string NodeName() const;
     /// A mesh by name; throws ResourceError when there is none.
@@ -60,6 +62,10 @@ public:
 class ModelInstance : public Component {
 public:
     std::shared_ptr<Model> model;
+    /// The model's top parts go straight under this node, which then stands
+    /// for the model's own node: an animator here plays the model's clips,
+    /// and the scene names the node as it likes.
+    bool inPlace = false;
 
     static void Describe(TypeBuilder<ModelInstance>& type);
 

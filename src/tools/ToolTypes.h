@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Tools {
+
+/// Describes the page tools' components and choice records.
+void RegisterToolTypes();
+
+}  // namespace Tools

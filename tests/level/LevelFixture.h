@@ -1,0 +1,102 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Registration.h"
+#include "core/events/EventBuses.h"
+#include "engine/base/Value.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/scene/Frame.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Time.h"
+#include "level/steps/StepManager.h"
+#include "support/TestSupport.h"
+
+namespace LevelTest {
+
+/// Everything published on the two buses under the names a test follows, in
+/// order, as "bus:name payload".
+class BusLog {
+public:
+    /// Listens on the cross-context bus (with and without payload) and on the
+    /// main-context bus.
+    void Follow(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            Oru::CrossCtxEvtManager::AddEvtListener(
+                name, Oru::ObjEvtListener([this, name](const Engine::Value& v) { Add("cross:" + name, v); }));
+            Oru::CrossCtxEvtManager::AddNoArgEvtListener(
+                name, Oru::EvtListener([this, name] { lines.push_back("cross:" + name); }));
+            Oru::MainCtxEvtManager::AddEvtListener(
+                name, Oru::ObjEvtListener([this, name](const Engine::Value& v) { Add("main:" + name, v); }));
+            Oru::MainCtxEvtManager::AddEvtListener(
+                name, Oru::EvtListener([this, name] { lines.push_back("main:" + name); }));
+        }
+    }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+    void Clear() { lines.clear(); }
+
+    std::vector<std::string> lines;
+
+private:
+    void Add(const std::string& name, const Engine::Value& v) {
+        if (const Engine::Boxed* boxed = v.GetBoxed(); boxed && *boxed->type == typeid(Oru::StepStatus)) {
+            auto status = v.AsRecord<Oru::StepStatus>();
+            lines.push_back(name + " {" + std::to_string(status->CurIndex) + "," +
+                            std::to_string(status->AllIndex) + "}");
+        } else if (v.IsNone()) {
+            lines.push_back(name + " null");
+        } else if (v.GetBoxed()) {
+            lines.push_back(name + " record");
+        } else {
+            lines.push_back(name + " " + v.ToString());
+        }
+    }
+};
+
+/// The real engine on an injected clock, frames stepped by hand, the mouse
+/// driven through real input events.
+class LevelFixture : public testing::Test {
+protected:
+    using Kind = Engine::InputEvent::Kind;
+
+    void SetUp() override {
+        Folio::RegisterAllTypes();
+        Engine::Time::SetClock([this] { return m_now; });
+        Engine::Frame::Step();
+    }
+    void TearDown() override {
+        TestSupport::ResetWorld();
+        Engine::Time::SetTimeScale(1);
+        Engine::Time::SetClock(nullptr);
+    }
+    void Step(double seconds = 1.0 / 30) {
+        m_now += seconds;
+        Engine::Frame::Step();
+    }
+    /// Steps whole frames until `seconds` of the clock have passed.
+    void Run(double seconds, double frame = 1.0 / 30) {
+        for (double passed = 0; passed < seconds - 1e-9; passed += frame) {
+            Step(frame);
+        }
+    }
+    static void Send(Kind kind, Engine::Vector2 position = Engine::Vector2(0.0f)) {
+        Engine::InputEvent event;
+        event.kind = kind;
+        event.position = position;
+        Engine::InputEvents::Dispatch(event);
+    }
+    static void NextStep() { Oru::CrossCtxEvtManager::PubNoArgEvt(Oru::StepMacro::NEXT_STEP); }
+
+    BusLog bus;
+    double m_now = 100;
+};
+
+}  // namespace LevelTest
