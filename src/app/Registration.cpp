@@ -4,6 +4,7 @@
 #include "data/DataTypes.h"
 #include "engine/Engine.h"
 #include "level/LevelTypes.h"
+#include "level/ScrollPaperPicker.h"
 #include "level/book/BookTypes.h"
 #include "net/NetTypes.h"
 #include "platform/PlatformTypes.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
     Oru::RegisterLevelTypes();
     Tools::RegisterToolTypes();
     Tools::RegisterExtrasTypes();
+    RegisterScrollPaperPicker();
 }
 
 }  // namespace Folio
