@@ -10,8 +10,8 @@ local function smooth(t) return t * t * (3 - 2 * t) end
 
 -- tape -------------------------------------------------------------------------------
 
--- A strip runs from its pivot along +x, so that scaling x by the length lays
--- it; its edges are straight, pinked or scalloped. The tool scales a strip
+-- A strip runs from its pivot along the game's +x, so that scaling x by the
+-- length lays it; its edges are straight, pinked or scalloped. The tool scales a strip
 -- along its length only, so strips are made at the scale the book and the
 -- dispenser stand at in the level (STRIP_SCALE), as wide as the dispenser's
 -- roll there; four widths long, the pattern keeps its proportions.
@@ -26,8 +26,9 @@ local TAPE_EDGES = {
 }
 for shape, edge in ipairs(TAPE_EDGES) do
   local outline, n = {}, TAPE_TEETH * 4
-  for i = 0, n do outline[#outline + 1] = {STRIP_LENGTH * i / n, STRIP_SCALE * (-TAPE_WIDTH / 2 + edge(i / n))} end
-  for i = n, 0, -1 do outline[#outline + 1] = {STRIP_LENGTH * i / n, STRIP_SCALE * (TAPE_WIDTH / 2 - edge(i / n))} end
+  -- glTF's -x is the game's +x (the game mirrors x), so the strip is laid out along -x here.
+  for i = 0, n do outline[#outline + 1] = {-STRIP_LENGTH * i / n, STRIP_SCALE * (-TAPE_WIDTH / 2 + edge(i / n))} end
+  for i = n, 0, -1 do outline[#outline + 1] = {-STRIP_LENGTH * i / n, STRIP_SCALE * (TAPE_WIDTH / 2 - edge(i / n))} end
   local strip = kit.model()
   strip:part({name = "packaging_tape_plane_00" .. shape, pieces = {{S.extrude(outline, 0.0008), "paper"}}})
   strip:write("models/packaging_tape_plane_00" .. shape .. ".gltf")
@@ -75,9 +76,19 @@ dispenser:write("models/tape_dispenser.gltf")
 
 -- The picture of a sticker, title or dried flower: a square lying flat,
 -- cut from the picture by its alpha; the colour handle of a title, a small
--- round button beside it.
+-- round button beside it. The game's x is glTF's mirrored, so the picture's
+-- u runs along glTF's -x here, for text to read the right way round.
+local function picture_plane(size)
+  local geo, h = S.geometry(), size / 2
+  geo:vertex(h, 0, h, 0, 1, 0, 0, 0)
+  geo:vertex(-h, 0, h, 0, 1, 0, 1, 0)
+  geo:vertex(-h, 0, -h, 0, 1, 0, 1, 1)
+  geo:vertex(h, 0, -h, 0, 1, 0, 0, 1)
+  geo:quad(0, 3, 2, 1)
+  return geo
+end
 local item = kit.model()
-item:part({name = "item_plane", pieces = {{S.plane(0.6, 0.6, 1, 1), "paper"}}})
+item:part({name = "item_plane", pieces = {{picture_plane(0.6), "paper"}}})
 item:write("models/item_plane.gltf")
 local handle = kit.model()
 handle:part({name = "item_handle", pieces = {

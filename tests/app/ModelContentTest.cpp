@@ -309,14 +309,15 @@ TEST_F(ModelContentTest, NodesFoundByNameAndTheShapesTheToolsRelyOn) {
     EXPECT_EQ(book.materials[coverMesh.primitives[1].material].name, "terracotta");
     EXPECT_TRUE(coverMesh.primitives[1].attributes.count("JOINTS_0"));
 
-    // A tape strip starts at its pivot and runs one unit along +x.
+    // A tape strip starts at its pivot and runs along the game's +x, which is
+    // glTF's -x; it is made at the level's scale, four of its widths long.
     for (const char* strip :
          {"packaging_tape_plane_001", "packaging_tape_plane_002", "packaging_tape_plane_003"}) {
         tinygltf::Model tape = Read(strip);
         const tinygltf::Accessor& positions =
             tape.accessors[tape.meshes.at(0).primitives.at(0).attributes.at("POSITION")];
-        EXPECT_NEAR(positions.minValues[0], 0.0, 1e-5) << strip;
-        EXPECT_NEAR(positions.maxValues[0], 1.0, 1e-5) << strip;
+        EXPECT_NEAR(positions.minValues[0], -0.54, 1e-5) << strip;
+        EXPECT_NEAR(positions.maxValues[0], 0.0, 1e-5) << strip;
     }
 
     // The page lies inside the fold's range and has vertices enough to curl.
