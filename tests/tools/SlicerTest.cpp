@@ -58,6 +58,7 @@ TEST_F(SlicerTest, ASwipeCutsTheClayInTwoClosedPiecesAndThrowsTheSmallerOneOff) 
     EXPECT_NEAR(WorldVolume(*kept) + WorldVolume(*thrown), whole, 1e-4 * whole);
     EXPECT_LT(WorldVolume(*thrown), WorldVolume(*kept));
 
+    RunFor(0.2);
     EXPECT_LT(thrown->Position().x, clay->Position().x - 0.5f);  // on its way to the left
     EXPECT_NEAR(kept->Position().x, 0, 1e-5);
     RunFor(2);
