@@ -4,6 +4,7 @@
 #include "data/DataTypes.h"
 #include "engine/Engine.h"
 #include "level/LevelTypes.h"
+#include "level/ScrollPaperPicker.h"
 #include "level/book/BookTypes.h"
 #include "level/shop/ShopTypes.h"
 #include "net/NetTypes.h"
@@ -31,10 +32,11 @@ void RegisterAllTypes() {
     Oru::RegisterUpdateTypes();
     Oru::RegisterPlatformTypes();
     Oru::RegisterShopTypes();
-    Tools::RegisterExtrasTypes();
     Level::RegisterBookTypes();
     Oru::RegisterLevelTypes();
     Tools::RegisterToolTypes();
+    Tools::RegisterExtrasTypes();
+    RegisterScrollPaperPicker();
 }
 
 }  // namespace Folio

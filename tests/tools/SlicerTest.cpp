@@ -58,6 +58,7 @@ TEST_F(SlicerTest, ASwipeCutsTheClayInTwoClosedPiecesAndThrowsTheSmallerOneOff) 
     EXPECT_NEAR(WorldVolume(*kept) + WorldVolume(*thrown), whole, 1e-4 * whole);
     EXPECT_LT(WorldVolume(*thrown), WorldVolume(*kept));
 
+    RunFor(0.2);
     EXPECT_LT(thrown->Position().x, clay->Position().x - 0.5f);  // on its way to the left
     EXPECT_NEAR(kept->Position().x, 0, 1e-5);
     RunFor(2);
@@ -116,9 +117,8 @@ TEST_F(SliceRulesTest, ACutBeforeAnyBladeLeavesThePieceInPlaceThenHidesIt) {
 
 TEST_F(SliceRulesTest, TheTriggerReportsSliceableObjectsCrossingItsBorder) {
     std::vector<long> heard;
-    Oru::CrossCtxEvtManager::AddEvtListener(
-        SlicerTrigger::kOutSideEvent,
-        Oru::ObjEvtListener([&heard](const Value& v) { heard.push_back(static_cast<long>(v.AsInt())); }));
+    Oru::ObjEvtListener listener([&heard](const Value& v) { heard.push_back(static_cast<long>(v.AsInt())); });
+    Oru::CrossCtxEvtManager::AddEvtListener(SlicerTrigger::kOutSideEvent, listener);
     slicer->GetNode().AddComponent<BoxCollider>();
     Node* volume = Node::Create("Volume");
     volume->SetPosition({5, 0, 0});
@@ -129,6 +129,7 @@ TEST_F(SliceRulesTest, TheTriggerReportsSliceableObjectsCrossingItsBorder) {
     Step(3);
     slicer->GetNode().SetPosition({0, 0, 0});
     Step(3);
+    Oru::CrossCtxEvtManager::RemoveEvtListener(SlicerTrigger::kOutSideEvent, listener);
     EXPECT_EQ(heard, (std::vector<long>{1, -1}));
 }
 

@@ -13,17 +13,26 @@ namespace {
 
 class SprayerTest : public ToolSceneFixture {
 protected:
+    static constexpr const char* kEvents[] = {"setBarShow", "usingSelectItem", "showItemSelect",
+                                              "ColorSelectSelect"};
+
     void SetUp() override {
         ToolSceneFixture::SetUp();
-        for (const char* event : {"setBarShow", "usingSelectItem", "showItemSelect", "ColorSelectSelect"}) {
-            Oru::CrossCtxEvtManager::AddEvtListener(
-                event, Oru::ObjEvtListener([this, event](const Value& v) {
-                    heard.push_back(std::string(event) + (v.IsNone() ? "" : v.AsBool() ? " true" : " false"));
-                }));
+        for (const char* event : kEvents) {
+            listeners.emplace_back([this, event](const Value& v) {
+                heard.push_back(std::string(event) + (v.IsNone() ? "" : v.AsBool() ? " true" : " false"));
+            });
+            Oru::CrossCtxEvtManager::AddEvtListener(event, listeners.back());
         }
         Load("sprayer");
         step = FindNode("Step")->GetComponent<InkjetCtrl>();
         painters = FindNode("MaskShower")->GetComponents<DecalPainter>();
+    }
+    void TearDown() override {
+        for (std::size_t i = 0; i < listeners.size(); ++i) {
+            Oru::CrossCtxEvtManager::RemoveEvtListener(kEvents[i], listeners[i]);
+        }
+        ToolSceneFixture::TearDown();
     }
     /// Clicks a colour of the palette.
     void Pick(const std::string& name) {
@@ -35,6 +44,7 @@ protected:
     InkjetCtrl* step = nullptr;
     std::vector<DecalPainter*> painters;
     std::vector<std::string> heard;
+    std::vector<Oru::ObjEvtListener> listeners;
 };
 
 TEST_F(SprayerTest, SprayPaintLandsOnlyInsideTheMould) {

@@ -17,6 +17,10 @@ protected:
         Load("strips");
         game = FindNode("Stack")->GetComponent<PullingPage>();
     }
+    void TearDown() override {
+        Oru::CrossCtxEvtManager::RemoveEvtListener(PullingPage::kGameOver, listener);
+        ToolSceneFixture::TearDown();
+    }
     /// Presses a strip and moves the pointer sideways by `dx` pixels.
     void Flick(const PageItemCtrl& strip, float dx) {
         Vector2 at = ScreenOf(strip.GetNode().Position());
@@ -40,6 +44,7 @@ protected:
 
     PullingPage* game = nullptr;
     bool over = false;
+    Oru::ObjEvtListener listener{[this](const Value& v) { over = v.AsBool(); }};
 };
 
 TEST_F(StripsTest, FlickingStripsToTheTopSolvesEveryPictureThroughToGameOver) {
@@ -83,7 +88,7 @@ TEST_F(StripsTest, AShortFlickReturnsTheStripAndAOnePixelDragLeavesTheStack) {
     EXPECT_EQ(game->m_pageList.back().Get(), &strip);
 
     float y = FindNode("Stack")->Position().y;
-    Vector2 from = ScreenOf(game->m_pageList[2]->GetNode().Position());
+    Vector2 from = glm::round(ScreenOf(game->m_pageList[2]->GetNode().Position()));
     Press(from);
     for (int i = 1; i <= 10; ++i) {
         Send(Kind::MouseMove, from + Vector2(0, static_cast<float>(i)));

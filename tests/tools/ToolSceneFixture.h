@@ -72,18 +72,20 @@ protected:
         InputEvents::Dispatch(event);
     }
     void Press(Vector2 at) {
+        at = glm::round(at);
         Send(Kind::MouseMove, at);
         Send(Kind::MouseDown, at);
         Step();
     }
-    /// Moves the held mouse to `to` in `steps` frames.
+    /// Moves the held mouse to `to` in `steps` frames, on whole pixels.
     void MoveTo(Vector2 from, Vector2 to, int steps) {
         for (int i = 1; i <= steps; ++i) {
-            Send(Kind::MouseMove, glm::mix(from, to, static_cast<float>(i) / steps));
+            Send(Kind::MouseMove, glm::round(glm::mix(from, to, static_cast<float>(i) / steps)));
             Step();
         }
     }
     void Release(Vector2 at) {
+        at = glm::round(at);
         Send(Kind::MouseUp, at);
         Step();
     }

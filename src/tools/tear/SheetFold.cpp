@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
+#include "level/book/TearControl.h"
 
 using namespace Engine;
 
@@ -28,13 +29,13 @@ void SheetFold::CalculateLinePoints(float value) {
     m_linePoints = {turn * Vector3(value, 0, half), turn * Vector3(value, 0, -half)};
 }
 
+// The line geometry is the book page's own, so every fold of the game agrees.
 Vector3 SheetFold::Point2LineVec(Vector3 point, Vector3 lineStart, Vector3 lineEnd) {
-    Vector3 along = Math::Normalize(lineEnd - lineStart);
-    return point - (lineStart + glm::dot(point - lineStart, along) * along);
+    return TearControl::Point2LineVec(point, lineStart, lineEnd);
 }
 
 bool SheetFold::IsVertexOnMarkLineRight(Vector3 vertex, Vector3 lineStart, Vector3 lineEnd) {
-    return glm::cross(lineEnd - lineStart, Point2LineVec(vertex, lineStart, lineEnd)).y > 0;
+    return TearControl::IsVertexOnMarkLineRight(vertex, lineStart, lineEnd);
 }
 
 void SheetFold::OnAngleSliderValueChanged(float value) {
