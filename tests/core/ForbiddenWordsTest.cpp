@@ -71,7 +71,7 @@ TEST_F(ForbiddenWordsTest, CheckedNameReplacesAForbiddenNameAndShowsTheTip) {
     EXPECT_EQ(ForbiddenWords::CheckedName("Bad Ann", "Player"), "Player");
     EXPECT_EQ(m_tips, (std::vector<std::string>{"敏感词无法输入!"}));
 
-    ForbiddenWords::SetTipShower(nullptr);  // no SDK-facing UI: still replaced, no tip
+    ForbiddenWords::SetTipShower(nullptr);  // no SDK-facing UI: still replaced, the tip goes to the log
     EXPECT_EQ(ForbiddenWords::CheckedName("bad", "Player"), "Player");
     EXPECT_EQ(m_tips.size(), 1u);
 }

@@ -24,6 +24,10 @@ function GameStart.OpenFirstScene()
     end
     GameStart.level = LevelWindow()
     GameStart.level:Open()
+    if not SDKUseUI.Instance() then
+        -- The platform hub and the publisher bridge's screens stay for the whole run.
+        SceneManager.LoadSceneAdditive("bridge")
+    end
     local scene = CompIniter.RequestedScene()
     if scene == "" then
         scene = GameStart.FIRST_SCENE

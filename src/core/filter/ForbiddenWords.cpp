@@ -4,6 +4,7 @@
 
 #include <utf8proc.h>
 
+#include "core/log/Log.h"
 #include "core/text/Utf8.h"
 #include "engine/resources/Resources.h"
 
@@ -93,6 +94,8 @@ std::string ForbiddenWords::CheckedName(const std::string& name, const std::stri
     }
     if (s_tipShower) {
         s_tipShower(std::string(kForbiddenTip));
+    } else {
+        Log::Info("tip: " + std::string(kForbiddenTip));  // no screen to show it on yet
     }
     return nameWhileForbiden;
 }

@@ -4,7 +4,6 @@
 
 #include "core/events/EventBuses.h"
 #include "core/events/EventNames.h"
-#include "core/filter/ForbiddenWords.h"
 #include "core/log/Log.h"
 #include "core/settings/AppSettings.h"
 #include "core/time/Runloop.h"
@@ -23,15 +22,6 @@
 #include "update/http/HttpDownloadTask.h"
 
 using Oru::EnumI18nType;
-
-namespace {
-
-/// Until the SDK-facing UI takes the tips over, a tip goes to the log.
-void LogTip(const std::string& tips) {
-    Log::Info("tip: " + tips);
-}
-
-}  // namespace
 
 void CompIniter::Init() {
     GAMEKEY = Oru::AppSettings::Current().gameKey;
@@ -52,7 +42,6 @@ void CompIniter::StartGame() {
     Engine::Application::SetTargetFrameRate(kFrameRate);
     AddPersistentServices();
     Oru::DataJson::Init();
-    Zel::ForbiddenWords::SetTipShower(&LogTip);
     Oru::UIRoot2d* root = Oru::UIRoot2d::Instance();
     if (!root) {
         throw std::logic_error("StartGame: the scene \"init\" carries no UIRoot2d");
