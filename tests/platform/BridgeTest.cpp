@@ -6,11 +6,13 @@
 #include "core/log/Log.h"
 #include "data/saves/AppData.h"
 #include "engine/base/Fault.h"
+#include "engine/gui/widgets/Toggle.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
 #include "platform/sdk/ServerManager.h"
 #include "platform/sdk/screens/QuestionH5Manager.h"
 #include "platform/sdk/screens/SDKUseUI.h"
+#include "ui/debug/DebugPanels.h"
 
 namespace {
 
@@ -223,6 +225,21 @@ TEST_F(BridgeTest, ATipStaysOneSecondOfRealTimeAndServesTheWordFilter) {
     EXPECT_EQ(ui->GetNode().Child(1)->Child(0)->GetComponent<Engine::Text>()->text,
               std::string(Zel::ForbiddenWords::kForbiddenTip));
     Engine::Resources::UnmountAll();
+}
+
+TEST_F(BridgeTest, TheDebugPanelsSwitchesReachTheBridge) {
+    SDKUseUI* ui = MakeBridge();
+    Engine::Node* panelNode = Engine::Node::Create("debug");
+    auto* panel = panelNode->AddComponent<DebugScript>();
+    panel->IsADTogle = Engine::Node::Create("ads", panelNode)->AddComponent<Engine::Toggle>();
+    panel->IsJoyStickTogle = Engine::Node::Create("joystick", panelNode)->AddComponent<Engine::Toggle>();
+    panel->IsADTogle->SetIsOnWithoutNotify(false);
+    panel->IsJoyStickTogle->SetIsOnWithoutNotify(false);
+    panel->OnSetAd();
+    panel->OnSetJoystick();
+    EXPECT_FALSE(SdkController::isAd);
+    EXPECT_FALSE(ui->isshowJoystick);
+    SdkController::isAd = true;
 }
 
 TEST_F(BridgeTest, TheRemoteGameTimeIsAskedForUntilItAnswers) {
