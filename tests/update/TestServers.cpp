@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kPollMs = 50;
+constexpr int kStartAttempts = 5;
+constexpr int kSettleMs = 100;  ///< long enough for nginx to fail its bind and exit
 
 sockaddr_in Loopback(int port) {
     sockaddr_in address{};
@@ -213,28 +216,39 @@ void RawServer::Stall(double seconds) {
 
 Nginx::Nginx(const fs::path& root, const fs::path& work, const std::string& limitRate) : m_work(work) {
     fs::create_directories(work / "logs");
-    m_port = FreeLoopbackPort();
-    fs::path config = work / "nginx.conf";
-    std::ofstream(config) << "worker_processes 1;\n"
-                          << (::geteuid() == 0 ? "user root;\n" : "") << "pid "
-                          << (work / "nginx.pid").string() << ";\nerror_log "
-                          << (work / "logs" / "error.log").string() << ";\n"
-                          << "events { worker_connections 64; }\n"
-                          << "http {\n  log_format brief '$uri \"$http_range\" $status $body_bytes_sent';\n"
-                          << "  access_log " << Log().string() << " brief;\n"
-                          << (limitRate.empty() ? "" : "  limit_rate " + limitRate + ";\n")
-                          << "  client_body_temp_path " << (work / "body").string() << ";\n"
-                          << "  proxy_temp_path " << (work / "proxy").string() << ";\n"
-                          << "  fastcgi_temp_path " << (work / "fastcgi").string() << ";\n"
-                          << "  uwsgi_temp_path " << (work / "uwsgi").string() << ";\n"
-                          << "  scgi_temp_path " << (work / "scgi").string() << ";\n"
-                          << "  server {\n    listen 127.0.0.1:" << m_port << ";\n"
-                          << "    root " << root.string() << ";\n  }\n}\n";
-    m_pid = Spawn({"nginx", "-p", work.string(), "-c", config.string(), "-g", "daemon off;"},
-                  work / "logs" / "stdout.log");
-    if (m_pid > 0 && !WaitForPort(m_port, 10)) {
-        StopChild(m_pid);
-        m_pid = -1;
+    // Another test may take the free port before nginx binds it; nginx then
+    // exits, and a fresh port is tried.
+    for (int attempt = 0; attempt < kStartAttempts && m_pid <= 0; ++attempt) {
+        m_port = FreeLoopbackPort();
+        fs::path config = work / "nginx.conf";
+        std::ofstream(config)
+            << "worker_processes 1;\n"
+            << (::geteuid() == 0 ? "user root;\n" : "") << "pid " << (work / "nginx.pid").string()
+            << ";\nerror_log " << (work / "logs" / "error.log").string() << ";\n"
+            << "events { worker_connections 64; }\n"
+            << "http {\n  log_format brief '$uri \"$http_range\" $status $body_bytes_sent';\n"
+            << "  access_log " << Log().string() << " brief;\n"
+            << (limitRate.empty() ? "" : "  limit_rate " + limitRate + ";\n") << "  client_body_temp_path "
+            << (work / "body").string() << ";\n"
+            << "  proxy_temp_path " << (work / "proxy").string() << ";\n"
+            << "  fastcgi_temp_path " << (work / "fastcgi").string() << ";\n"
+            << "  uwsgi_temp_path " << (work / "uwsgi").string() << ";\n"
+            << "  scgi_temp_path " << (work / "scgi").string() << ";\n"
+            << "  server {\n    listen 127.0.0.1:" << m_port << ";\n"
+            << "    root " << root.string() << ";\n  }\n}\n";
+        m_pid = Spawn({"nginx", "-p", work.string(), "-c", config.string(), "-g", "daemon off;"},
+                      work / "logs" / "stdout.log");
+        if (m_pid <= 0) {
+            return;
+        }
+        bool listening = WaitForPort(m_port, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+        if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            m_pid = -1;  // it could not bind: already reaped
+        } else if (!listening) {
+            StopChild(m_pid);
+            m_pid = -1;
+        }
     }
 }
 
