@@ -1,6 +1,6 @@
-// Twenty books in a row from the real start-up with the packed content: the
-// shop comes back each time with the same scene objects and running tweens,
-// and the process's memory stays flat.
+// The shop from the real start-up with the packed content: twenty books in a
+// row leave it with the same scene objects, running tweens and memory, and the
+// album shows and shares the finished books' photos.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "data/saves/SaveLevel.h"
 #include "engine/base/Object.h"
+#include "engine/gui/graphics/RawImage.h"
+#include "engine/gui/graphics/Text.h"
 #include "engine/os/Application.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
@@ -37,6 +41,9 @@ constexpr const char* kProbe = R"(
         flow:PlayLevel()
     end
     function Game.Probe.Coins() return Game.Shop.ShopData.Get("coins") end
+    function Game.Probe.OpenAlbum() Game.Shop.ShopFlow.Instance():OpenAlbum() end
+    function Game.Probe.ShareFirst() Game.Shop.ShopFlow.Instance().album:Share(1) end
+    function Game.Probe.CloseAlbum() Game.Shop.ShopFlow.Instance().album:Close() end
 )";
 
 long ResidentKb() {
@@ -46,10 +53,10 @@ long ResidentKb() {
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-class ShopSoakTest : public testing::Test {
+class ShopPlayTest : public testing::Test {
 protected:
     void SetUp() override {
-        data = fs::temp_directory_path() / ("folio-soak-" + std::to_string(::getpid()));
+        data = fs::temp_directory_path() / ("folio-shop-" + std::to_string(::getpid()));
         fs::remove_all(data);
         fs::create_directories(data);
         Engine::Application::SetDataFolder(data.string());
@@ -80,24 +87,35 @@ protected:
         }
         FAIL() << "no customer ordered";
     }
+    /// Enters the game and waits for the first order.
+    void EnterTheShop() {
+        Engine::SceneManager::LoadScene("start");
+        for (int i = 0; i < 3 && !Script::HotfixManager::Instance().GetApp(); ++i) {
+            Step();
+        }
+        auto app =
+            std::static_pointer_cast<Script::HotfixApp_SCVM>(Script::HotfixManager::Instance().GetApp());
+        ASSERT_TRUE(app);
+        app->Domain()->Run("probe", kProbe);
+        WaitForOrder();
+    }
+    void Call(const char* probe) { Script::HotfixManager::Instance().InvokeStatic("Game.Probe", probe, {}); }
+    /// A node of the shop's screen by its path, shown or not.
+    static Engine::Node* Find(const std::string& path) {
+        Engine::Node* screen = Engine::FindNode("ShopUI");
+        return screen ? screen->FindChild(path) : nullptr;
+    }
     fs::path data;
     double m_now = 0;
 };
 
-TEST_F(ShopSoakTest, TwentyBooksInARowLeaveTheShopAsItWas) {
-    Engine::SceneManager::LoadScene("start");
-    for (int i = 0; i < 3 && !Script::HotfixManager::Instance().GetApp(); ++i) {
-        Step();
-    }
-    auto app = std::static_pointer_cast<Script::HotfixApp_SCVM>(Script::HotfixManager::Instance().GetApp());
-    ASSERT_TRUE(app);
-    app->Domain()->Run("probe", kProbe);
-    WaitForOrder();
+TEST_F(ShopPlayTest, TwentyBooksInARowLeaveTheShopAsItWas) {
+    EnterTheShop();
     std::size_t objects = 0;
     int tweens = 0;
     long memory = 0;
     for (int book = 0; book < kBooks; ++book) {
-        Script::HotfixManager::Instance().InvokeStatic("Game.Probe", "Play", {});
+        Call("Play");
         for (int i = 0; i < 30; ++i) {  // the shop leaves behind the loading bar
             Step();
         }
@@ -113,6 +131,33 @@ TEST_F(ShopSoakTest, TwentyBooksInARowLeaveTheShopAsItWas) {
     }
     EXPECT_LT(ResidentKb() - memory, kMemorySlackKb);
     EXPECT_GT(Script::HotfixManager::Instance().InvokeStatic("Game.Probe", "Coins", {}).AsInt(), 0);
+}
+
+TEST_F(ShopPlayTest, TheAlbumShowsEachFinishedBookAndSharesItsPhoto) {
+    auto photo = std::make_shared<Engine::Texture>(4, 6);
+    photo->SetPixel(0, 0, Engine::Color(0.2f, 0.4f, 0.8f, 1));
+    photo->Apply();
+    SaveLevel::Instance().Save(1, photo);
+    EnterTheShop();
+    Call("OpenAlbum");
+    Engine::Node* cell = Find("AlbumPanel/Box/Grid/Cell1");
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->ActiveSelf());
+    EXPECT_FALSE(Find("AlbumPanel/Box/Grid/Cell2")->ActiveSelf()) << "book 2 is not made yet";
+    EXPECT_FALSE(Find("AlbumPanel/Box/Empty")->ActiveSelf());
+    auto* shown = cell->FindChild("Photo")->GetComponent<Engine::RawImage>();
+    ASSERT_TRUE(shown->texture);
+    EXPECT_EQ(shown->texture->Width(), 4);
+
+    Call("ShareFirst");
+    fs::path shared = data / "rqframework" / "Shared";
+    EXPECT_TRUE(fs::exists(shared) && !fs::is_empty(shared)) << shared;
+    Engine::Node* toast = Find("Toast/Text");
+    ASSERT_TRUE(toast);
+    EXPECT_NE(toast->GetComponent<Engine::Text>()->text.find("Shared"), std::string::npos);
+
+    Call("CloseAlbum");
+    EXPECT_FALSE(shown->texture) << "a shut album holds no photo";
 }
 
 }  // namespace
