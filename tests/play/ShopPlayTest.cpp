@@ -13,14 +13,17 @@
 #include "engine/gui/graphics/RawImage.h"
 #include "engine/gui/graphics/Text.h"
 #include "engine/os/Application.h"
+#include "engine/os/Preferences.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/Tweens.h"
+#include "platform/haptics/ShakeMgr.h"
 #include "script/host/HotfixApp.h"
 #include "script/host/HotfixManager.h"
+#include "ui/sound/SoundMgr.h"
 
 namespace fs = std::filesystem;
 
@@ -158,6 +161,17 @@ TEST_F(ShopPlayTest, TheAlbumShowsEachFinishedBookAndSharesItsPhoto) {
 
     Call("CloseAlbum");
     EXPECT_FALSE(shown->texture) << "a shut album holds no photo";
+}
+
+TEST_F(ShopPlayTest, StoredSwitchesReachTheSoundAndTheHaptics) {
+    Engine::Preferences::SetInt("shop.sound", 0);
+    Engine::Preferences::SetInt("shop.vibration", 0);
+    Engine::Preferences::Save();
+    EnterTheShop();
+    ASSERT_TRUE(SoundMgr::Instance());
+    EXPECT_FALSE(SoundMgr::Instance()->m_muteAudioFx) << "effects stay silent";
+    ASSERT_TRUE(Oru::ShakeMgr::Instance());
+    EXPECT_FALSE(Oru::ShakeMgr::Instance()->isShake) << "the levels' haptics keep the switch";
 }
 
 }  // namespace

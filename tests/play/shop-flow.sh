@@ -34,11 +34,16 @@ click() {
     xdotool mousemove "$1" "$2" click 1
     sleep 0.5
 }
-# Whether the play button shows: its face is green.
-play_shows() {
-    set -- $(to_screen $play_pixel)
+# Whether the screen is green at a place (a button's face).
+green_at() {
+    set -- $(to_screen "$1" "$2")
     colour=$(import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 | grep -o '([0-9, ]*)' | head -n 1)
     echo "$colour" | tr -d '() ' | awk -F, '{ exit !($2 > $1 + 15 && $2 > $3 + 15) }'
+}
+play_shows() { green_at $play_pixel; }
+wait_green() {
+    for _ in $(seq 80); do green_at "$1" "$2" && return 0; sleep 0.25; done
+    echo "nothing green at $1 $2"; cat "$work/log"; exit 1
 }
 wait_play() {  # $1: "shows" or "hides"
     for _ in $(seq 240); do
@@ -48,6 +53,10 @@ wait_play() {  # $1: "shows" or "hides"
     echo "the play button never $1"; cat "$work/log"; exit 1
 }
 pref() { grep -o "\"shop\.$1\": *[0-9-]*" "$prefs" | grep -o '[0-9-]*$'; }
+wait_pref() {  # name value: the game stores a change at once
+    for _ in $(seq 80); do [ "$(pref "$1" 2>/dev/null || true)" = "$2" ] && return 0; sleep 0.25; done
+    echo "shop.$1 never became $2"; cat "$prefs" 2>/dev/null; exit 1
+}
 expect() {  # name value
     got=$(pref "$1" || echo none)
     [ "$got" = "$2" ] || { echo "shop.$1 is $got, not $2"; cat "$prefs"; exit 1; }
@@ -66,8 +75,11 @@ click $play
 wait_play hides
 wait_play shows      # the customer has collected and paid; the next one orders
 click $interior
+wait_pref interior 6
 click $settings
+wait_green $sound   # the panel is open and the sound is on
 click $sound
+wait_pref sound 0
 click $close
 kill "$game"
 wait "$game" || true

@@ -40,14 +40,18 @@ end
 function SettingsWindow.Apply()
     local sound = SoundMgr.Instance()
     if sound then
-        sound:SetSoundEffect(not Game.Shop.ShopData.Switch("sound"))
+        sound:SetSoundEffect(Game.Shop.ShopData.Switch("sound"))  -- true lets effects play
         sound:SetBackgroundEffect(Game.Shop.ShopData.Switch("music"))
     end
+    -- The haptics service is made on its first use, on the framework's shared
+    -- root; made here, it keeps the switch for the levels, which use it.
     local holder = Node.Find("SingletonObject")
-    local haptics = holder and holder:GetComponent(Oru.ShakeMgr) or nil
-    if haptics then
-        haptics.isShake = Game.Shop.ShopData.Switch("vibration")
+    if not holder then
+        holder = Node.Create("SingletonObject")
+        Node.DontDestroyOnLoad(holder)
     end
+    local haptics = holder:GetComponent(Oru.ShakeMgr) or holder:AddComponent(Oru.ShakeMgr)
+    haptics.isShake = Game.Shop.ShopData.Switch("vibration")
 end
 
 return SettingsWindow
