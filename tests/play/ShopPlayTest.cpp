@@ -44,6 +44,7 @@ constexpr const char* kProbe = R"(
         flow:PlayLevel()
     end
     function Game.Probe.Coins() return Game.Shop.ShopData.Get("coins") end
+    function Game.Probe.Purse() return tonumber(Node.Find("ShopUI"):FindChild("Coins/Count"):GetComponent(Text).text) end
     function Game.Probe.OpenAlbum() Game.Shop.ShopFlow.Instance():OpenAlbum() end
     function Game.Probe.ShareFirst() Game.Shop.ShopFlow.Instance().album:Share(1) end
     function Game.Probe.CloseAlbum() Game.Shop.ShopFlow.Instance().album:Close() end
@@ -102,6 +103,10 @@ protected:
         app->Domain()->Run("probe", kProbe);
         WaitForOrder();
     }
+    int Number(const char* probe) {
+        return static_cast<int>(
+            Script::HotfixManager::Instance().InvokeStatic("Game.Probe", probe, {}).AsInt());
+    }
     void Call(const char* probe) { Script::HotfixManager::Instance().InvokeStatic("Game.Probe", probe, {}); }
     /// A node of the shop's screen by its path, shown or not.
     static Engine::Node* Find(const std::string& path) {
@@ -118,11 +123,15 @@ TEST_F(ShopPlayTest, TwentyBooksInARowLeaveTheShopAsItWas) {
     int tweens = 0;
     long memory = 0;
     for (int book = 0; book < kBooks; ++book) {
+        int coins = Number("Coins");
         Call("Play");
         for (int i = 0; i < 30; ++i) {  // the shop leaves behind the loading bar
             Step();
         }
+        EXPECT_EQ(Number("Purse"), coins) << "the customer has not paid yet";
         WaitForOrder();
+        EXPECT_GT(Number("Coins"), coins);
+        EXPECT_EQ(Number("Purse"), Number("Coins")) << "the paid coins have flown in";
         if (book == 1) {  // the first visit warms the caches
             objects = Engine::Object::LiveCount();
             tweens = Engine::Tweens::ActiveCount();
@@ -133,7 +142,6 @@ TEST_F(ShopPlayTest, TwentyBooksInARowLeaveTheShopAsItWas) {
         }
     }
     EXPECT_LT(ResidentKb() - memory, kMemorySlackKb);
-    EXPECT_GT(Script::HotfixManager::Instance().InvokeStatic("Game.Probe", "Coins", {}).AsInt(), 0);
 }
 
 TEST_F(ShopPlayTest, TheAlbumShowsEachFinishedBookAndSharesItsPhoto) {

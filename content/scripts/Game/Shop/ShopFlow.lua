@@ -106,6 +106,14 @@ function ShopFlow:OnCustomerReady()
     end
 end
 
+-- The coins as the purse shows them: a book's reward that is stored but not
+-- collected yet is still to fly in.
+function ShopFlow:CoinsBeforeCollecting()
+    local coins = Game.Shop.ShopData.Get("coins")
+    local pending = self.data.levels[Game.Shop.ShopData.Get("pending")]
+    return pending and coins - pending.reward or coins
+end
+
 -- The customer has carried the book away: its reward flies to the purse.
 function ShopFlow:OnCustomerLeft()
     local pending = self.data.levels[Game.Shop.ShopData.Get("pending")]

@@ -37,7 +37,7 @@ function ShopWindow:BindUI()
 end
 
 function ShopWindow:Start()
-    self:ShowCoins(Game.Shop.ShopData.Get("coins"))
+    self:ShowCoins(self.flow:CoinsBeforeCollecting())
     self:ShowPrices()
     self:ShowOrder(nil)
 end
