@@ -127,3 +127,8 @@ render("spray_paint", 1.0, function(t) return hiss(t) * 1.2 end, 0.6)
 -- Buttons and coins.
 render("click", 0.08, function(t) return tone(1200, t) * decay(t, 60) end)
 render("coin", 0.5, notes({1319, 1760}, 0.07, bell))
+
+-- The shop's tune: a soft music-box waltz that loops every eight seconds.
+local SHOP_TUNE = {523, 659, 784, 659, 587, 698, 880, 698, 523, 659, 784, 1047, 988, 784, 659, 587}
+local function music_box(freq, t) return bell(freq, t) * decay(t, 1.5) end
+render("shop_theme", 8.0, function(t) return notes(SHOP_TUNE, 0.5, music_box)(t) end, 0.35)

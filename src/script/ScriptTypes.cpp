@@ -12,6 +12,7 @@
 #include "script/bases/HostInterfaces.h"
 #include "script/bases/ProtoMessage.h"
 #include "script/bases/SceneNodeExtension.h"
+#include "script/host/DataBindings.h"
 #include "script/host/EngineBindings.h"
 #include "script/host/HotfixApp.h"
 #include "script/host/ScriptCallbacks.h"
@@ -26,6 +27,7 @@ using IConfigAdaptor = IConfigAdaptorOf<Oru::IConfig>;
 
 void RegisterScriptTypes() {
     DescribeEngineForScripts();
+    DescribeDataForScripts();
     ScriptCallbacks::Table();  // lets host code read script functions as callbacks of the table's types
     Engine::Types::Register<CompLikeEntity>("CompLikeEntity");
     Engine::Types::Register<BaseCreature>("BaseCreature");

@@ -18,12 +18,12 @@ lamp_y=136
 check="1x1+272+1211"
 pixel() { convert "$1" -crop "$check" -depth 8 txt:- | tail -n 1; }
 
-"$folio" --data "$work/data" --frames 20 --screenshot "$work/before.png" >"$work/log" 2>&1
+"$folio" --scene demo --data "$work/data" --frames 20 --screenshot "$work/before.png" >"$work/log" 2>&1
 case "$(pixel "$work/before.png")" in
     *"#FFFFFF"*) ;;
     *) echo "the lamp's check mark is not showing: $(pixel "$work/before.png")"; exit 1 ;;
 esac
-"$folio" --data "$work/data" --frames 240 --screenshot "$work/after.png" >"$work/log" 2>&1 &
+"$folio" --scene demo --data "$work/data" --frames 240 --screenshot "$work/after.png" >"$work/log" 2>&1 &
 game=$!
 window=""
 for _ in $(seq 100); do

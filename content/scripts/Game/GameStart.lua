@@ -5,7 +5,7 @@ local GameStart = class("Game.GameStart")
 
 -- What the game opens once its content is ready, unless `folio --scene`
 -- asked for another scene.
-GameStart.FIRST_SCENE = "demo"
+GameStart.FIRST_SCENE = "shop"
 
 function GameStart.GameInit()
     local launch = Game.LaunchUpdate(GameStart.OpenFirstScene)
@@ -32,7 +32,11 @@ function GameStart.OpenFirstScene()
     if scene == "" then
         scene = GameStart.FIRST_SCENE
     end
-    SceneManager.LoadScene(scene)
+    if scene == GameStart.FIRST_SCENE then
+        Game.Shop.ShopFlow.Instance():OpenScene(scene)
+    else
+        SceneManager.LoadScene(scene)
+    end
 end
 
 return GameStart

@@ -178,6 +178,8 @@ void PathHelper::PrintPath() {
 }
 
 bool PathHelper::IsLangExist(EnumI18nType type) {
+    // Start-up asks before Init has chosen the language, so the folders are read here too.
+    ReadPlatformFolders(S());
     return FileHelper::IsFolderExits(AppContentPath() + AssetBundlePath() + "assets" +
                                      ToLower(kPackagedLanguages) +
                                      ToLower(I18nHelper::GetCurLangFolder(type)));

@@ -1,0 +1,57 @@
+-- The game's texts in English and Chinese, written as the binary text table
+-- Config/texts.kex: "KEX", version 2, the row count, then 18 columns of that
+-- many texts each (key, then one column per language; only `en` and `zh_ch`
+-- are filled here). "{0}" marks where a number or name goes.
+
+local TEXTS = {
+  {"shop_title", "Paper Corner", "纸角手帐铺"},
+  {"coins", "Coins", "金币"},
+  {"play", "Make the book", "开始制作"},
+  {"level", "Book {0}", "第{0}本"},
+  {"order", "A customer would like: {0}", "顾客想要：{0}"},
+  {"waiting", "Waiting for a customer...", "等待顾客光临……"},
+  {"thanks", "The customer loves it! +{0}", "顾客很喜欢！+{0}"},
+  {"upgrade", "Upgrade", "升级"},
+  {"wall", "Wall", "墙面"},
+  {"floor", "Floor", "地板"},
+  {"interior", "Furniture", "家具"},
+  {"price", "{0} coins", "{0}金币"},
+  {"max", "All done", "已满级"},
+  {"no_coins", "Not enough coins yet", "金币还不够"},
+  {"album", "Album", "相册"},
+  {"album_empty", "Finished books show up here.", "完成的手帐会出现在这里。"},
+  {"share", "Share", "分享"},
+  {"shared_to", "Saved to {0}", "已保存到 {0}"},
+  {"settings", "Settings", "设置"},
+  {"sound", "Sound", "音效"},
+  {"music", "Music", "音乐"},
+  {"vibration", "Vibration", "振动"},
+  {"on", "On", "开"},
+  {"off", "Off", "关"},
+  {"close", "Close", "关闭"},
+  {"loading", "Opening the book...", "正在打开手帐……"},
+  {"all_levels", "Every book is made. Thank you!", "所有手帐都完成了，谢谢！"},
+  {"theme_garden", "a garden diary", "花园日记"},
+  {"theme_letters", "a book of letters", "书信集"},
+  {"theme_picnic", "a picnic album", "野餐相册"},
+  {"theme_sea", "a seaside journal", "海边手记"},
+  {"theme_birthday", "a birthday book", "生日手帐"},
+  {"theme_travel", "a travel log", "旅行日志"},
+  {"theme_autumn", "an autumn scrapbook", "秋日剪贴簿"},
+  {"theme_night", "a starry night book", "星夜手帐"},
+}
+
+local COLUMNS = 18
+local EN, ZH = 5, 18   -- the columns of English and simplified Chinese
+
+local function text(s) return string.pack("<i4", #s) .. s end
+
+local parts = {text("KEX"), string.pack("<i4", 2), string.pack("<i4", #TEXTS)}
+for column = 1, COLUMNS do
+  for _, row in ipairs(TEXTS) do
+    local value = ""
+    if column == 1 then value = row[1] elseif column == EN then value = row[2] elseif column == ZH then value = row[3] end
+    parts[#parts + 1] = text(value)
+  end
+end
+write_file("Config/texts.kex", table.concat(parts))

@@ -1,0 +1,104 @@
+#!/bin/sh
+# Plays the shop in a real window under a virtual display, by pointer only: the
+# first customer orders a book, the book is made, the customer collects it and
+# pays, the coins buy new furniture and the sound is switched off. A second
+# start of the game then finds the shop as it was left.
+set -eu
+folio="$1"
+work=$(mktemp -d)
+game=""
+trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+display=":$((90 + $$ % 100))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+data="$work/data"
+prefs="$data/preferences.json"
+
+# Places on the shop's screen, in game pixels from the lower left.
+play="375 110"      # the button that makes the ordered book
+play_pixel="575 110"  # a plain part of it, away from its label
+interior="615 250"  # the furniture upgrade
+settings="690 1264"
+sound="535 757"     # the sound switch of the settings panel
+close="635 907"     # the settings panel's close button
+
+window=""
+to_screen() {  # game x, game y -> screen x y
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    echo "$(( X + $1 * WIDTH / 750 )) $(( Y + (1334 - $2) * HEIGHT / 1334 ))"
+}
+click() {
+    set -- $(to_screen "$1" "$2")
+    xdotool mousemove "$1" "$2" click 1
+    sleep 0.5
+}
+# Whether the screen is green at a place (a button's face).
+green_at() {
+    set -- $(to_screen "$1" "$2")
+    colour=$(import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 | grep -o '([0-9, ]*)' | head -n 1)
+    echo "$colour" | tr -d '() ' | awk -F, '{ exit !($2 > $1 + 15 && $2 > $3 + 15) }'
+}
+play_shows() { green_at $play_pixel; }
+wait_green() {
+    for _ in $(seq 80); do green_at "$1" "$2" && return 0; sleep 0.25; done
+    echo "nothing green at $1 $2"; cat "$work/log"; exit 1
+}
+wait_play() {  # $1: "shows" or "hides"
+    for _ in $(seq 240); do
+        if play_shows; then [ "$1" = shows ] && return 0; else [ "$1" = hides ] && return 0; fi
+        sleep 0.25
+    done
+    echo "the play button never $1"; cat "$work/log"; exit 1
+}
+pref() { grep -o "\"shop\.$1\": *[0-9-]*" "$prefs" | grep -o '[0-9-]*$'; }
+wait_pref() {  # name value: the game stores a change at once
+    for _ in $(seq 80); do [ "$(pref "$1" 2>/dev/null || true)" = "$2" ] && return 0; sleep 0.25; done
+    echo "shop.$1 never became $2"; cat "$prefs" 2>/dev/null; exit 1
+}
+expect() {  # name value
+    got=$(pref "$1" || echo none)
+    [ "$got" = "$2" ] || { echo "shop.$1 is $got, not $2"; cat "$prefs"; exit 1; }
+}
+
+"$folio" --data "$data" --frames 100000 >"$work/log" 2>&1 &
+game=$!
+for _ in $(seq 100); do
+    window=$(xdotool search --name '^Folio$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "no window appeared"; cat "$work/log"; exit 1; }
+
+wait_play shows
+click $play
+wait_play hides
+wait_play shows      # the customer has collected and paid; the next one orders
+click $interior
+wait_pref interior 6
+click $settings
+wait_green $sound   # the panel is open and the sound is on
+click $sound
+wait_pref sound 0
+click $close
+kill "$game"
+wait "$game" || true
+game=""
+
+expect level 2
+expect pending 0
+expect coins 20      # 60 for the first book, 40 for the furniture
+expect interior 6
+expect sound 0
+
+# The second start: the same shop, the next order, the sound still off.
+"$folio" --data "$data" --headless --frames 240 --size 750x1334 --screenshot "$work/again.png" >"$work/log" 2>&1 ||
+    { echo "the second start failed"; cat "$work/log"; exit 1; }
+expect level 2
+expect coins 20
+expect interior 6
+expect sound 0
+pixel=$(convert "$work/again.png" -crop "1x1+575+1224" -depth 8 txt:- | tail -n 1)
+echo "$pixel" | grep -o '([0-9, ]*)' | head -n 1 | tr -d '() ' | awk -F, '{ exit !($2 > $1 + 15 && $2 > $3 + 15) }' ||
+    { echo "the second start shows no order: $pixel"; exit 1; }
+echo "1 passed, 0 failed"
