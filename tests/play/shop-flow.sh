@@ -5,14 +5,7 @@
 # start of the game then finds the shop as it was left.
 set -eu
 folio="$1"
-work=$(mktemp -d)
-game=""
-trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-display=":$((90 + $$ % 100))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/display.sh"
 data="$work/data"
 prefs="$data/preferences.json"
 
@@ -24,14 +17,8 @@ settings="690 1264"
 sound="535 757"     # the sound switch of the settings panel
 close="635 907"     # the settings panel's close button
 
-window=""
-to_screen() {  # game x, game y -> screen x y
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    echo "$(( X + $1 * WIDTH / 750 )) $(( Y + (1334 - $2) * HEIGHT / 1334 ))"
-}
-click() {
-    set -- $(to_screen "$1" "$2")
-    xdotool mousemove "$1" "$2" click 1
+click_and_wait() {
+    click "$1" "$2"
     sleep 0.5
 }
 # Whether the screen is green at a place (a button's face).
@@ -62,25 +49,20 @@ expect() {  # name value
     [ "$got" = "$2" ] || { echo "shop.$1 is $got, not $2"; cat "$prefs"; exit 1; }
 }
 
-"$folio" --data "$data" --frames 100000 >"$work/log" 2>&1 &
-game=$!
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^Folio$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "no window appeared"; cat "$work/log"; exit 1; }
+start_game --frames 100000
+wait_window
 
 wait_play shows
-click $play
+click_and_wait $play
 wait_play hides
 wait_play shows      # the customer has collected and paid; the next one orders
-click $interior
+click_and_wait $interior
 wait_pref interior 6
-click $settings
+click_and_wait $settings
 wait_green $sound   # the panel is open and the sound is on
-click $sound
+click_and_wait $sound
 wait_pref sound 0
-click $close
+click_and_wait $close
 kill "$game"
 wait "$game" || true
 game=""
