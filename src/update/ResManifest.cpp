@@ -7,17 +7,15 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 #include "data/files/FileHelper.h"
+#include "data/pack/MetaFile.h"
 #include "engine/os/Package.h"
 
 namespace Oru {
 namespace {
 
 constexpr const char* kZipSuffix = ".zip";
-constexpr const char* kManifestName = "meta.json";
 
 /// Decimal digits that fit a 64-bit size.
 bool IsDecimal(const std::string& text) {
@@ -131,36 +129,7 @@ void ResManifest::ParseText(const std::string& text, const std::string& source) 
 }
 
 void ResManifest::Publish(const std::string& folder, int version) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> paths;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        std::string path = fs::relative(entry.path(), folder).generic_string();
-        if (entry.is_regular_file() && path != kManifestName) {
-            paths.push_back(path);
-        }
-    }
-    std::sort(paths.begin(), paths.end());
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    writer.StartObject();
-    writer.Key("version");
-    writer.Int(version);
-    writer.Key("files");
-    writer.StartObject();
-    for (const std::string& path : paths) {
-        std::string full = (fs::path(folder) / path).string();
-        writer.Key(path.c_str());
-        writer.StartObject();
-        writer.Key("hash");
-        writer.String(FileHelper::XXHash(full).c_str());
-        writer.Key("size");
-        writer.String(std::to_string(fs::file_size(full)).c_str());
-        writer.EndObject();
-    }
-    writer.EndObject();
-    writer.EndObject();
-    FileHelper::WriteToFile((fs::path(folder) / kManifestName).string(),
-                            std::string(buffer.GetString()) + "\n");
+    MetaFile::Publish(folder, version);
 }
 
 std::vector<MetaInfo::MetaDiff> ResManifest::CloudDiffWithLocal(const ResManifest& cloud,

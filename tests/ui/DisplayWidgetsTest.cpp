@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "WidgetFixture.h"
 #include "engine/scene/Template.h"
 #include "ui/effects/PlayerHud.h"
@@ -162,6 +164,74 @@ TEST_F(DisplayWidgetsTest, RingMarkerWindowIsGreenInsideAcrossTheSeam) {
         ring->m_destAngle = c.target;
         ring->marker->SetEulerAngles({0, 0, c.marker});
         EXPECT_EQ(ring->MarkerInWindow(), c.inside) << c.target << " " << c.marker;
+    }
+}
+
+/// Each timed widget destroyed in the middle of its run: no tween, timer or
+/// routine of it stays behind, and none of its callbacks runs afterwards.
+TEST_F(DisplayWidgetsTest, TimedWidgetsDestroyedMidwayLeaveNothingBehind) {
+    int calls = 0;
+    Action count([&] { ++calls; });
+    struct Case {
+        const char* name;
+        std::function<Component*(Node*)> start;
+        std::function<bool(Node*)> midway;
+    };
+    auto shows = [](Node* node) { return node->GetComponent<Text>()->text; };
+    const Case cases[] = {
+        {"countdown",
+         [&](Node* node) {
+             node->AddComponent<Text>();
+             auto* countdown = node->AddComponent<RqImageCountDown>();
+             countdown->CountDown(count, 5);
+             return countdown;
+         },
+         [&](Node*) { return PendingTimerCalls() > 0; }},
+        {"count-up",
+         [&](Node* node) {
+             node->AddComponent<Text>();
+             auto* change = node->AddComponent<RqTextChange>();
+             change->changeSpeed = 20;
+             change->changeTime = 0.1f;
+             change->UpdateTextValue(0, 100, count);
+             return change;
+         },
+         [&](Node* node) { return shows(node) != "100"; }},
+        {"typewriter",
+         [&](Node* node) {
+             node->AddComponent<Text>()->text = "a long line typed slowly";
+             auto* writer = node->AddComponent<RqTypewriterEffect>();
+             writer->charsPerSecond = 4;
+             writer->OnUpDate = count;
+             writer->OnEffectEnd = count;
+             return writer;
+         },
+         [&](Node* node) { return shows(node).size() < 10; }},
+        {"ring marker",
+         [&](Node* node) {
+             auto* ring = node->AddComponent<RqRingMarker>();
+             ring->marker = &MakeImage(node, "marker", {0, 0}, {10, 10})->GetNode();
+             ring->activer = &MakeImage(node, "activer", {0, 0}, {10, 10})->GetNode();
+             ring->ringer = &MakeImage(node, "ringer", {0, 0}, {10, 10})->GetNode();
+             ring->Init();
+             ring->StartRun(90);
+             return ring;
+         },
+         [&](Node*) { return Tweens::ActiveCount() > 0; }},
+    };
+    for (const Case& c : cases) {
+        Node* node = MakeWidget(c.name);
+        Component* widget = c.start(node);
+        Run(0.5);
+        ASSERT_TRUE(c.midway(node)) << c.name << " is still running";
+        calls = 0;
+        Destroy(widget);
+        Step(kFrame);
+        Step(kFrame);
+        Run(6);
+        EXPECT_EQ(calls, 0) << c.name;
+        ExpectNothingScheduled();
+        DestroyImmediate(node);
     }
 }
 

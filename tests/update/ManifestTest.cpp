@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "data/files/FileHelper.h"
+#include "data/pack/MetaFile.h"
 #include "update/ResManifest.h"
 #include "update/UpdateCenter.h"
 #include "update/UpdateFixture.h"
@@ -99,4 +105,32 @@ TEST(ManifestTest, SizeTextsAndBaseAddress) {
     content.GetResult({false, 1, "bundles/a.ab", "h", "42"});
     EXPECT_EQ(content.Dir(), "bundles");
     EXPECT_EQ(content.FileSize(), 42);
+}
+
+// The packer describes the bytes it packs, a published folder the files on disk:
+// both must write the very text the update flow reads back.
+class MetaFileTest : public UpdateFixture {};
+
+TEST_F(MetaFileTest, PackedAndPublishedManifestsAreOneFormat) {
+    const std::pair<std::string, std::string> files[] = {{"b/x.rq", "bundle"}, {"a.db", ""}, {"c", "ccc"}};
+    std::vector<MetaFile::Entry> entries;
+    for (const auto& [path, bytes] : files) {
+        std::filesystem::create_directories((root / "served" / path).parent_path());
+        std::ofstream(root / "served" / path, std::ios::binary) << bytes;
+        entries.push_back(MetaFile::Describe(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& l, const auto& r) { return l.path < r.path; });
+    ResManifest::Publish((root / "served").string(), 3);
+    ResManifest::Publish((root / "served").string(), 3);  // its own manifest is never listed
+
+    std::ifstream in(root / "served" / MetaFile::kFileName);
+    std::string published((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(published, MetaFile::Text(3, entries));
+
+    ResManifest manifest = Manifest(published);
+    EXPECT_EQ(manifest.AppVersionCode(), 3);
+    ASSERT_EQ(manifest.AllResMd5().Size(), 3u);
+    EXPECT_EQ(manifest.AllResMd5().begin()->first, "a.db");
+    EXPECT_EQ(manifest.AllResMd5().Find("c")->hash, FileHelper::XXHash((root / "served" / "c").string()));
+    EXPECT_EQ(manifest.AllResMd5().Find("b/x.rq")->size, "6");
 }

@@ -18,6 +18,7 @@
 
 #include "data/assets/Bundle.h"
 #include "data/files/PathHelper.h"
+#include "data/pack/MetaFile.h"
 #include "engine/os/DataFile.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
@@ -343,25 +344,11 @@ std::vector<std::uint8_t> ContentPacker::MakeDatabase() const {
 }
 
 std::string ContentPacker::MetaJson(const Files& diffed) const {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.StartObject();
-    writer.Key("version");
-    writer.Int(m_options.contentVersion);
-    writer.Key("files");
-    writer.StartObject();
+    std::vector<MetaFile::Entry> entries;
     for (const auto& [path, bytes] : diffed) {
-        writer.Key(path.c_str());
-        writer.StartObject();
-        writer.Key("hash");
-        writer.String(fmt::format("{:08x}", XXH32(bytes.data(), bytes.size(), 0)).c_str());
-        writer.Key("size");
-        writer.String(std::to_string(bytes.size()).c_str());
-        writer.EndObject();
+        entries.push_back(MetaFile::Describe(path, bytes));
     }
-    writer.EndObject();
-    writer.EndObject();
-    return buffer.GetString();
+    return MetaFile::Text(m_options.contentVersion, entries);
 }
 
 void ContentPacker::WriteFolder(const Files& files) const {

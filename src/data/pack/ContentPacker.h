@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/pack/MetaFile.h"
+
 namespace Oru {
 
 /// Content that cannot be packed; the message names the file (and the node
@@ -49,7 +51,7 @@ public:
     static constexpr const char* kDatabaseSource = "Settings/config.sql";
     static constexpr const char* kDatabase = "Settings/config.db";
     static constexpr const char* kBuildInfo = "buildInfo.json";
-    static constexpr const char* kMeta = "meta.json";
+    static constexpr const char* kMeta = MetaFile::kFileName;
 
     explicit ContentPacker(PackOptions options);
     /// Packs everything; throws PackError.
