@@ -29,6 +29,7 @@ function GameStart.OpenFirstScene()
         scene = GameStart.FIRST_SCENE
     end
     SceneManager.LoadScene(scene)
+    GameStart.level:Refresh()
 end
 
 return GameStart
