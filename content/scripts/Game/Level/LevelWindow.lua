@@ -367,7 +367,7 @@ function LevelWindow:Bind()
     }
     local window = self
     local function onClick(node, action)
-        EventListener.Get(node).onClick = function() action(window) end
+        EventListener.Get(node).onClick = function(_, _) action(window) end
     end
     onClick(ui.finish, LevelWindow.PressFinish)
     onClick(ui.nextButton, LevelWindow.PressFinish)
