@@ -1,0 +1,244 @@
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "../level/LevelFixture.h"
+#include "core/startup/CompIniter.h"
+#include "data/assets/AssetBundleManager.h"
+#include "data/saves/SaveCtrl.h"
+#include "data/saves/SaveLevel.h"
+#include "engine/os/Application.h"
+#include "engine/os/Screen.h"
+#include "engine/os/Window.h"
+#include "engine/render/Texture.h"
+#include "engine/render/camera/RenderSystem.h"
+#include "engine/resources/Resources.h"
+#include "level/director/StepLevel01.h"
+#include "script/host/HotfixManager.h"
+#include "script/lua/ModuleImage.h"
+
+namespace {
+
+using namespace LevelTest;
+using Engine::Vector2;
+
+// Where the level window's buttons are, in screen pixels from the lower left
+// of the 750 x 1334 design screen.
+constexpr Vector2 kFinish{605, 96};
+constexpr Vector2 kCollectKey{375, 587};
+constexpr Vector2 kPage{375, 700};
+Vector2 Choice(int index) {
+    return {69.0f + 102.0f * static_cast<float>(index), 231};
+}
+Vector2 Tab(int index) {
+    return {90.0f + 114.0f * static_cast<float>(index), 385};
+}
+
+/// The whole game's level as a player meets it: the script package opens the
+/// level scene and its window, and the test only moves and clicks the mouse.
+class LevelPlayTest : public LevelFixture {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() / ("folio-play-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root);
+        Engine::Application::SetDataFolder(root.string());
+        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
+        Engine::Screen::SetSize({750, 1334});
+        Engine::WindowOptions options;
+        options.size = {750, 1334};
+        options.headless = true;
+        window = std::make_unique<Engine::Window>(options);
+        LevelFixture::SetUp();
+        Oru::AssetBundleManager::Initialize();
+        bus.Follow({"showCurrentStep", "FinishStepEvent", "NextStep", "GetKeyFinish", "ShowSceneEvent",
+                    "gameOver", "GetKeyEvent"});
+        EnterScripts();
+        CompIniter::requestedScene = "level";
+        Script::HotfixManager::Instance().InvokeStatic("Game.GameStart", "OpenFirstScene", {});
+        Step();
+        director = Engine::FindNode("Director")->GetComponent<Oru::StepLevel01>();
+    }
+    void TearDown() override {
+        Script::HotfixManager::Instance().Reload();
+        LevelFixture::TearDown();
+        window.reset();
+        Engine::Screen::SetSize(Engine::Screen::kDesignSize);
+        Engine::Resources::UnmountAll();
+        std::filesystem::remove_all(root);
+    }
+    static void EnterScripts() {
+        Script::ModuleImage image;
+        const std::filesystem::path scripts = std::filesystem::path(FOLIO_SOURCE_DIR) / "content/scripts";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(scripts)) {
+            if (entry.path().extension() == ".lua") {
+                std::ifstream in(entry.path());
+                std::stringstream text;
+                text << in.rdbuf();
+                image.Add(std::filesystem::relative(entry.path(), scripts).generic_string(), text.str());
+            }
+        }
+        Script::HotfixManager::Instance().Initialize();
+        Script::HotfixManager::Instance().InitApp(image.Serialize(), std::nullopt);
+    }
+    bool RunUntilAction(int action, double seconds = 15) {
+        for (double t = 0; t < seconds && director->GetCurIndex() != action; t += 1.0 / 30) {
+            Step();
+        }
+        return director->GetCurIndex() == action;
+    }
+    void Click(Vector2 at) {
+        Send(Kind::MouseMove, at);
+        Step();
+        Send(Kind::MouseDown, at);
+        Step();
+        Send(Kind::MouseUp, at);
+        Step();
+    }
+    void Drag(Vector2 from, Vector2 to) {
+        Send(Kind::MouseMove, from);
+        Send(Kind::MouseDown, from);
+        Step();
+        for (int i = 1; i <= 8; ++i) {
+            Send(Kind::MouseMove, from + (to - from) * (static_cast<float>(i) / 8.0f));
+            Step();
+        }
+        Send(Kind::MouseUp, to);
+        Step();
+    }
+    /// Draws the screen and keeps it as build/screenshots/level-NN-name.png.
+    void Shot(const std::string& name) {
+        Engine::RenderSystem::RenderFrame();
+        Engine::Bytes png = window->ReadScreen()->ToPng();
+        const std::filesystem::path folder =
+            std::filesystem::path(FOLIO_RES_DIR).parent_path() / "screenshots";
+        std::filesystem::create_directories(folder);
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", ++shots);
+        std::ofstream(folder / ("level-" + std::string(number) + "-" + name + ".png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    /// Clicks finish, and collects the key when one is offered.
+    void FinishWithKey() {
+        Click(kFinish);
+        Run(0.5);
+        Shot("key");
+        Click(kCollectKey);
+    }
+
+    std::filesystem::path root;
+    std::unique_ptr<Engine::Window> window;
+    Oru::StepLevel01* director = nullptr;
+    int shots = 0;
+};
+
+TEST_F(LevelPlayTest, APlayerFinishesALevelWithTheMouseAlone) {
+    ASSERT_TRUE(director);
+    ASSERT_TRUE(RunUntilAction(1));
+    Run(0.5);
+    Shot("tear");
+    Drag({375, 700}, {720, 700});
+
+    ASSERT_TRUE(RunUntilAction(2));
+    Run(1.5);
+    Shot("paper");
+    Click(kFinish);  // the next button stands where finish does
+
+    ASSERT_TRUE(RunUntilAction(3));
+    Run(0.5);
+    Drag({200, 760}, {560, 640});  // a strip of the first tape
+    Click(Tab(1));
+    Click(Choice(0));  // a sticker
+    Run(0.5);
+    Shot("composite");
+    // A double click on finish ends the composite step once.
+    Send(Kind::MouseMove, kFinish);
+    for (int press = 0; press < 2; ++press) {
+        Send(Kind::MouseDown, kFinish);
+        Step();
+        Send(Kind::MouseUp, kFinish);
+        Step();
+    }
+    Run(0.5);
+    Click(kCollectKey);
+    ASSERT_TRUE(RunUntilAction(4));
+    Run(1);
+    EXPECT_EQ(director->GetCurIndex(), 4) << "the double click skipped the title step";
+
+    Click(Choice(1));  // a title
+    Run(0.5);
+    Shot("title");
+    FinishWithKey();
+
+    ASSERT_TRUE(RunUntilAction(5));
+    Run(1.5);
+    Shot("knife");
+    Click(kFinish);  // the first knife, as its panel chose it
+    Send(Kind::MouseMove, kPage);
+    Send(Kind::MouseDown, kPage);
+    Run(3);
+    Shot("cutting");
+    // Held until the four edges are cut and the key is offered.
+    for (double t = 0; t < 40 && bus.Count("cross:GetKeyEvent null") < 3; t += 1.0 / 30) {
+        Step();
+    }
+    Send(Kind::MouseUp, kPage);
+    Step();
+    Run(0.5);
+    Shot("cut");
+    Click(kCollectKey);
+    ASSERT_TRUE(RunUntilAction(6, 10));
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1);
+
+    Run(1);
+    Shot("hole");
+    Click(kFinish);
+    for (int tap = 0; tap < 12 && director->GetCurIndex() == 6; ++tap) {
+        Run(1.5);
+        Click(kPage);
+        if (bus.Count("cross:GetKeyEvent null") == 4) {
+            Run(0.5);
+            Click(kCollectKey);
+        }
+    }
+    ASSERT_TRUE(RunUntilAction(9, 30));
+    Run(2);
+    Shot("pendant");
+    Click(kFinish);
+    for (double t = 0; t < 15 && bus.Count("cross:gameOver True") == 0; t += 1.0 / 30) {
+        Step();
+    }
+    Shot("show");
+    ASSERT_EQ(bus.Count("cross:gameOver True"), 1);
+
+    // The steps came in order, each once, and the show followed the last.
+    std::vector<std::string> steps;
+    for (const std::string& line : bus.lines) {
+        if (line.rfind("cross:showCurrentStep", 0) == 0 || line.rfind("cross:ShowSceneEvent", 0) == 0 ||
+            line.rfind("cross:gameOver", 0) == 0) {
+            steps.push_back(line);
+        }
+    }
+    const std::vector<std::string> expected = {"cross:showCurrentStep 1",   "cross:showCurrentStep 2",
+                                               "cross:showCurrentStep 3",   "cross:showCurrentStep 4",
+                                               "cross:showCurrentStep 5",   "cross:showCurrentStep 6",
+                                               "cross:showCurrentStep 7",   "cross:showCurrentStep 8",
+                                               "cross:ShowSceneEvent True", "cross:gameOver True"};
+    EXPECT_EQ(steps, expected);
+
+    // The photo of the finished page is stored under the level's id and shows it.
+    SaveLevel& records = SaveLevel::Instance();
+    auto record = records.GetLevelItem(SaveCtrl::Instance().curLevel);
+    ASSERT_TRUE(record);
+    Oru::Texture photo = records.LoadPhoto(record->photoPath);
+    ASSERT_TRUE(photo);
+    Engine::Color centre = photo->GetPixel(photo->Width() / 2, photo->Height() / 2);
+    Engine::Color corner = photo->GetPixel(2, 2);
+    EXPECT_GT(glm::length(glm::vec3(centre) - glm::vec3(corner)), 0.05f) << "the photo shows no page";
+}
+
+}  // namespace
