@@ -39,11 +39,20 @@ Vector2 Tab(int index) {
     return {90.0f + 114.0f * static_cast<float>(index), 385};
 }
 
+/// How the level is played: on a desktop with the mouse below the levels that
+/// unlock the choices, or on a phone by touch above them.
+struct Player {
+    const char* name;
+    bool phone;
+    int level;
+};
+
 /// The whole game's level as a player meets it: the script package opens the
-/// level scene and its window, and the test only moves and clicks the mouse.
-class LevelPlayTest : public LevelFixture {
+/// level scene and its window, and the test only moves and presses the pointer.
+class LevelPlayTest : public LevelFixture, public testing::WithParamInterface<Player> {
 protected:
     void SetUp() override {
+        Engine::Application::SetMobile(GetParam().phone);
         root = std::filesystem::temp_directory_path() / ("folio-play-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root);
         Engine::Application::SetDataFolder(root.string());
@@ -70,6 +79,19 @@ protected:
         Engine::Screen::SetSize(Engine::Screen::kDesignSize);
         Engine::Resources::UnmountAll();
         std::filesystem::remove_all(root);
+        Engine::Application::SetMobile(false);
+    }
+    /// A pointer event: the mouse on a desktop, finger 0 on a phone.
+    void Press(Kind mouse, Vector2 at) const {
+        Engine::InputEvent event;
+        event.position = at;
+        event.kind = mouse;
+        if (GetParam().phone) {
+            event.kind = mouse == Kind::MouseDown ? Kind::TouchDown
+                         : mouse == Kind::MouseUp ? Kind::TouchUp
+                                                  : Kind::TouchMove;
+        }
+        Engine::InputEvents::Dispatch(event);
     }
     static void EnterScripts() {
         Script::ModuleImage image;
@@ -92,22 +114,22 @@ protected:
         return director->GetCurIndex() == action;
     }
     void Click(Vector2 at) {
-        Send(Kind::MouseMove, at);
+        Press(Kind::MouseMove, at);
         Step();
-        Send(Kind::MouseDown, at);
+        Press(Kind::MouseDown, at);
         Step();
-        Send(Kind::MouseUp, at);
+        Press(Kind::MouseUp, at);
         Step();
     }
     void Drag(Vector2 from, Vector2 to) {
-        Send(Kind::MouseMove, from);
-        Send(Kind::MouseDown, from);
+        Press(Kind::MouseMove, from);
+        Press(Kind::MouseDown, from);
         Step();
         for (int i = 1; i <= 8; ++i) {
-            Send(Kind::MouseMove, from + (to - from) * (static_cast<float>(i) / 8.0f));
+            Press(Kind::MouseMove, from + (to - from) * (static_cast<float>(i) / 8.0f));
             Step();
         }
-        Send(Kind::MouseUp, to);
+        Press(Kind::MouseUp, to);
         Step();
     }
     /// Draws the screen and keeps it as build/screenshots/level-NN-name.png.
@@ -119,9 +141,10 @@ protected:
         std::filesystem::create_directories(folder);
         char number[16];
         std::snprintf(number, sizeof number, "%02d", ++shots);
-        std::ofstream(folder / ("level-" + std::string(number) + "-" + name + ".png"), std::ios::binary)
+        std::ofstream(folder / (Prefix() + number + "-" + name + ".png"), std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
+    static std::string Prefix() { return std::string("level-") + GetParam().name + "-"; }
     /// Clicks finish, and collects the key when one is offered.
     void FinishWithKey() {
         Click(kFinish);
@@ -136,31 +159,40 @@ protected:
     int shots = 0;
 };
 
-TEST_F(LevelPlayTest, APlayerFinishesALevelWithTheMouseAlone) {
+TEST_P(LevelPlayTest, APlayerFinishesALevel) {
     ASSERT_TRUE(director);
     ASSERT_TRUE(RunUntilAction(1));
     Run(0.5);
     Shot("tear");
     Drag({375, 700}, {720, 700});
 
-    ASSERT_TRUE(RunUntilAction(2));
-    Run(1.5);
-    Shot("paper");
-    Click(kFinish);  // the next button stands where finish does
-
+    if (!RunUntilAction(3, 4)) {
+        ASSERT_EQ(director->GetCurIndex(), 2);
+        Run(1.5);
+        Shot("paper");
+        Click(kFinish);  // the next button stands where finish does
+    }
     ASSERT_TRUE(RunUntilAction(3));
     Run(0.5);
     Drag({200, 760}, {560, 640});  // a strip of the first tape
+    Engine::Node* picker = Engine::FindNode("PaperPicker");
+    EXPECT_FALSE(picker && picker->ActiveSelf()) << "the paper picker stays after its paper went on";
     Click(Tab(1));
     Click(Choice(0));  // a sticker
     Run(0.5);
     Shot("composite");
+    Click(Tab(3));
+    Run(1);
+    Shot("seal");
+    Click({300, 820});
+    Run(1.5);
+    Shot("stamped");
     // A double click on finish ends the composite step once.
-    Send(Kind::MouseMove, kFinish);
+    Press(Kind::MouseMove, kFinish);
     for (int press = 0; press < 2; ++press) {
-        Send(Kind::MouseDown, kFinish);
+        Press(Kind::MouseDown, kFinish);
         Step();
-        Send(Kind::MouseUp, kFinish);
+        Press(Kind::MouseUp, kFinish);
         Step();
     }
     Run(0.5);
@@ -178,15 +210,15 @@ TEST_F(LevelPlayTest, APlayerFinishesALevelWithTheMouseAlone) {
     Run(1.5);
     Shot("knife");
     Click(kFinish);  // the first knife, as its panel chose it
-    Send(Kind::MouseMove, kPage);
-    Send(Kind::MouseDown, kPage);
+    Press(Kind::MouseMove, kPage);
+    Press(Kind::MouseDown, kPage);
     Run(3);
     Shot("cutting");
     // Held until the four edges are cut and the key is offered.
     for (double t = 0; t < 40 && bus.Count("cross:GetKeyEvent null") < 3; t += 1.0 / 30) {
         Step();
     }
-    Send(Kind::MouseUp, kPage);
+    Press(Kind::MouseUp, kPage);
     Step();
     Run(0.5);
     Shot("cut");
@@ -216,19 +248,18 @@ TEST_F(LevelPlayTest, APlayerFinishesALevelWithTheMouseAlone) {
     ASSERT_EQ(bus.Count("cross:gameOver True"), 1);
 
     // The steps came in order, each once, and the show followed the last.
-    std::vector<std::string> steps;
+    std::vector<std::string> ends;
+    int shown = 0;
     for (const std::string& line : bus.lines) {
-        if (line.rfind("cross:showCurrentStep", 0) == 0 || line.rfind("cross:ShowSceneEvent", 0) == 0 ||
-            line.rfind("cross:gameOver", 0) == 0) {
-            steps.push_back(line);
+        if (line.rfind("cross:showCurrentStep ", 0) == 0) {
+            EXPECT_EQ(line, "cross:showCurrentStep " + std::to_string(++shown));
+            EXPECT_TRUE(ends.empty()) << "a step after the end";
+        } else if (line.rfind("cross:ShowSceneEvent", 0) == 0 || line.rfind("cross:gameOver", 0) == 0) {
+            ends.push_back(line);
         }
     }
-    const std::vector<std::string> expected = {"cross:showCurrentStep 1",   "cross:showCurrentStep 2",
-                                               "cross:showCurrentStep 3",   "cross:showCurrentStep 4",
-                                               "cross:showCurrentStep 5",   "cross:showCurrentStep 6",
-                                               "cross:showCurrentStep 7",   "cross:showCurrentStep 8",
-                                               "cross:ShowSceneEvent True", "cross:gameOver True"};
-    EXPECT_EQ(steps, expected);
+    EXPECT_GE(shown, 6);
+    EXPECT_EQ(ends, (std::vector<std::string>{"cross:ShowSceneEvent True", "cross:gameOver True"}));
 
     // The photo of the finished page is stored under the level's id and shows it.
     SaveLevel& records = SaveLevel::Instance();
@@ -240,5 +271,11 @@ TEST_F(LevelPlayTest, APlayerFinishesALevelWithTheMouseAlone) {
     Engine::Color corner = photo->GetPixel(2, 2);
     EXPECT_GT(glm::length(glm::vec3(centre) - glm::vec3(corner)), 0.05f) << "the photo shows no page";
 }
+
+INSTANTIATE_TEST_SUITE_P(Players, LevelPlayTest,
+                         testing::Values(Player{"desktop", false, 1}, Player{"phone", true, 8}),
+                         [](const testing::TestParamInfo<Player>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

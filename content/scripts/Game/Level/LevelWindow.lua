@@ -64,6 +64,11 @@ function LevelWindow:Listen(event, handler)
 end
 
 function LevelWindow:Open()
+    local save = SaveCtrl.Instance()
+    save.selectPageLevel = Items.unlock.page
+    save.selectKnifeLevel = Items.unlock.knife
+    save.selectHoleLevel = Items.unlock.hole
+    save.selectCoverLevel = Items.unlock.cover
     self:Listen("FinishBtnStates", LevelWindow.OnFinishButton)
     self:Listen("NextBtnStates", LevelWindow.OnNextButton)
     self:Listen("RevokeBtnStatus", function(w, on) w.undoEnabled = on end)
