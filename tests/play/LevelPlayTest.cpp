@@ -67,6 +67,7 @@ protected:
         bus.Follow({"showCurrentStep", "FinishStepEvent", "NextStep", "GetKeyFinish", "ShowSceneEvent",
                     "gameOver", "GetKeyEvent"});
         EnterScripts();
+        SaveCtrl::Instance().curLevel = GetParam().level;
         CompIniter::requestedScene = "level";
         Script::HotfixManager::Instance().InvokeStatic("Game.GameStart", "OpenFirstScene", {});
         Step();
@@ -139,6 +140,13 @@ protected:
         const std::filesystem::path folder =
             std::filesystem::path(FOLIO_RES_DIR).parent_path() / "screenshots";
         std::filesystem::create_directories(folder);
+        if (shots == 0) {
+            for (const auto& old : std::filesystem::directory_iterator(folder)) {
+                if (old.path().filename().string().rfind(Prefix(), 0) == 0) {
+                    std::filesystem::remove(old.path());
+                }
+            }
+        }
         char number[16];
         std::snprintf(number, sizeof number, "%02d", ++shots);
         std::ofstream(folder / (Prefix() + number + "-" + name + ".png"), std::ios::binary)
