@@ -18,9 +18,11 @@
 #include "engine/render/Texture.h"
 #include "engine/render/camera/RenderSystem.h"
 #include "engine/resources/Resources.h"
+#include "level/book/BookAniCtrl.h"
 #include "level/director/StepLevel01.h"
 #include "script/host/HotfixManager.h"
 #include "script/lua/ModuleImage.h"
+#include "tools/hole/HoleTrigger.h"
 
 namespace {
 
@@ -244,6 +246,17 @@ TEST_P(LevelPlayTest, APlayerFinishesALevel) {
             Run(0.5);
             Click(kCollectKey);
         }
+    }
+    ASSERT_TRUE(RunUntilAction(7, 30));
+    // Every binding hole shows the punched shape the panel chose first.
+    auto* book = Engine::FindNode("Book")->GetComponent<BookAniCtrl>();
+    ASSERT_FALSE(book->holeTranList.empty());
+    for (const Engine::Ref<Engine::Node>& hole : book->holeTranList) {
+        auto* trigger = hole->GetComponent<HoleTrigger>();
+        ASSERT_TRUE(trigger) << hole->Path();
+        EXPECT_TRUE(trigger->m_isHole);
+        EXPECT_TRUE(hole->FindChild("circle")->ActiveSelf()) << hole->Path();
+        EXPECT_FALSE(hole->FindChild("tip_circle")->ActiveSelf()) << hole->Path();
     }
     ASSERT_TRUE(RunUntilAction(9, 30));
     Run(2);
