@@ -17,6 +17,7 @@
 #include "engine/os/Window.h"
 #include "engine/render/Texture.h"
 #include "engine/render/camera/RenderSystem.h"
+#include "engine/render/renderers/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "level/book/BookAniCtrl.h"
 #include "level/director/StepLevel01.h"
@@ -34,6 +35,7 @@ using Engine::Vector2;
 constexpr Vector2 kFinish{605, 96};
 constexpr Vector2 kCollectKey{375, 587};
 constexpr Vector2 kPage{375, 700};
+constexpr float kTapeWidth = 0.135f;  ///< of the first tape's strip, in the world
 Vector2 Choice(int index) {
     return {69.0f + 102.0f * static_cast<float>(index), 231};
 }
@@ -124,6 +126,7 @@ protected:
         Press(Kind::MouseUp, at);
         Step();
     }
+    /// Moves a pressed pointer from `from` to `to` and lifts it there.
     void Drag(Vector2 from, Vector2 to) {
         Press(Kind::MouseMove, from);
         Press(Kind::MouseDown, from);
@@ -184,7 +187,26 @@ TEST_P(LevelPlayTest, APlayerFinishesALevel) {
     }
     ASSERT_TRUE(RunUntilAction(3));
     Run(0.5);
-    Drag({200, 760}, {560, 640});  // a strip of the first tape
+    // A strip of the first tape: the finger rests to fix its start, then pulls.
+    Press(Kind::MouseMove, {250, 760});
+    Press(Kind::MouseDown, {250, 760});
+    Run(0.8);
+    for (float x = 280; x <= 520; x += 30) {
+        Press(Kind::MouseMove, {x, 760});
+        Step();
+    }
+    Press(Kind::MouseUp, {520, 760});
+    Step();
+    Run(0.5);
+    // The page took the strip in whole, as long as it was laid.
+    Engine::Node* strip = Engine::FindNode("Tape1");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->Parent()->Name(), "tape_catch");
+    auto laid = strip->GetComponent<Engine::MeshRenderer>()->WorldBounds();
+    ASSERT_TRUE(laid);
+    // The tape's own width, and about the length pulled: nothing shrank when the page took it.
+    EXPECT_NEAR(std::min(laid->Size().x, laid->Size().z), kTapeWidth, 0.01f);
+    EXPECT_GT(std::max(laid->Size().x, laid->Size().z), 0.5f);
     Engine::Node* picker = Engine::FindNode("PaperPicker");
     EXPECT_FALSE(picker && picker->ActiveSelf()) << "the paper picker stays after its paper went on";
     Click(Tab(1));
