@@ -16,7 +16,7 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 collect="1x1+330+747"
 pixel() { convert "$1" -crop "$collect" -depth 8 txt:- | tail -n 1; }
 
-"$folio" --data "$work/data" --scene level --frames 900 --screenshot "$work/after.png" >"$work/log" 2>&1 &
+"$folio" --data "$work/data" --scene level --frames 540 --screenshot "$work/after.png" >"$work/log" 2>&1 &
 game=$!
 window=""
 for _ in $(seq 100); do
