@@ -30,14 +30,17 @@ protected:
         }
         Script::HotfixManager::Instance().Initialize();
         Script::HotfixManager::Instance().InitApp(image.Serialize(), std::nullopt);
-        auto app =
-            std::static_pointer_cast<Script::HotfixApp_SCVM>(Script::HotfixManager::Instance().GetApp());
-        app->Domain()->Run("open", "Game.openWindow = Game.LevelWindow() Game.openWindow:Open()");
+        window = Script::HotfixManager::Instance().Instantiate("Game.LevelWindow", {});
+        Script::HotfixManager::Instance().Invoke(window, "Open", {});
     }
     void TearDown() override {
+        window.reset();
         Script::HotfixManager::Instance().Reload();
         LevelFixture::TearDown();
     }
+    void Call(const char* method) { Script::HotfixManager::Instance().Invoke(window, method, {}); }
+
+    std::shared_ptr<Script::HotfixObject> window;
 };
 
 TEST_F(LevelWindowTest, EachPanelMakesItsFirstChoiceAsItOpens) {
@@ -56,7 +59,11 @@ TEST_F(LevelWindowTest, EachPanelMakesItsFirstChoiceAsItOpens) {
     EXPECT_EQ(papers[0]->materialName, "paper_cream");
     EXPECT_EQ(papers[0]->isSelect, 1);
 
+    // The key waits for the player to collect it, once.
     Oru::CrossCtxEvtManager::PubEvt("GetKeyEvent", Engine::Value());
+    EXPECT_TRUE(heard["GetKeyFinish"].empty());
+    Call("CollectKey");
+    Call("CollectKey");
     EXPECT_EQ(heard["GetKeyFinish"].size(), 1u);
 
     Oru::CrossCtxEvtManager::PubEvt("CompositePanelEvent", true);
@@ -75,6 +82,39 @@ TEST_F(LevelWindowTest, EachPanelMakesItsFirstChoiceAsItOpens) {
     EXPECT_EQ(heard["SelectFinalResult"].at(0).AsInt(), 1);
     EXPECT_EQ(heard["SetPendantShow"].at(0).AsString(), "pendant_bell");
     EXPECT_EQ(heard["SelectCoverShow"].at(0).AsString(), "cover_flower");
+}
+
+TEST_F(LevelWindowTest, APressRepeatedAtOnceCountsOnce) {
+    int finishes = 0;
+    int undos = 0;
+    Oru::CrossCtxEvtManager::AddEvtListener("FinishStepEvent",
+                                            Oru::ObjEvtListener([&](const Engine::Value&) { ++finishes; }));
+    Oru::CrossCtxEvtManager::AddEvtListener("RevokeBtnEvent",
+                                            Oru::ObjEvtListener([&](const Engine::Value&) { ++undos; }));
+    Call("PressFinish");
+    EXPECT_EQ(finishes, 0) << "finish before the level enabled it";
+
+    Oru::CrossCtxEvtManager::PubEvt("FinishBtnStates", true);
+    Call("PressFinish");
+    Step();
+    Call("PressFinish");
+    EXPECT_EQ(finishes, 1);
+    Run(1);
+    Call("PressFinish");
+    EXPECT_EQ(finishes, 1) << "finish stays off until the next step enables it";
+    Oru::CrossCtxEvtManager::PubEvt("FinishBtnStates", true);
+    Call("PressFinish");
+    EXPECT_EQ(finishes, 2);
+
+    Oru::CrossCtxEvtManager::PubEvt("RevokeBtnStatus", true);
+    Run(1);
+    Call("PressUndo");
+    Step();
+    Call("PressUndo");
+    EXPECT_EQ(undos, 1);
+    Run(1);
+    Call("PressUndo");
+    EXPECT_EQ(undos, 2) << "a later press undoes the next item";
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ function GameStart.OpenFirstScene()
     else
         SceneManager.LoadScene(scene)
     end
+    GameStart.level:Refresh()
 end
 
 return GameStart

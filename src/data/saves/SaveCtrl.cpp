@@ -118,6 +118,8 @@ void SaveCtrl::Describe(Engine::TypeBuilder<SaveCtrl>& type) {
         .Field("selectCoverLevel", &SaveCtrl::selectCoverLevel)
         .Field("curLevel", &SaveCtrl::curLevel)
         .Field("customizeTextMaxNum", &SaveCtrl::customizeTextMaxNum)
+        .Static(
+            "Instance", +[] { return &Instance(); })
         .Method("GetCustomizeTextList", &SaveCtrl::GetCustomizeTextList)
         .Method("GetPrinterTexTextList", &SaveCtrl::GetPrinterTexTextList)
         .Method("AddCustomizeText", &SaveCtrl::AddCustomizeText)

@@ -121,6 +121,14 @@ void TapeCtrl::FinishStep(const Engine::Value&) {
     GetNode().SetActive(false);
 }
 
+// The page adopts a strip as soon as it touches it, under the page's scaled
+// mesh; the strip's size is meant in the world, whoever its parent is.
+void TapeCtrl::SetWorldScale(Engine::Node& strip, Vector3 scale) {
+    Engine::Node* parent = strip.Parent();
+    Vector3 parentScale = parent ? parent->LossyScale() : Vector3(1.0f);
+    strip.SetLocalScale(scale / parentScale);
+}
+
 Engine::Node& TapeCtrl::StripParent() const {
     return hierarchyCtrl->GetNode();
 }
@@ -343,7 +351,7 @@ void TapeCtrl::SetInitPos(Vector3 start) {
     }
     Engine::Node& node = strip->GetNode();
     node.SetActive(true);
-    node.SetLocalScale({0, 1, 1});
+    SetWorldScale(node, {0, 1, 1});
     m_initPos = start;
     node.SetPosition(start);
     hierarchyCtrl->AddItem(&node);
@@ -392,7 +400,7 @@ void TapeCtrl::ActionTape(Vector3 end) {
     Vector3 d = e - m_initPos;
     float length = glm::length(d);
     Engine::Node& node = strip->GetNode();
-    node.SetLocalScale({length * m_tapeVal, 1, 1});
+    SetWorldScale(node, {length * m_tapeVal, 1, 1});
     if (auto material = strip->material()) {
         Engine::Vector4 tiling = material->GetTextureTransform(ToolKit::kMainTexture);
         material->SetTextureTransform(ToolKit::kMainTexture, {length * m_tapeVal, 1, tiling.z, tiling.w});

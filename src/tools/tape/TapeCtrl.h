@@ -122,5 +122,6 @@ private:
     void ResetDispenserRoll();
     void SetStripQueue(int queue);
     void ShowDispenser(std::size_t index);
+    static void SetWorldScale(Engine::Node& strip, Engine::Vector3 scale);
     Engine::Node& StripParent() const;
 };

@@ -1,12 +1,40 @@
 -- The book level as the player sees it: the finish, next, preview and undo
 -- buttons, the step and progress display, the tool panels with their first
--- choice made as they open, the hints and the key reward. It hears the level
--- on the game-wide bus and answers there.
+-- choice made as they open, the text entry of the label printer, the hints
+-- with their hand, and the key reward. It hears the level on the game-wide
+-- bus, answers there, and draws on the level scene's canvas "LevelUI".
 local Items = require("Game.Level.LevelItems")
+local HintHand = require("Game.Level.HintHand")
 local LevelWindow = class("Game.LevelWindow")
 
-local COMPOSITE_TAPE = 1
+local UI_ROOT = "LevelUI"
+local CHOICE_SLOTS = 7
+-- A second press inside this many seconds is the same press.
+local PRESS_GAP = 0.4
 local SHOW_PENDANTS = 1
+local SHOW_SCENE = "show"
+local PANEL = {tape = 1, sticker = 2, flower = 3, seal = 5}
+
+-- The hint line for each tutorial kind the level shows.
+local HINTS = {
+    [1] = "Drag the tape across the page",
+    [2] = "Pinch to resize, twist to turn",
+    [3] = "Tap the page to stamp",
+    [4] = "Hold to cut along the edge",
+    [5] = "Tap to punch a hole",
+    [6] = "Tap a paper to choose it",
+    [7] = "Swipe to tear out the old page",
+}
+-- Where the hand stands for each kind, from the screen's centre, and how it moves.
+local HAND_POSES = {
+    [1] = {Vector3(-120, -60, 0), Vector3(160, 0, 0)},
+    [2] = {Vector3(40, -80, 0), Vector3(50, 50, 0)},
+    [3] = {Vector3(0, -80, 0), Vector3(0, 40, 0)},
+    [4] = {Vector3(0, -420, 0), Vector3(0, 20, 0)},
+    [5] = {Vector3(0, -200, 0), Vector3(0, 40, 0)},
+    [6] = {Vector3(0, 180, 0), Vector3(0, 40, 0)},
+    [7] = {Vector3(-140, -40, 0), Vector3(300, 0, 0)},
+}
 
 function LevelWindow:ctor()
     self.finishEnabled = false
@@ -19,17 +47,29 @@ function LevelWindow:ctor()
     self.hint = nil
     self.keys = 0
     self.panel = nil
+    self.compositeDone = false
+    self.printing = false
+    self.lastPress = -1
     self.listeners = {}
+    self.ui = nil
 end
 
 function LevelWindow:Listen(event, handler)
-    local listener = function(payload) handler(self, payload) end
+    local listener = function(payload)
+        handler(self, payload)
+        self:Refresh()
+    end
     self.listeners[#self.listeners + 1] = {event, listener}
     Oru.CrossCtxEvtManager.AddEvtListener(event, listener)
 end
 
 function LevelWindow:Open()
-    self:Listen("FinishBtnStates", function(w, on) w.finishEnabled = on end)
+    local save = SaveCtrl.Instance()
+    save.selectPageLevel = Items.unlock.page
+    save.selectKnifeLevel = Items.unlock.knife
+    save.selectHoleLevel = Items.unlock.hole
+    save.selectCoverLevel = Items.unlock.cover
+    self:Listen("FinishBtnStates", LevelWindow.OnFinishButton)
     self:Listen("NextBtnStates", LevelWindow.OnNextButton)
     self:Listen("RevokeBtnStatus", function(w, on) w.undoEnabled = on end)
     self:Listen("ShowPreviewEvent", function(w, on) w.previewShown = on end)
@@ -40,13 +80,17 @@ function LevelWindow:Open()
     self:Listen("tutorial_hidestep", function(w, kind)
         if w.hint == tonumber(kind) then w.hint = nil end
     end)
-    self:Listen("GetKeyEvent", LevelWindow.OnKeyReward)
+    self:Listen("GetKeyEvent", LevelWindow.OnKeyOffered)
     self:Listen("CompositePanelEvent", LevelWindow.OnCompositePanel)
     self:Listen("TapeBtnStatus", LevelWindow.OnTapePanel)
     self:Listen("SealItemEvent", LevelWindow.OnSealPanel)
     self:Listen("CutToolEvent", LevelWindow.OnKnifePanel)
     self:Listen("HoleShapeEvent", LevelWindow.OnHolePanel)
     self:Listen("SelectFinalMake", LevelWindow.OnFinalPanel)
+    self:Listen("ShowPritnerEnter", function(w) w.printing = true end)
+    self:Listen("PrinterMakeFinish", function(w) w.printing = false end)
+    self:Listen("ShowSceneEvent", LevelWindow.OnLevelDone)
+    self:Listen("gameOver", LevelWindow.SavePhoto)
 end
 
 function LevelWindow:Close()
@@ -54,29 +98,59 @@ function LevelWindow:Close()
         Oru.CrossCtxEvtManager.RemoveEvtListener(entry[1], entry[2])
     end
     self.listeners = {}
+    self.ui = nil
 end
 
--- The buttons.
-function LevelWindow:PressFinish()
-    if self.finishEnabled or self.nextEnabled then
-        Oru.CrossCtxEvtManager.PubEvt("FinishStepEvent", nil)
+-- The buttons. A press that repeats within the gap, or one on a button the
+-- level has not enabled, does nothing; finish and next go off until the level
+-- enables them again, so a double tap never finishes two steps.
+function LevelWindow:Pressed()
+    local now = Time.UnscaledTime()
+    if self.lastPress >= 0 and now - self.lastPress < PRESS_GAP then
+        return false
     end
+    self.lastPress = now
+    return true
+end
+
+function LevelWindow:PressFinish()
+    if not (self.finishEnabled or self.nextEnabled) or not self:Pressed() then return end
+    self.finishEnabled = false
+    self.nextEnabled = false
+    if self.panel == "title" or self.panel == "composite" or self.panel == "final" then
+        self.panel = nil
+    end
+    self:Refresh()
+    Oru.CrossCtxEvtManager.PubEvt("FinishStepEvent", nil)
 end
 
 function LevelWindow:PressUndo()
-    if self.undoEnabled then
+    if self.undoEnabled and self:Pressed() then
         Oru.CrossCtxEvtManager.PubEvt("RevokeBtnEvent", nil)
     end
 end
 
 function LevelWindow:PressPreview()
-    Oru.CrossCtxEvtManager.PubEvt("ClickPreviewEvent", nil)
+    if self:Pressed() then
+        Oru.CrossCtxEvtManager.PubEvt("ClickPreviewEvent", nil)
+    end
+end
+
+function LevelWindow:OnFinishButton(on)
+    self.finishEnabled = on
+    -- The title step is the one that enables finish with no panel of its own.
+    if on and self.compositeDone and not self.titleDone and self.panel == nil then
+        self.titleDone = true
+        self.panel = "title"
+        self.tab = "titles"
+    end
 end
 
 -- The paper picker asks for its papers as it starts.
 function LevelWindow:OnNextButton(on)
     self.nextEnabled = on
-    if self.panel == "paper" then return end
+    if self.paperOffered then return end
+    self.paperOffered = true
     self.panel = "paper"
     local papers = {}
     for i, paper in ipairs(Items.papers) do
@@ -89,15 +163,36 @@ function LevelWindow:OnNextButton(on)
     Oru.CrossCtxEvtManager.PubEvt("CreateSelectPage", papers)
 end
 
-function LevelWindow:OnKeyReward()
+function LevelWindow:OnKeyOffered()
+    self.keyOffered = true
+end
+
+function LevelWindow:CollectKey()
+    if not self.keyOffered then return end
+    self.keyOffered = false
     self.keys = self.keys + 1
+    self:Refresh()
     Oru.CrossCtxEvtManager.PubEvt("GetKeyFinish", nil)
 end
 
 function LevelWindow:OnCompositePanel(open)
-    if not open then return end
+    if not open then
+        self.compositeDone = true
+        if self.panel == "composite" then self.panel = nil end
+        return
+    end
     self.panel = "composite"
-    Oru.CrossCtxEvtManager.PubEvt("SelectCompositePanel", COMPOSITE_TAPE)
+    self:ChooseTab("tape")
+end
+
+-- The composite step's tabs switch the tool on the page.
+function LevelWindow:ChooseTab(tab)
+    self.tab = tab
+    if PANEL[tab] then
+        Oru.CrossCtxEvtManager.PubEvt("SelectCompositePanel", PANEL[tab])
+    elseif tab == "printer" then
+        Oru.CrossCtxEvtManager.PubEvt("ShowPritnerEvent", nil)
+    end
 end
 
 function LevelWindow:ChooseTape(index)
@@ -116,6 +211,10 @@ function LevelWindow:AddSticker(index)
     Oru.CrossCtxEvtManager.PubEvt("StickerCreateEvent", Items.stickers[index])
 end
 
+function LevelWindow:AddFlower(index)
+    Oru.CrossCtxEvtManager.PubEvt("StickerCreateEvent", Items.flowers[index])
+end
+
 function LevelWindow:AddTitle(index)
     local title = Items.titles[index]
     local info = TexTureInfo()
@@ -124,20 +223,26 @@ function LevelWindow:AddTitle(index)
     Oru.CrossCtxEvtManager.PubEvt("StickerCreateEvent", info)
 end
 
-function LevelWindow:OnSealPanel(open)
-    if not open then return end
-    local seal = Items.seals[1]
+function LevelWindow:ChooseSeal(index)
+    local seal = Items.seals[index]
     local info = SealInfo()
     info.sealObj = seal.model
     info.sealItem = seal.face
     Oru.CrossCtxEvtManager.PubEvt("SealItemShow", info)
-    Oru.CrossCtxEvtManager.PubEvt("SealColorShow", Items.inks[1])
 end
 
-function LevelWindow:OnKnifePanel(open)
+function LevelWindow:ChooseInk(index)
+    Oru.CrossCtxEvtManager.PubEvt("SealColorShow", Items.inks[index])
+end
+
+function LevelWindow:OnSealPanel(open)
     if not open then return end
-    self.panel = "knife"
-    local knife = Items.knives[1]
+    self:ChooseSeal(1)
+    self:ChooseInk(1)
+end
+
+function LevelWindow:ChooseKnife(index)
+    local knife = Items.knives[index]
     local info = CutInfo()
     info.knife = knife.knife
     info.value = knife.line
@@ -145,14 +250,30 @@ function LevelWindow:OnKnifePanel(open)
     Oru.CrossCtxEvtManager.PubEvt("CutToolShow", info)
 end
 
-function LevelWindow:OnHolePanel(open)
-    if not open then return end
-    self.panel = "hole"
-    local hole = Items.holes[1]
+function LevelWindow:OnKnifePanel(open)
+    if not open then
+        if self.panel == "knife" then self.panel = nil end
+        return
+    end
+    self.panel = "knife"
+    self:ChooseKnife(1)
+end
+
+function LevelWindow:ChooseHole(index)
+    local hole = Items.holes[index]
     local info = HoleInfo()
     info.holeName = hole.shape
     info.puncherName = hole.puncher
     Oru.CrossCtxEvtManager.PubEvt("HoleShapeShow", info)
+end
+
+function LevelWindow:OnHolePanel(open)
+    if not open then
+        if self.panel == "hole" then self.panel = nil end
+        return
+    end
+    self.panel = "hole"
+    self:ChooseHole(1)
 end
 
 function LevelWindow:OnFinalPanel()
@@ -160,6 +281,187 @@ function LevelWindow:OnFinalPanel()
     Oru.CrossCtxEvtManager.PubEvt("SelectFinalResult", SHOW_PENDANTS)
     Oru.CrossCtxEvtManager.PubEvt("SetPendantShow", Items.pendants[1])
     Oru.CrossCtxEvtManager.PubEvt("SelectCoverShow", Items.covers[1])
+end
+
+-- The label printer's text goes onto its display and is confirmed when the
+-- print button is pressed.
+function LevelWindow:TypeLabel(text)
+    Oru.CrossCtxEvtManager.PubEvt("UpdatePrinterEvent", text)
+end
+
+function LevelWindow:PrintLabel()
+    local field = self.ui and self.ui.field
+    local text = field and field.text or ""
+    if text == "" or not self:Pressed() then return end
+    self.printing = false
+    self:Refresh()
+    self:TypeLabel(text)
+    Oru.CrossCtxEvtManager.PubEvt("EditTextFinish", text)
+end
+
+-- What the current panel offers, as (label, action) pairs.
+function LevelWindow:Choices()
+    local list = {}
+    local function add(label, action) list[#list + 1] = {label, action} end
+    if self.panel == "composite" and self.tab == "tape" then
+        for i, tape in ipairs(Items.tapes) do add(tape.label, function(w) w:ChooseTape(i) end) end
+    elseif self.panel == "composite" and self.tab == "sticker" then
+        for i, name in ipairs(Items.stickers) do add(name, function(w) w:AddSticker(i) end) end
+    elseif self.panel == "composite" and self.tab == "flower" then
+        for i, name in ipairs(Items.flowers) do
+            add(string.gsub(name, "^flower_", ""), function(w) w:AddFlower(i) end)
+        end
+    elseif self.panel == "composite" and self.tab == "seal" then
+        for i, seal in ipairs(Items.seals) do add(seal.label, function(w) w:ChooseSeal(i) end) end
+        for i, ink in ipairs(Items.inkNames) do add(ink, function(w) w:ChooseInk(i) end) end
+    elseif self.panel == "title" and self.tab == "titles" then
+        for i, title in ipairs(Items.titles) do add(title.label, function(w) w:AddTitle(i) end) end
+    elseif self.panel == "knife" then
+        for i, knife in ipairs(Items.knives) do add(knife.label, function(w) w:ChooseKnife(i) end) end
+    elseif self.panel == "hole" then
+        for i, hole in ipairs(Items.holes) do add(hole.shape, function(w) w:ChooseHole(i) end) end
+    elseif self.panel == "final" then
+        for _, pendant in ipairs(Items.pendants) do
+            add(string.gsub(pendant, "^pendant_", ""), function()
+                Oru.CrossCtxEvtManager.PubEvt("SetPendantShow", pendant)
+            end)
+        end
+        for _, cover in ipairs(Items.covers) do
+            add(string.gsub(cover, "^cover_", "") .. " cover", function()
+                Oru.CrossCtxEvtManager.PubEvt("SelectCoverShow", cover)
+            end)
+        end
+    end
+    return list
+end
+
+local TAB_NAMES = {"tape", "sticker", "flower", "seal", "titles", "printer"}
+local PANEL_TITLES = {
+    tape = "Tape", sticker = "Stickers", flower = "Dried flowers", seal = "Seal and ink",
+    titles = "Titles", printer = "Label printer", knife = "Knife", hole = "Hole punch", final = "Pendant and cover",
+}
+
+-- Finds the canvas once the level scene is there; clicks are wired once.
+function LevelWindow:Bind()
+    if self.ui and IsAlive(self.ui.root) then return self.ui end
+    self.ui = nil
+    local root = Node.Find(UI_ROOT)
+    if not root then return nil end
+    local function child(path) return root:FindChild(path) end
+    local function text(path) return child(path):GetComponent(Text) end
+    local ui = {
+        root = root,
+        step = text("Top/Step"),
+        fill = child("Top/Bar/Fill"):GetComponent(Image),
+        keyCount = text("Top/Key/Count"),
+        hint = child("Hint"),
+        hintLine = text("Hint/Line"),
+        hand = child("Hand"),
+        choices = child("Choices"),
+        choicesTitle = text("Choices/Title"),
+        tabs = child("Tabs"),
+        entry = child("TextEntry"),
+        field = child("TextEntry/Field"):GetComponent(InputField),
+        finish = child("Bottom/Finish"),
+        nextButton = child("Bottom/Next"),
+        undo = child("Bottom/Undo"),
+        preview = child("Bottom/Preview"),
+        key = child("KeyReward"),
+        slots = {},
+        tabButtons = {},
+    }
+    local window = self
+    local function onClick(node, action)
+        EventListener.Get(node).onClick = function(_, _) action(window) end
+    end
+    onClick(ui.finish, LevelWindow.PressFinish)
+    onClick(ui.nextButton, LevelWindow.PressFinish)
+    onClick(ui.undo, LevelWindow.PressUndo)
+    onClick(ui.preview, LevelWindow.PressPreview)
+    onClick(child("KeyReward/Card/Collect"), LevelWindow.CollectKey)
+    onClick(child("TextEntry/Print"), LevelWindow.PrintLabel)
+    for i = 1, CHOICE_SLOTS do
+        local slot = child("Choices/Choice" .. (i - 1))
+        ui.slots[i] = {node = slot, label = slot:FindChild("Label"):GetComponent(Text)}
+        onClick(slot, function(w)
+            local choice = w.offered and w.offered[i]
+            if choice then choice[2](w) end
+        end)
+    end
+    for i, tab in ipairs(TAB_NAMES) do
+        ui.tabButtons[tab] = child("Tabs/Tab" .. (i - 1))
+        onClick(ui.tabButtons[tab], function(w)
+            w:ChooseTab(tab)
+            w:Refresh()
+        end)
+    end
+    self.hand = SceneNodeExtension.AddHotFixComponent(ui.hand, HintHand())
+    self.ui = ui
+    return ui
+end
+
+function LevelWindow:Refresh()
+    local ui = self:Bind()
+    if not ui then return end
+    ui.step.text = self.totalSteps > 0 and string.format("Step %d / %d", self.currentStep, self.totalSteps) or ""
+    ui.fill.fillAmount = self.totalSteps > 0 and self.currentStep / self.totalSteps or 0
+    ui.keyCount.text = tostring(self.keys)
+    ui.finish:SetActive(self.finishEnabled and not self.nextEnabled)
+    ui.nextButton:SetActive(self.nextEnabled)
+    ui.undo:SetActive(self.undoEnabled)
+    ui.preview:SetActive(self.previewShown)
+    ui.key:SetActive(self.keyOffered == true)
+    self:RefreshHint(ui)
+    self:RefreshPanel(ui)
+end
+
+function LevelWindow:RefreshHint(ui)
+    local line = self.hint and HINTS[self.hint]
+    ui.hint:SetActive(line ~= nil)
+    ui.hintLine.text = line or ""
+    local pose = line and HAND_POSES[self.hint]
+    ui.hand:SetActive(pose ~= nil)
+    if pose then self.hand:Show(pose[1], pose[2]) end
+end
+
+function LevelWindow:RefreshPanel(ui)
+    local tabbed = self.panel == "composite" or self.panel == "title"
+    ui.tabs:SetActive(tabbed)
+    for i, tab in ipairs(TAB_NAMES) do
+        local own = (self.panel == "composite" and i <= 4) or (self.panel == "title" and i > 4)
+        ui.tabButtons[tab]:SetActive(own)
+    end
+    ui.entry:SetActive(self.panel == "title" and self.tab == "printer" and self.printing)
+    self.offered = self:Choices()
+    ui.choices:SetActive(#self.offered > 0)
+    local key = tabbed and self.tab or self.panel
+    ui.choicesTitle.text = PANEL_TITLES[key] or ""
+    for i, slot in ipairs(ui.slots) do
+        local choice = self.offered[i]
+        slot.node:SetActive(choice ~= nil)
+        slot.label.text = choice and choice[1] or ""
+    end
+end
+
+-- The level is over: its photo is taken now, while the page is still on
+-- the desk, and saved once the show has ended.
+function LevelWindow:OnLevelDone()
+    self.panel = nil
+    self.finishEnabled = false
+    local level = Node.Find("Level")
+    local service = level and level:GetComponent(LvMgr)
+    local camera = service and service.photoCamera
+    if camera then
+        camera:InitPhoto()
+        self.photo = camera:TakePhoto()
+    end
+    SceneManager.LoadScene(SHOW_SCENE)
+end
+
+function LevelWindow:SavePhoto()
+    if not self.photo then return end
+    SaveLevel.Instance():Save(SaveCtrl.Instance().curLevel, self.photo)
+    self.photo = nil
 end
 
 return LevelWindow
