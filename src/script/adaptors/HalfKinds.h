@@ -17,10 +17,23 @@ public:
         if (!anchor) {
             anchor = std::make_shared<Anchor>(Anchor{instance, owner});
             m_anchor = anchor;
+            m_anchorAddress = anchor.get();
         }
         HostRecords::Declare<Self>();
         return Engine::Value(
             Engine::Boxed{std::shared_ptr<void>(anchor, static_cast<Self*>(this)), &typeid(Self)});
+    }
+    /// While host code holds a handle, its anchor gives the script object
+    /// without a lookup in the domain.
+    ScriptObject Instance() const override {
+        if (std::shared_ptr<Anchor> anchor = m_anchor.lock(); anchor && anchor->instance->IsAlive()) {
+            return anchor->instance;
+        }
+        return ScriptHalf::Instance();
+    }
+    /// Main thread only: the anchor outlives this call while it has not expired.
+    const ScriptRef* HeldInstance() const override {
+        return m_anchor.expired() ? nullptr : m_anchorAddress->instance.get();
     }
 
 private:
@@ -29,6 +42,7 @@ private:
         std::shared_ptr<void> owner;
     };
     std::weak_ptr<Anchor> m_anchor;
+    Anchor* m_anchorAddress = nullptr;  ///< valid while m_anchor has not expired
 };
 
 /// Mixin of component halves: the scene owns them; host code holds a Ref.

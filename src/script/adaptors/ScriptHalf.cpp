@@ -9,6 +9,7 @@ ScriptHalf::~ScriptHalf() = default;
 
 void ScriptHalf::Bind(const std::shared_ptr<LuaDomain>& domain, ScriptObject keep) {
     m_domain = domain;
+    m_domainAddress = domain.get();
     m_keep = std::move(keep);
 }
 
@@ -47,18 +48,26 @@ bool ScriptHalf::Resolve(ForwardedMethod& m, bool once) {
         return false;
     }
     m.looked = true;
+    // Looking again finds nothing new until a script class gains a member.
+    if (m_domain.expired() || m.missedAt == m_domainAddress->ClassEdits()) {
+        return false;
+    }
     ScriptObject instance = Instance();
     if (!instance) {
         return false;
     }
-    m.method = Domain()->FindMethod(*instance, m.name, m.params);
+    m.method = m_domainAddress->FindMethod(*instance, m.name, m.params);
+    m.missedAt = m.method ? 0 : m_domainAddress->ClassEdits();
     return m.method != nullptr;
 }
 
 Engine::Value ScriptHalf::Run(ForwardedMethod& m, std::span<const Engine::Value> args) {
+    if (const ScriptRef* held = HeldInstance(); held && held->KeptDomain()) {
+        return held->KeptDomain()->Call(*m.method, held, args);  // the common case, without lookups
+    }
     ScriptObject instance = Instance();
-    std::shared_ptr<LuaDomain> domain = Domain();
-    if (!instance || !domain) {
+    std::shared_ptr<LuaDomain> domain = instance ? instance->Domain() : nullptr;
+    if (!domain) {
         return {};
     }
     return domain->Call(*m.method, instance.get(), args);

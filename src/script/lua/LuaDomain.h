@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,6 +87,10 @@ public:
     std::size_t MemoryBytes() const;
     /// Runs a full collection: unreachable script objects let go of what they hold.
     void CollectGarbage();
+    /// Grows whenever a script class gains a member, so a method lookup that
+    /// found nothing stays valid while this is unchanged.
+    std::uint64_t ClassEdits() const { return m_classEdits; }
+    void NoteClassEdit() { ++m_classEdits; }
 
     /// Bound to the domain's life: callbacks made from script functions target it.
     Engine::Object* Anchor() const { return m_anchor.get(); }
@@ -100,6 +105,7 @@ private:
     std::unique_ptr<Engine::Object> m_anchor;
     std::vector<std::shared_ptr<CrossBindingAdaptor>> m_adaptors;
     std::map<std::type_index, std::shared_ptr<const CallbackShape>> m_shapes;
+    std::uint64_t m_classEdits = 1;
 };
 
 }  // namespace Script
