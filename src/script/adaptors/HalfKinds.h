@@ -17,7 +17,7 @@ public:
         if (!anchor) {
             anchor = std::make_shared<Anchor>(Anchor{instance, owner});
             m_anchor = anchor;
-            m_anchorAddress = anchor.get();
+            m_anchorSlot = instance->RegistryRef();
         }
         HostRecords::Declare<Self>();
         return Engine::Value(
@@ -31,10 +31,8 @@ public:
         }
         return ScriptHalf::Instance();
     }
-    /// Main thread only: the anchor outlives this call while it has not expired.
-    const ScriptRef* HeldInstance() const override {
-        return m_anchor.expired() ? nullptr : m_anchorAddress->instance.get();
-    }
+    /// The anchor's slot stays valid while the anchor has not expired.
+    int HeldInstanceSlot() const override { return m_anchor.expired() ? 0 : m_anchorSlot; }
 
 private:
     struct Anchor {
@@ -42,7 +40,7 @@ private:
         std::shared_ptr<void> owner;
     };
     std::weak_ptr<Anchor> m_anchor;
-    Anchor* m_anchorAddress = nullptr;  ///< valid while m_anchor has not expired
+    int m_anchorSlot = 0;  ///< the registry slot of the anchor's script object
 };
 
 /// Mixin of component halves: the scene owns them; host code holds a Ref.

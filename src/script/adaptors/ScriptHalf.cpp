@@ -41,7 +41,7 @@ std::string ScriptHalf::ScriptText() const {
 }
 
 bool ScriptHalf::Resolve(ForwardedMethod& m, bool once) {
-    if (m.method && m.method->IsAlive()) {
+    if (m.method && !m_domain.expired()) {  // the method lives in this half's domain
         return true;
     }
     if (once && m.looked) {
@@ -58,12 +58,13 @@ bool ScriptHalf::Resolve(ForwardedMethod& m, bool once) {
     }
     m.method = m_domainAddress->FindMethod(*instance, m.name, m.params);
     m.missedAt = m.method ? 0 : m_domainAddress->ClassEdits();
+    m.methodSlot = m.method ? m.method->RegistryRef() : 0;
     return m.method != nullptr;
 }
 
 Engine::Value ScriptHalf::Run(ForwardedMethod& m, std::span<const Engine::Value> args) {
-    if (const ScriptRef* held = HeldInstance(); held && held->KeptDomain()) {
-        return held->KeptDomain()->Call(*m.method, held, args);  // the common case, without lookups
+    if (int held = HeldInstanceSlot(); held != 0 && !m_domain.expired()) {
+        return m_domainAddress->CallSlots(m.methodSlot, held, args);  // the common case, without lookups
     }
     ScriptObject instance = Instance();
     std::shared_ptr<LuaDomain> domain = instance ? instance->Domain() : nullptr;

@@ -19,6 +19,7 @@ struct ForwardedMethod {
     bool entered = false;        ///< the script method is running (guarded form)
     bool looked = false;         ///< the lookup was made (looked-up-once form)
     std::uint64_t missedAt = 0;  ///< the domain's class edits when a lookup last found nothing
+    int methodSlot = 0;          ///< the method's registry slot, valid while `method` is set
 };
 
 /// The host half of a script object whose class derives from a host base:
@@ -38,8 +39,9 @@ public:
     std::shared_ptr<LuaDomain> Domain() const { return m_domain.lock(); }
     /// The script object, or null when it or its domain is gone.
     virtual ScriptObject Instance() const;
-    /// The script object when this half holds it (so no lookup is needed), else null.
-    virtual const ScriptRef* HeldInstance() const { return m_keep.get(); }
+    /// The registry slot of the script object when this half holds it (so no
+    /// lookup is needed), else 0.
+    virtual int HeldInstanceSlot() const { return m_keep ? m_keep->RegistryRef() : 0; }
     std::string ScriptClassName() const;
     /// The script object's text form: its class's ToString, else the class's full name.
     std::string ScriptText() const;

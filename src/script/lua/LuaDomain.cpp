@@ -365,16 +365,21 @@ ScriptObject LuaDomain::FindMethod(const ScriptRef& instance, std::string_view n
 }
 
 Value LuaDomain::Call(const ScriptRef& function, const ScriptRef* self, std::span<const Value> args) {
+    return CallSlots(function.RegistryRef(), self ? self->RegistryRef() : LUA_NOREF, args);
+}
+
+Value LuaDomain::CallSlots(int function, int self, std::span<const Value> args) {
     std::shared_ptr<LuaDomain> keep = shared_from_this();  // a script may drop the last other holder
     lua_State* L = m_state;
     int handler = lua_gettop(L) + 1;  // in place before the call, so nothing on the stack moves
     lua_pushcfunction(L, Traceback);
-    PushRef(L, function);
-    if (self) {
-        PushRef(L, *self);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, function);
+    bool withSelf = self != LUA_NOREF;
+    if (withSelf) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, self);
     }
     PushArgs(L, args);
-    CallWithTraceback(L, handler, static_cast<int>(args.size()) + (self ? 1 : 0), 1);
+    CallWithTraceback(L, handler, static_cast<int>(args.size()) + (withSelf ? 1 : 0), 1);
     if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
         return {};

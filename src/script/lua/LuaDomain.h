@@ -62,6 +62,8 @@ public:
     ScriptObject FindMethod(const ScriptRef& instance, std::string_view name, int params);
     /// Calls a script function, with `self` first when given.
     Engine::Value Call(const ScriptRef& function, const ScriptRef* self, std::span<const Engine::Value> args);
+    /// As Call, with function and self given by the registry slots of live handles.
+    Engine::Value CallSlots(int function, int self, std::span<const Engine::Value> args);
     /// A method's parameter count: its Lua arity without self; -1 for varargs.
     int ParamCount(const ScriptRef& function);
     std::string ClassNameOf(const ScriptRef& instance);
