@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
+#include <lua.hpp>
 
 #include "app/Registration.h"
+#include "engine/scene/Frame.h"
 #include "engine/scene/Node.h"
 #include "net/sproto/SprotoCodec.h"
 #include "script/host/HotfixManager.h"
@@ -51,6 +53,77 @@ void ScriptTouchesNode(benchmark::State& state) {
     Script::HotfixManager::Instance().Reload();
 }
 BENCHMARK(ScriptTouchesNode);
+
+constexpr int kBehaviours = 10000;
+
+/// What each behaviour does per frame, in both forms below.
+constexpr const char* kCounterSource = R"(
+    local Counter = class("Game.Counter", CompLikeEntity)
+    function Counter:ctor() self.count = 0 end
+    function Counter:Start() self.needUpdate = true end
+    function Counter:Update() self.count = self.count + 1 end
+    function Counter.Place(node, count)
+        for i = 1, count do SceneNodeExtension.AddHotFixComponent(node, Game.Counter()) end
+    end
+)";
+
+/// One frame of 10,000 script behaviours on one binder, each adding to a field.
+void TickScriptBehaviours(benchmark::State& state) {
+    Folio::RegisterAllTypes();
+    Script::ModuleImage image;
+    image.Add("Game/Counter.lua", kCounterSource);
+    Script::HotfixManager& host = Script::HotfixManager::Instance();
+    host.Initialize();
+    host.InitApp(image.Serialize(), std::nullopt);
+    Engine::Node* node = Engine::Node::Create("behaviours");
+    std::vector<Engine::Value> args = {Engine::Value(node), kBehaviours};
+    host.InvokeStatic("Game.Counter", "Place", args);
+    Engine::Frame::Step();  // the binder's Start runs before its first tick
+    for (auto _ : state) {
+        Engine::Frame::Step();
+    }
+    state.SetItemsProcessed(state.iterations() * kBehaviours);
+    Engine::DestroyImmediate(node);
+    host.Reload();
+}
+BENCHMARK(TickScriptBehaviours)->Name("Tick/Script10k")->Unit(benchmark::kMillisecond);
+
+/// The floor for the bench above: the same 10,000 Update calls on plain
+/// tables, each through lua_pcall from C++.
+void TickBareLua(benchmark::State& state) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    luaL_dostring(L, R"(
+        local Counter = {}
+        Counter.__index = Counter
+        function Counter:Update() self.count = self.count + 1 end
+        objects = {}
+        for i = 1, 10000 do objects[i] = setmetatable({count = 0}, Counter) end
+    )");
+    std::vector<int> objects;
+    std::vector<int> methods;
+    lua_getglobal(L, "objects");
+    for (int i = 1; i <= kBehaviours; ++i) {
+        lua_rawgeti(L, -1, i);
+        lua_getfield(L, -1, "Update");
+        methods.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+        objects.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+    }
+    lua_pop(L, 1);
+    for (auto _ : state) {
+        for (int i = 0; i < kBehaviours; ++i) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, methods[static_cast<std::size_t>(i)]);
+            lua_rawgeti(L, LUA_REGISTRYINDEX, objects[static_cast<std::size_t>(i)]);
+            if (lua_pcall(L, 1, 0, 0) != LUA_OK) {
+                state.SkipWithError(lua_tostring(L, -1));
+                break;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBehaviours);
+    lua_close(L);
+}
+BENCHMARK(TickBareLua)->Name("Tick/BareLua10k")->Unit(benchmark::kMillisecond);
 
 /// Encoding and packing a small sproto message.
 void SprotoEncodeAndPack(benchmark::State& state) {

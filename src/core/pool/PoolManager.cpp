@@ -115,7 +115,10 @@ const PoolManager::NodePool* PoolManager::PoolOf(const TemplatePtr& prefab) cons
 void PoolManager::Describe(Engine::TypeBuilder<PoolManager>& type) {
     type.Base<Engine::Component>()
         .Field("logStatus", &PoolManager::logStatus)
-        .Field("root", &PoolManager::root);
+        .Field("root", &PoolManager::root)
+        .Method("SpawnObject",
+                static_cast<Engine::Node* (PoolManager::*)(const TemplatePtr&)>(&PoolManager::SpawnObject))
+        .Static("Instance", &PoolManager::Instance);
 }
 
 }  // namespace Oru

@@ -123,5 +123,7 @@ void SaveCtrl::Describe(Engine::TypeBuilder<SaveCtrl>& type) {
         .Method("GetCustomizeTextList", &SaveCtrl::GetCustomizeTextList)
         .Method("GetPrinterTexTextList", &SaveCtrl::GetPrinterTexTextList)
         .Method("AddCustomizeText", &SaveCtrl::AddCustomizeText)
-        .Method("AddPrinterTexText", &SaveCtrl::AddPrinterTexText);
+        .Method("AddPrinterTexText", &SaveCtrl::AddPrinterTexText)
+        .Static(
+            "Instance", +[] { return &SaveCtrl::Instance(); });
 }

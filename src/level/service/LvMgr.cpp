@@ -191,6 +191,7 @@ void LvMgr::Describe(Engine::TypeBuilder<LvMgr>& type) {
     type.Base<Engine::Component>()
         .Field("tutorialReshowInterval", &LvMgr::tutorialReshowInterval)
         .Field("photoCamera", &LvMgr::photoCamera)
+        .Static("Instance", &LvMgr::Instance)
         .Static("ShowTutorial", &LvMgr::ShowTutorial)
         .Static("HideTutorial", &LvMgr::HideTutorial)
         .Static("UpdateTutorial", &LvMgr::UpdateTutorial)

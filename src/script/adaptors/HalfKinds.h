@@ -17,11 +17,22 @@ public:
         if (!anchor) {
             anchor = std::make_shared<Anchor>(Anchor{instance, owner});
             m_anchor = anchor;
+            m_anchorSlot = instance->RegistryRef();
         }
         HostRecords::Declare<Self>();
         return Engine::Value(
             Engine::Boxed{std::shared_ptr<void>(anchor, static_cast<Self*>(this)), &typeid(Self)});
     }
+    /// While host code holds a handle, its anchor gives the script object
+    /// without a lookup in the domain.
+    ScriptObject Instance() const override {
+        if (std::shared_ptr<Anchor> anchor = m_anchor.lock(); anchor && anchor->instance->IsAlive()) {
+            return anchor->instance;
+        }
+        return ScriptHalf::Instance();
+    }
+    /// The anchor's slot stays valid while the anchor has not expired.
+    int HeldInstanceSlot() const override { return m_anchor.expired() ? 0 : m_anchorSlot; }
 
 private:
     struct Anchor {
@@ -29,6 +40,7 @@ private:
         std::shared_ptr<void> owner;
     };
     std::weak_ptr<Anchor> m_anchor;
+    int m_anchorSlot = 0;  ///< the registry slot of the anchor's script object
 };
 
 /// Mixin of component halves: the scene owns them; host code holds a Ref.

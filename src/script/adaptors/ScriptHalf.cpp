@@ -9,6 +9,7 @@ ScriptHalf::~ScriptHalf() = default;
 
 void ScriptHalf::Bind(const std::shared_ptr<LuaDomain>& domain, ScriptObject keep) {
     m_domain = domain;
+    m_domainAddress = domain.get();
     m_keep = std::move(keep);
 }
 
@@ -40,25 +41,34 @@ std::string ScriptHalf::ScriptText() const {
 }
 
 bool ScriptHalf::Resolve(ForwardedMethod& m, bool once) {
-    if (m.method && m.method->IsAlive()) {
+    if (m.method && !m_domain.expired()) {  // the method lives in this half's domain
         return true;
     }
     if (once && m.looked) {
         return false;
     }
     m.looked = true;
+    // Looking again finds nothing new until a script class gains a member.
+    if (m_domain.expired() || m.missedAt == m_domainAddress->ClassEdits()) {
+        return false;
+    }
     ScriptObject instance = Instance();
     if (!instance) {
         return false;
     }
-    m.method = Domain()->FindMethod(*instance, m.name, m.params);
+    m.method = m_domainAddress->FindMethod(*instance, m.name, m.params);
+    m.missedAt = m.method ? 0 : m_domainAddress->ClassEdits();
+    m.methodSlot = m.method ? m.method->RegistryRef() : 0;
     return m.method != nullptr;
 }
 
 Engine::Value ScriptHalf::Run(ForwardedMethod& m, std::span<const Engine::Value> args) {
+    if (int held = HeldInstanceSlot(); held != 0 && !m_domain.expired()) {
+        return m_domainAddress->CallSlots(m.methodSlot, held, args);  // the common case, without lookups
+    }
     ScriptObject instance = Instance();
-    std::shared_ptr<LuaDomain> domain = Domain();
-    if (!instance || !domain) {
+    std::shared_ptr<LuaDomain> domain = instance ? instance->Domain() : nullptr;
+    if (!domain) {
         return {};
     }
     return domain->Call(*m.method, instance.get(), args);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,8 +16,10 @@ struct ForwardedMethod {
     const char* name;
     int params;
     ScriptObject method;
-    bool entered = false;  ///< the script method is running (guarded form)
-    bool looked = false;   ///< the lookup was made (looked-up-once form)
+    bool entered = false;        ///< the script method is running (guarded form)
+    bool looked = false;         ///< the lookup was made (looked-up-once form)
+    std::uint64_t missedAt = 0;  ///< the domain's class edits when a lookup last found nothing
+    int methodSlot = 0;          ///< the method's registry slot, valid while `method` is set
 };
 
 /// The host half of a script object whose class derives from a host base:
@@ -35,7 +38,10 @@ public:
     void Bind(const std::shared_ptr<LuaDomain>& domain, ScriptObject keep = nullptr);
     std::shared_ptr<LuaDomain> Domain() const { return m_domain.lock(); }
     /// The script object, or null when it or its domain is gone.
-    ScriptObject Instance() const;
+    virtual ScriptObject Instance() const;
+    /// The registry slot of the script object when this half holds it (so no
+    /// lookup is needed), else 0.
+    virtual int HeldInstanceSlot() const { return m_keep ? m_keep->RegistryRef() : 0; }
     std::string ScriptClassName() const;
     /// The script object's text form: its class's ToString, else the class's full name.
     std::string ScriptText() const;
@@ -76,6 +82,7 @@ private:
     }
 
     std::weak_ptr<LuaDomain> m_domain;
+    LuaDomain* m_domainAddress = nullptr;  ///< valid while m_domain has not expired
     ScriptObject m_keep;
 };
 

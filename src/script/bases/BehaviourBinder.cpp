@@ -41,8 +41,8 @@ void BehaviourBinder::RemoveHotFixComponent(const std::shared_ptr<CompLikeEntity
 template <class F>
 void BehaviourBinder::TickObjects(F tick) {
     for (std::size_t i = 0; i < _hotfixComps.size(); ++i) {
-        std::shared_ptr<CompLikeEntity> entity = _hotfixComps[i];  // a tick may remove it
-        if (entity->needUpdate) {
+        if (_hotfixComps[i]->needUpdate) {
+            std::shared_ptr<CompLikeEntity> entity = _hotfixComps[i];  // a tick may remove it
             tick(*entity);
         }
     }

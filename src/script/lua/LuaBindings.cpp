@@ -443,6 +443,11 @@ int HelperType(lua_State* L) {
     return 1;
 }
 
+int HelperClassEdit(lua_State* L) {
+    DomainOf(L).NoteClassEdit();
+    return 0;
+}
+
 int HelperHasField(lua_State* L) {
     const Value* value = HostValueAt(L, 1);
     const char* key = luaL_checkstring(L, 2);
@@ -722,15 +727,11 @@ void OpenHostBindings(lua_State* L) {
     lua_pop(L, 1);
 
     lua_newtable(L);
-    const luaL_Reg helpers[] = {{"attach", Safe<HelperAttach>},
-                                {"key", Safe<HelperKey>},
-                                {"proxy", Safe<HelperProxy>},
-                                {"typename", Safe<HelperTypeName>},
-                                {"type", Safe<HelperType>},
-                                {"hasfield", Safe<HelperHasField>},
-                                {"hasfile", Safe<HelperHasFile>},
-                                {"loadfile", Safe<HelperLoadFile>},
-                                {nullptr, nullptr}};
+    const luaL_Reg helpers[] = {{"attach", Safe<HelperAttach>},     {"key", Safe<HelperKey>},
+                                {"proxy", Safe<HelperProxy>},       {"typename", Safe<HelperTypeName>},
+                                {"type", Safe<HelperType>},         {"hasfield", Safe<HelperHasField>},
+                                {"classedit", HelperClassEdit},     {"hasfile", Safe<HelperHasFile>},
+                                {"loadfile", Safe<HelperLoadFile>}, {nullptr, nullptr}};
     luaL_setfuncs(L, helpers, 0);
     lua_setfield(L, LUA_REGISTRYINDEX, kFolio);
 

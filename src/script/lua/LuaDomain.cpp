@@ -156,8 +156,17 @@ void CallProtected(lua_State* L, int nargs, int nresults) {
     int function = lua_gettop(L) - nargs;
     lua_pushcfunction(L, Traceback);
     lua_insert(L, function);
-    int status = lua_pcall(L, nargs, nresults, function);
-    lua_remove(L, function);
+    CallWithTraceback(L, function, nargs, nresults);
+}
+
+void CallWithTraceback(lua_State* L, int handler, int nargs, int nresults) {
+    int status = lua_pcall(L, nargs, nresults, handler);
+    if (status == LUA_OK && nresults == 1) {
+        lua_copy(L, -1, handler);  // the result takes the handler's place: cheaper than moving the stack
+        lua_pop(L, 1);
+        return;
+    }
+    lua_remove(L, handler);
     if (status != LUA_OK) {
         std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "script error";
         lua_pop(L, 1);
@@ -356,14 +365,25 @@ ScriptObject LuaDomain::FindMethod(const ScriptRef& instance, std::string_view n
 }
 
 Value LuaDomain::Call(const ScriptRef& function, const ScriptRef* self, std::span<const Value> args) {
+    return CallSlots(function.RegistryRef(), self ? self->RegistryRef() : LUA_NOREF, args);
+}
+
+Value LuaDomain::CallSlots(int function, int self, std::span<const Value> args) {
     std::shared_ptr<LuaDomain> keep = shared_from_this();  // a script may drop the last other holder
     lua_State* L = m_state;
-    PushRef(L, function);
-    if (self) {
-        PushRef(L, *self);
+    int handler = lua_gettop(L) + 1;  // in place before the call, so nothing on the stack moves
+    lua_pushcfunction(L, Traceback);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, function);
+    bool withSelf = self != LUA_NOREF;
+    if (withSelf) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, self);
     }
     PushArgs(L, args);
-    CallProtected(L, static_cast<int>(args.size()) + (self ? 1 : 0), 1);
+    CallWithTraceback(L, handler, static_cast<int>(args.size()) + (withSelf ? 1 : 0), 1);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        return {};
+    }
     Value result = ReadValue(L, -1);
     lua_pop(L, 1);
     return result;

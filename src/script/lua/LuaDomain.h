@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,6 +62,8 @@ public:
     ScriptObject FindMethod(const ScriptRef& instance, std::string_view name, int params);
     /// Calls a script function, with `self` first when given.
     Engine::Value Call(const ScriptRef& function, const ScriptRef* self, std::span<const Engine::Value> args);
+    /// As Call, with function and self given by the registry slots of live handles.
+    Engine::Value CallSlots(int function, int self, std::span<const Engine::Value> args);
     /// A method's parameter count: its Lua arity without self; -1 for varargs.
     int ParamCount(const ScriptRef& function);
     std::string ClassNameOf(const ScriptRef& instance);
@@ -86,6 +89,10 @@ public:
     std::size_t MemoryBytes() const;
     /// Runs a full collection: unreachable script objects let go of what they hold.
     void CollectGarbage();
+    /// Grows whenever a script class gains a member, so a method lookup that
+    /// found nothing stays valid while this is unchanged.
+    std::uint64_t ClassEdits() const { return m_classEdits; }
+    void NoteClassEdit() { ++m_classEdits; }
 
     /// Bound to the domain's life: callbacks made from script functions target it.
     Engine::Object* Anchor() const { return m_anchor.get(); }
@@ -100,6 +107,7 @@ private:
     std::unique_ptr<Engine::Object> m_anchor;
     std::vector<std::shared_ptr<CrossBindingAdaptor>> m_adaptors;
     std::map<std::type_index, std::shared_ptr<const CallbackShape>> m_shapes;
+    std::uint64_t m_classEdits = 1;
 };
 
 }  // namespace Script

@@ -56,6 +56,9 @@ HostTarget ResolveHost(lua_State* L, const Engine::Value& value);
 /// Calls the function below `nargs` arguments on the stack in protected
 /// mode; throws ScriptError with the message and a traceback on failure.
 void CallProtected(lua_State* L, int nargs, int nresults);
+/// As CallProtected, with the traceback handler already pushed at `handler`
+/// below the function; the handler is removed.
+void CallWithTraceback(lua_State* L, int handler, int nargs, int nresults);
 
 /// Turns C++ exceptions leaving a C function into Lua errors.
 template <int (*F)(lua_State*)>

@@ -148,7 +148,8 @@ function class(fullName, base, options)
         base = resolve(base)
     end
     local cls = {__classname = fullName, __fields = options and options.fields or nil}
-    local meta = {__call = new, __tostring = function() return "class " .. fullName end}
+    local meta = {__call = new, __tostring = function() return "class " .. fullName end,
+                  __newindex = function(c, key, value) rawset(c, key, value); host.classedit() end}
     if isclass(base) then
         cls.__base = base
         cls.__hostbase = rawget(base, "__hostbase")

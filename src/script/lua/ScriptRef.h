@@ -27,6 +27,8 @@ public:
     /// The domain, or null once it is gone.
     std::shared_ptr<LuaDomain> Domain() const { return m_domain.lock(); }
     bool IsAlive() const { return !m_domain.expired(); }
+    /// The domain a strong handle keeps alive, without taking a reference; null for a weak one.
+    LuaDomain* KeptDomain() const { return m_keep.get(); }
     int RegistryRef() const { return m_ref; }
 
 private:
