@@ -178,12 +178,12 @@ TEST_F(TapeCtrlTest, SnapPointsSpanThePageAsItLiesInTheWorld) {
 
 TEST_F(TapeCtrlTest, ChoosingAgainReplacesTheWaitingStripUnderTheSameName) {
     Choose("1");
-    Node* waiting = StripNode();
+    Ref<Node> waiting(StripNode());
     ASSERT_TRUE(waiting);
     EXPECT_EQ(waiting->Name(), "Tape1");
     Choose("2");
     Step();
-    EXPECT_FALSE(Ref<Node>(waiting)) << "the waiting strip is gone";
+    EXPECT_FALSE(waiting) << "the waiting strip is gone";
     EXPECT_EQ(StripNode()->Name(), "Tape1");
     EXPECT_TRUE(rolls[1]->GetNode().ActiveSelf());
     EXPECT_FALSE(rolls[0]->GetNode().ActiveSelf());

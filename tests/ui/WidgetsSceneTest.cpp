@@ -41,6 +41,7 @@ protected:
 };
 
 TEST_F(WidgetsSceneTest, ItsWidgetsAnswerThePointer) {
+    RunFor(2);  // the scene's own start (its progress markers) says its line first
     Click(Centre("Coins/Collect"));
     RunFor(2);
     EXPECT_EQ(FindNode("Canvas/Board/Coins/Purse/Count")->GetComponent<Text>()->text, "8");
