@@ -7,6 +7,8 @@
 #include "core/scene/GameUtil.h"
 #include "engine/gui/core/Canvas.h"
 #include "engine/gui/core/RectTransform.h"
+#include "engine/gui/events/EventTrigger.h"
+#include "engine/gui/events/PointerEventData.h"
 #include "engine/input/InputEvent.h"
 #include "engine/os/Screen.h"
 #include "engine/physics/Collider.h"
@@ -148,6 +150,20 @@ TEST_F(SceneQueriesTest, CollidersMeetByTheirBounds) {
 TEST_F(SceneQueriesTest, ObjectsAreLoggedAsJson) {
     GameUtil::LogObject(ValueList{1, "two", Vector3(1, 2, 3)}, "probe");
     EXPECT_TRUE(Printed(R"(probe->[1,"two",{"x":1.0,"y":2.0,"z":3.0}])"));
+}
+
+TEST_F(SceneQueriesTest, AddedTriggersHandClicksOn) {
+    Node* button = Node::Create("button");
+    Vector2 clickedAt(0.0f);
+    GameUtil::AddEventTrigger(button, [&](PointerEventData& data) { clickedAt = data.position; });
+    auto* trigger = button->GetComponent<EventTrigger>();
+    ASSERT_TRUE(trigger);
+    PointerEventData data;
+    data.position = {12, 34};
+    trigger->OnPointerDown(data);  // only clicks are handed on
+    EXPECT_EQ(clickedAt, Vector2(0.0f));
+    trigger->OnPointerClick(data);
+    EXPECT_EQ(clickedAt, Vector2(12, 34));
 }
 
 TEST_F(SceneQueriesTest, AnalyticsFieldsMayNotBeSetTwice) {

@@ -119,7 +119,13 @@ TEST_F(ReadersFuzzTest, BundleManifests) {
     BundleManifest manifest;
     manifest.bundles["ui.rq"] = {{1, 2, 3, 4}, {"common.rq"}};
     manifest.variants = {"pics.hd"};
-    for (const std::string& input : Inputs(manifest.ToJson())) {
+    std::vector<std::string> inputs = Inputs(manifest.ToJson());
+    for (const char* wrongShape :
+         {R"({"bundles": {"ui.rq": 1}})", R"({"bundles": {"ui.rq": {"dependencies": [1]}}})",
+          R"({"variants": [{}]})", R"({"bundles": {"ui.rq": {"hash": "xyz"}}})"}) {
+        EXPECT_THROW(BundleManifest::Parse(wrongShape), std::invalid_argument) << wrongShape;
+    }
+    for (const std::string& input : inputs) {
         try {
             BundleManifest::Parse(input);
         } catch (const std::invalid_argument&) {
