@@ -1,6 +1,7 @@
 #include "core/CoreTypes.h"
 
 #include "core/character/DynamicMeshCollider.h"
+#include "core/character/EvtInfo.h"
 #include "core/character/ProjectileHelper.h"
 #include "core/character/RagdollCtrl.h"
 #include "core/character/SlowmoToggler.h"
@@ -33,6 +34,8 @@ void RegisterCoreTypes() {
     Engine::Types::Register<GameUtil>("GameUtil");
     Engine::Types::Register<SceneNodeExtention>("SceneNodeExtention");
     Engine::Types::Register<AniWrapper>("AniWrapper");
+    Engine::Types::Register<EvtInfo>("EvtInfo");
+    Engine::Types::Register<RoleEditInfo>("RoleEditInfo");
     Engine::Types::Register<CoordinateHelper>("Oru.CoordinateHelper");
     Engine::Types::Register<ProjectileHelper>("ProjectileHelper");
     Engine::Types::Register<RagdollCtrl>("RagdollCtrl");

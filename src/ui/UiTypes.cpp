@@ -86,8 +86,6 @@ void RegisterStudioTypes() {
     Engine::Types::Register<Waypoint>("Waypoint");
     Engine::Types::Register<RqPathMagic>("RqPathMagic");
     Engine::Types::Register<RqPathWrapper>("RqPathWrapper");
-    Engine::Types::Register<EvtInfo>("EvtInfo");
-    Engine::Types::Register<RoleEditInfo>("RoleEditInfo");
     Engine::Types::Register<BaseEdit>("BaseEdit");
     Engine::Types::Register<SkelEdit>("SkelEdit");
     Engine::Types::Register<AnimatorWrapper>("AnimatorWrapper");

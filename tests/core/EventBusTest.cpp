@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "core/character/EvtInfo.h"
 #include "core/events/EventBuses.h"
 #include "core/events/EventNames.h"
-#include "core/events/RoleEditInfo.h"
 #include "engine/scene/Node.h"
 #include "script/host/HotfixManager.h"
 #include "script/lua/ModuleImage.h"

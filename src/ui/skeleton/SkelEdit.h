@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "core/character/EvtInfo.h"
 #include "engine/base/Delegate.h"
 #include "ui/skeleton/BaseEdit.h"
-#include "ui/skeleton/EvtInfo.h"
 
 /// Holds and fires a character's event track while its animation plays: each
 /// event once per play, when the animation reaches its time. Tracks come

@@ -1,4 +1,4 @@
-#include "ui/skeleton/EvtInfo.h"
+#include "core/character/EvtInfo.h"
 
 #include <stdexcept>
 
