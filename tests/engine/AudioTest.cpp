@@ -18,6 +18,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "support/TestSupport.h"
+#include "support/ToneWav.h"
 
 using namespace Engine;
 
@@ -28,40 +29,13 @@ constexpr double kToneAmplitude = 0.5;
 // Resampling may lose a frame or two at the clip's end.
 constexpr double kTimeTolerance = 1e-3;
 
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-/// A mono 16-bit WAV file of a sine tone.
-std::string ToneWav(double seconds, int rate) {
-    auto frames = static_cast<std::uint32_t>(seconds * rate);
-    std::string wav = "RIFF";
-    PutLittleEndian(wav, 36 + frames * 2, 4);
-    wav += "WAVEfmt ";
-    PutLittleEndian(wav, 16, 4);
-    PutLittleEndian(wav, 1, 2);  // PCM
-    PutLittleEndian(wav, 1, 2);  // mono
-    PutLittleEndian(wav, static_cast<std::uint32_t>(rate), 4);
-    PutLittleEndian(wav, static_cast<std::uint32_t>(rate) * 2, 4);
-    PutLittleEndian(wav, 2, 2);
-    PutLittleEndian(wav, 16, 2);
-    wav += "data";
-    PutLittleEndian(wav, frames * 2, 4);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        double sample = kToneAmplitude * std::sin(2 * std::numbers::pi * kToneHz * i / rate);
-        PutLittleEndian(wav, static_cast<std::uint16_t>(static_cast<std::int16_t>(sample * 32767)), 2);
-    }
-    return wav;
-}
-
 class AudioTest : public testing::Test {
 protected:
     void SetUp() override {
         m_folder = std::filesystem::temp_directory_path() / ("folio-audio-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_folder / "Audio");
-        std::ofstream(m_folder / "Audio/tone.wav", std::ios::binary) << ToneWav(0.5, 22050);
+        std::ofstream(m_folder / "Audio/tone.wav", std::ios::binary)
+            << TestSupport::ToneWav(0.5, 22050, kToneHz, kToneAmplitude);
         std::ofstream(m_folder / "Audio/broken.wav", std::ios::binary) << "RIFF, but no sound";
         Resources::Mount(std::make_shared<FolderSource>(m_folder.string()));
         Time::SetClock([this] { return m_now; });

@@ -17,6 +17,7 @@
 #include "engine/resources/Resources.h"
 #include "level/service/LvMgr.h"
 #include "platform/haptics/ShakeMgr.h"
+#include "support/ToneWav.h"
 #include "ui/sound/SoundMgr.h"
 
 namespace {
@@ -37,26 +38,7 @@ public:
 
 /// A silent WAV of a second, enough for an effect that stays until stopped.
 std::string SilentWav() {
-    constexpr std::uint32_t kRate = 8000;
-    auto put = [](std::string& out, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-        }
-    };
-    std::string wav = "RIFF";
-    put(wav, 36 + kRate * 2, 4);
-    wav += "WAVEfmt ";
-    put(wav, 16, 4);
-    put(wav, 1, 2);
-    put(wav, 1, 2);
-    put(wav, kRate, 4);
-    put(wav, kRate * 2, 4);
-    put(wav, 2, 2);
-    put(wav, 16, 2);
-    wav += "data";
-    put(wav, kRate * 2, 4);
-    wav.append(kRate * 2, '\0');
-    return wav;
+    return TestSupport::ToneWav(1, 8000, 0, 0);
 }
 
 /// A level service in a scene of its own, with sound content for "knife",

@@ -23,6 +23,7 @@
 #include "engine/scene/Frame.h"
 #include "engine/scene/Time.h"
 #include "support/TestSupport.h"
+#include "support/ToneWav.h"
 #include "ui/sound/SoundMgr.h"
 
 using namespace Engine;
@@ -33,32 +34,9 @@ constexpr double kToneAmplitude = 0.5;
 constexpr double kToneSeconds = 0.5;
 constexpr int kRate = 22050;
 
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
 /// A mono 16-bit WAV file of a 440 Hz tone.
 std::string ToneWav(double seconds) {
-    auto frames = static_cast<std::uint32_t>(seconds * kRate);
-    std::string wav = "RIFF";
-    PutLittleEndian(wav, 36 + frames * 2, 4);
-    wav += "WAVEfmt ";
-    PutLittleEndian(wav, 16, 4);
-    PutLittleEndian(wav, 1, 2);  // PCM
-    PutLittleEndian(wav, 1, 2);  // mono
-    PutLittleEndian(wav, kRate, 4);
-    PutLittleEndian(wav, kRate * 2, 4);
-    PutLittleEndian(wav, 2, 2);
-    PutLittleEndian(wav, 16, 2);
-    wav += "data";
-    PutLittleEndian(wav, frames * 2, 4);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        double sample = kToneAmplitude * std::sin(2 * std::numbers::pi * 440 * i / kRate);
-        PutLittleEndian(wav, static_cast<std::uint16_t>(static_cast<std::int16_t>(sample * 32767)), 2);
-    }
-    return wav;
+    return TestSupport::ToneWav(seconds, kRate, 440, kToneAmplitude);
 }
 
 /// Content as the packer lays it out: the effect template and "tone" in group
