@@ -46,12 +46,13 @@ sanitize: deps
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --timeout 600 -R 'Thread'
 
 # clang-tidy (checks in .clang-tidy) over the compile database. TIDY_DIRS narrows it to folders,
-# sources and the headers in them alike: make tidy TIDY_DIRS="src/core src/data".
+# sources and the headers in them alike: make tidy TIDY_DIRS="src/core src/data". The build's
+# -Werror is lifted so that compiler warnings pass the same folder filter as the checks.
 TIDY_DIRS ?= src tests bench
 TIDY_REGEX = $(CURDIR)/($(subst $(eval) ,|,$(strip $(TIDY_DIRS))))/
 tidy: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
-	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -header-filter='$(TIDY_REGEX)' '$(TIDY_REGEX)'
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-error -header-filter='$(TIDY_REGEX)' '$(TIDY_REGEX)'
 
 format:
 	@(git ls-files '*.cpp' '*.h'; git ls-files --others --exclude-standard '*.cpp' '*.h') | sort -u | xargs -r clang-format -i

@@ -46,7 +46,7 @@ Bytes LibraryCipher(const EVP_CIPHER* cipher, const Bytes& key, const Bytes* iv,
     EXPECT_EQ(
         EVP_CipherUpdate(context.get(), out.data(), &written, data.data(), static_cast<int>(data.size())), 1);
     EXPECT_EQ(EVP_CipherFinal_ex(context.get(), out.data() + written, &last), 1);
-    out.resize(static_cast<std::size_t>(written + last));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
     return out;
 }
 

@@ -72,6 +72,7 @@ TEST_F(ThreadSafeDictionaryTest, ThreadsShareTheRepository) {
     constexpr int kThreads = 4;
     constexpr int kKeys = 200;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([this, t] {
             for (int i = 0; i < kKeys; ++i) {

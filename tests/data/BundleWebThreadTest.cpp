@@ -15,7 +15,7 @@ using namespace Oru;
 namespace {
 
 /// Serves one file; any other path answers 404.
-TestSupport::LoopbackHttp::Handler OneFile(std::string path, std::string body) {
+TestSupport::LoopbackHttp::Handler OneFile(const std::string& path, const std::string& body) {
     return [path, body](const std::string& request) -> TestSupport::LoopbackHttp::Answer {
         if (request.rfind("GET " + path + " ", 0) == 0) {
             return {200, body};

@@ -71,6 +71,7 @@ public:
             return nullptr;
         }
         std::vector<float> distances;
+        distances.reserve(_array.size());
         for (const auto& item : _array) {
             distances.push_back(detail::SquaredDistance(detail::PositionOf(item), _pos));
         }

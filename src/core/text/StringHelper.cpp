@@ -205,9 +205,9 @@ bool StringHelper::IsOnlyLetterOrNumber(std::string_view str) {
 
 void StringHelper::Describe(Engine::TypeBuilder<StringHelper>& type) {
     type.Static(
-            "Camel", +[](std::string ctx) { return Camel(ctx); })
+            "Camel", +[](const std::string& ctx) { return Camel(ctx); })
         .Static(
-            "Snake", +[](std::string ctx) { return Snake(ctx); });
+            "Snake", +[](const std::string& ctx) { return Snake(ctx); });
 }
 
 }  // namespace Oru

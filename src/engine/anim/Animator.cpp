@@ -335,7 +335,7 @@ const std::vector<Animator::Binding>& Animator::Bind(const AnimationClip& clip) 
                 binding.field = field;
             }
         }
-        bindings.push_back(std::move(binding));
+        bindings.push_back(binding);
     }
     return m_bindings.emplace(&clip, std::move(bindings)).first->second;
 }

@@ -36,7 +36,7 @@ void Report(std::string_view where, std::string_view what) {
     }
 }
 
-std::string Describe(std::exception_ptr error) {
+std::string Describe(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {

@@ -21,7 +21,7 @@ void Report(std::string_view where, std::string_view what);
 /// Returns false when it threw.
 bool Guard(std::string_view where, const std::function<void()>& work);
 /// Describes the exception in flight; call inside a catch block.
-std::string Describe(std::exception_ptr error);
+std::string Describe(const std::exception_ptr& error);
 
 int Count();
 void ResetCount(int to = 0);

@@ -22,7 +22,8 @@ float Wrap360(float degrees) {
 }
 }  // namespace
 
-Vector3 EulerAngles(Quaternion q) {
+Vector3 EulerAngles(Quaternion rotation) {
+    Quaternion q = rotation;
     // Inverse of Euler: the rotation matrix is Ry * Rx * Rz.
     glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     // Column-major: m[col][row]. Row 1, column 2 is -sin(x).

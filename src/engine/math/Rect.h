@@ -62,7 +62,9 @@ enum class TextAnchor {
 /// The horizontal (0, 0.5, 1) and vertical (1 top, 0.5, 0 bottom) fractions of an anchor.
 inline Vector2 AnchorFractions(TextAnchor anchor) {
     int index = static_cast<int>(anchor);
-    return {(index % 3) * 0.5f, 1.0f - (index / 3) * 0.5f};
+    int column = index % 3;
+    int row = index / 3;
+    return {column * 0.5f, 1.0f - row * 0.5f};
 }
 
 namespace detail {

@@ -305,7 +305,7 @@ private:
     }
 
     template <class R, class... Args, class Call>
-    TypeBuilder& AddMethod(std::string name, Call call) {
+    TypeBuilder& AddMethod(const std::string& name, Call call) {
         MethodInfo method;
         method.name = name;
         method.arity = sizeof...(Args);

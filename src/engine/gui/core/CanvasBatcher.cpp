@@ -1,5 +1,6 @@
 #include "engine/gui/core/CanvasBatcher.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/gui/core/Canvas.h"
@@ -142,6 +143,12 @@ template <class T>
 void Sign(std::vector<std::byte>& signature, const T& value) {
     auto* bytes = reinterpret_cast<const std::byte*>(&value);
     signature.insert(signature.end(), bytes, bytes + sizeof(T));
+}
+
+/// An object enters the signature by its address: the same object draws the same.
+template <class T>
+void Sign(std::vector<std::byte>& signature, T* object) {
+    Sign(signature, reinterpret_cast<std::uintptr_t>(object));
 }
 
 std::vector<std::byte> SignatureOf(const Group& group) {

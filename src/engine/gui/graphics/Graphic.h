@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,11 @@ protected:
     template <class T>
     static void Append(std::string& state, const T& value) {
         state.append(reinterpret_cast<const char*>(&value), sizeof(T));
+    }
+    /// An object enters the state by its address.
+    template <class T>
+    static void Append(std::string& state, T* object) {
+        Append(state, reinterpret_cast<std::uintptr_t>(object));
     }
 
 private:

@@ -37,7 +37,9 @@ void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, fl
 
 float LayoutGroup::GetAlignmentOnAxis(int axis) const {
     int index = static_cast<int>(childAlignment);
-    return axis == 0 ? (index % 3) * 0.5f : (index / 3) * 0.5f;
+    int column = index % 3;
+    int row = index / 3;
+    return axis == 0 ? column * 0.5f : row * 0.5f;
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {

@@ -142,11 +142,13 @@ GLuint CompileStage(GLenum stage, const std::string& source, const Shader& shade
         GLint length = 0;
         glGetShaderiv(id, GL_INFO_LOG_LENGTH, &length);
         std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetShaderInfoLog(id, length, nullptr, log.data());
+        GLsizei written = 0;
+        glGetShaderInfoLog(id, length, &written, log.data());
+        log.resize(static_cast<std::size_t>(written));
         glDeleteShader(id);
         std::string path = shader.Path().empty() ? shader.name : shader.Path();
         throw ResourceError(path + ": " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                            " shader does not compile:\n" + NameLines(log.c_str(), path));
+                            " shader does not compile:\n" + NameLines(log, path));
     }
     return id;
 }
@@ -183,10 +185,12 @@ GLuint CompileProgram(const Shader& shader) {
         GLint length = 0;
         glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
         std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(program, length, nullptr, log.data());
+        GLsizei written = 0;
+        glGetProgramInfoLog(program, length, &written, log.data());
+        log.resize(static_cast<std::size_t>(written));
         glDeleteProgram(program);
         throw ResourceError((shader.Path().empty() ? shader.name : shader.Path()) +
-                            ": shader does not link:\n" + log.c_str());
+                            ": shader does not link:\n" + log);
     }
     return program;
 }
