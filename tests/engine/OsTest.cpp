@@ -1,13 +1,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include "engine/os/Application.h"
 #include "engine/os/DataFile.h"
@@ -16,9 +14,11 @@
 #include "engine/os/Preferences.h"
 #include "engine/os/SaveStore.h"
 #include "engine/os/WorkerPool.h"
+#include "support/TempFolders.h"
 #include "support/TestSupport.h"
 
 using namespace Engine;
+using TestSupport::MakeArchive;
 namespace fs = std::filesystem;
 
 namespace {
@@ -252,21 +252,6 @@ TEST_F(OsTest, ApplicationDataFolderDefaultsToTheXdgFolder) {
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(Application::DataFolder(), "/home/someone/.local/share/folio");
-}
-
-void MakeArchive(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& files) {
-    int error = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_TRUE(zip);
-    for (const auto& [name, text] : files) {
-        void* copy = text.empty() ? nullptr : std::malloc(text.size());
-        if (copy) {
-            std::memcpy(copy, text.data(), text.size());
-        }
-        zip_source_t* source = zip_source_buffer(zip, copy, text.size(), copy ? 1 : 0);
-        ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
-    }
-    ASSERT_EQ(zip_close(zip), 0);
 }
 
 TEST_F(OsTest, PackagePathsReadFromTheArchive) {

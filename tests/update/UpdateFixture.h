@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "core/events/EventBuses.h"
 #include "core/log/Console.h"
@@ -18,23 +17,17 @@
 #include "engine/os/Application.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Time.h"
+#include "support/TempFolders.h"
 #include "support/TestSupport.h"
 
 /// A test with its own data, content and server folders under the temp
 /// folder, frames stepped on an injected clock, and the console captured.
-class UpdateFixture : public testing::Test {
+class UpdateFixture : public TestSupport::TempFolderTest {
 protected:
+    UpdateFixture() : TempFolderTest("folio-update") {}
+
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("folio-update-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        data = root / "data";
-        content = root / "content";
-        std::filesystem::create_directories(data);
-        std::filesystem::create_directories(content);
-        Engine::Application::SetDataFolder(data.string());
-        Engine::Application::SetContentFolder(content.string());
+        TempFolderTest::SetUp();
         Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
         Engine::Time::SetClock([this] { return m_now; });
         Engine::Frame::Step();
@@ -44,7 +37,7 @@ protected:
         Oru::Console::SetSink(nullptr);
         TestSupport::ResetWorld();
         Engine::Time::SetClock(nullptr);
-        std::filesystem::remove_all(root);
+        TempFolderTest::TearDown();
     }
 
     void Step() {
@@ -67,18 +60,6 @@ protected:
     /// The data folder of the game ("…/rqframework/").
     std::filesystem::path DataPath() const { return Oru::PathHelper::DataPath(); }
 
-    static void Write(const std::filesystem::path& path, const std::string& text) {
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::string Read(const std::filesystem::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
-
-    std::filesystem::path root;
-    std::filesystem::path data;
-    std::filesystem::path content;
     double m_now = 1000;
 };
 

@@ -1,0 +1,62 @@
+#include "support/TempFolders.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <unistd.h>
+#include <zip.h>
+
+#include "engine/os/Application.h"
+
+namespace TestSupport {
+
+void TempFolderTest::SetUp() {
+    root = std::filesystem::temp_directory_path() /
+           (m_prefix + "-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root);
+    data = root / "data";
+    content = root / "content";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(content);
+    Engine::Application::SetDataFolder(data.string());
+    Engine::Application::SetContentFolder(content.string());
+}
+
+void TempFolderTest::TearDown() {
+    std::filesystem::remove_all(root);
+}
+
+void TempFolderTest::Write(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string TempFolderTest::Read(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void MakeArchive(const std::filesystem::path& path,
+                 const std::vector<std::pair<std::string, std::string>>& files) {
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(zip);
+    for (const auto& [name, text] : files) {
+        if (!name.empty() && name.back() == '/') {
+            ASSERT_GE(zip_dir_add(zip, name.c_str(), 0), 0);
+            continue;
+        }
+        // The archive frees its copy once written; an empty file needs none.
+        void* copy = text.empty() ? nullptr : std::malloc(text.size());
+        if (copy) {
+            std::memcpy(copy, text.data(), text.size());
+        }
+        zip_source_t* source = zip_source_buffer(zip, copy, text.size(), copy ? 1 : 0);
+        ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+}  // namespace TestSupport
