@@ -26,6 +26,28 @@ std::string NameOf(const std::array<std::string_view, N>& names, int id) {
     return std::to_string(id);
 }
 
+/// The listener half of the script face of the main and game buses. A script cannot choose
+/// between overloads of one arity, so the forms with a payload carry "Obj" in their names.
+template <class Bus>
+Engine::TypeBuilder<Bus>& DescribeListeners(Engine::TypeBuilder<Bus>& type) {
+    return type
+        .Static(
+            "AddEvtListener",
+            +[](const std::string& id, const Oru::EvtListener& l) { return Bus::AddEvtListener(id, l); })
+        .Static(
+            "RemoveEvtListener",
+            +[](const std::string& id, const Oru::EvtListener& l) { return Bus::RemoveEvtListener(id, l); })
+        .Static(
+            "AddObjEvtListener",
+            +[](const std::string& id, const ScriptListener& l) {
+                return Bus::AddEvtListener(id, WithPayload(l));
+            })
+        .Static(
+            "RemoveObjEvtListener", +[](const std::string& id, const ScriptListener& l) {
+                return Bus::RemoveEvtListener(id, WithPayload(l));
+            });
+}
+
 }  // namespace
 
 std::string FXEventManager::Name(int id) {
@@ -44,56 +66,42 @@ namespace Oru {
 
 void CrossCtxEvtManager::Describe(Engine::TypeBuilder<CrossCtxEvtManager>& type) {
     type.Static(
-            "AddEvtListener",
-            +[](std::string id, ScriptListener l) { return AddEvtListener(id, WithPayload(l)); })
+            "AddEvtListener", +[](const std::string& id,
+                                  const ScriptListener& l) { return AddEvtListener(id, WithPayload(l)); })
         .Static(
             "RemoveEvtListener",
-            +[](std::string id, ScriptListener l) { return RemoveEvtListener(id, WithPayload(l)); })
+            +[](const std::string& id, const ScriptListener& l) {
+                return RemoveEvtListener(id, WithPayload(l));
+            })
         .Static(
-            "PubEvt", +[](std::string id, Engine::Value payload) { return PubEvt(id, payload); })
+            "PubEvt",
+            +[](const std::string& id, const Engine::Value& payload) { return PubEvt(id, payload); })
         .Static(
-            "AddNoArgEvtListener", +[](std::string id, EvtListener l) { return AddNoArgEvtListener(id, l); })
+            "AddNoArgEvtListener",
+            +[](const std::string& id, const EvtListener& l) { return AddNoArgEvtListener(id, l); })
         .Static(
             "RemoveNoArgEvtListener",
-            +[](std::string id, EvtListener l) { return RemoveNoArgEvtListener(id, l); })
+            +[](const std::string& id, const EvtListener& l) { return RemoveNoArgEvtListener(id, l); })
         .Static(
-            "PubNoArgEvt", +[](std::string id) { return PubNoArgEvt(id); });
+            "PubNoArgEvt", +[](const std::string& id) { return PubNoArgEvt(id); });
 }
 
-// A script cannot choose between overloads of one arity, so the forms with a
-// payload carry "Obj" in their names.
 void MainCtxEvtManager::Describe(Engine::TypeBuilder<MainCtxEvtManager>& type) {
-    type.Static(
-            "AddEvtListener", +[](std::string id, EvtListener l) { return AddEvtListener(id, l); })
+    DescribeListeners(type)
         .Static(
-            "RemoveEvtListener", +[](std::string id, EvtListener l) { return RemoveEvtListener(id, l); })
+            "PubEvt", +[](const std::string& id) { return PubEvt(id); })
         .Static(
-            "AddObjEvtListener",
-            +[](std::string id, ScriptListener l) { return AddEvtListener(id, WithPayload(l)); })
-        .Static(
-            "RemoveObjEvtListener",
-            +[](std::string id, ScriptListener l) { return RemoveEvtListener(id, WithPayload(l)); })
-        .Static(
-            "PubEvt", +[](std::string id) { return PubEvt(id); })
-        .Static(
-            "PubEvt", +[](std::string id, Engine::Value payload) { return PubEvt(id, payload); });
+            "PubEvt",
+            +[](const std::string& id, const Engine::Value& payload) { return PubEvt(id, payload); });
 }
 
 }  // namespace Oru
 
 void GameCtxEvtManager::Describe(Engine::TypeBuilder<GameCtxEvtManager>& type) {
-    type.Static(
-            "AddEvtListener", +[](std::string id, Oru::EvtListener l) { return AddEvtListener(id, l); })
+    DescribeListeners(type)
         .Static(
-            "RemoveEvtListener", +[](std::string id, Oru::EvtListener l) { return RemoveEvtListener(id, l); })
+            "DispatchEvt", +[](const std::string& id) { return DispatchEvt(id); })
         .Static(
-            "AddObjEvtListener",
-            +[](std::string id, ScriptListener l) { return AddEvtListener(id, WithPayload(l)); })
-        .Static(
-            "RemoveObjEvtListener",
-            +[](std::string id, ScriptListener l) { return RemoveEvtListener(id, WithPayload(l)); })
-        .Static(
-            "DispatchEvt", +[](std::string id) { return DispatchEvt(id); })
-        .Static(
-            "PubEvt", +[](std::string id, Engine::Value payload) { return PubEvt(id, payload); });
+            "PubEvt",
+            +[](const std::string& id, const Engine::Value& payload) { return PubEvt(id, payload); });
 }
