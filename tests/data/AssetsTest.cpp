@@ -1,4 +1,3 @@
-#include "core/util/Utility.h"
 #include "data/DataFixture.h"
 #include "data/assets/AssetBundleManager.h"
 #include "data/assets/Assets.h"
@@ -6,6 +5,7 @@
 #include "data/assets/ResLoadRecorder.h"
 #include "data/assets/TextAsset.h"
 #include "data/files/PathHelper.h"
+#include "data/files/Utility.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
@@ -252,6 +252,35 @@ TEST_F(AssetsTest, BundlesOpenWithDependenciesAndCloseInLaterFrames) {
 
     auto missing = Bundles::Load("");
     EXPECT_EQ(missing->error, " LoadFromFile failed.");
+}
+
+TEST_F(AssetsTest, AsynchronousObjectRequestsAnswerInALaterFrame) {
+    MakeBundles();
+    ASSERT_TRUE(Assets::InitializeBundle());
+    auto a = Bundles::Load("a.rq");
+    ASSERT_TRUE(a);
+    auto hello = a->LoadAssetAsync("hello", typeid(TextAsset));
+    auto none = a->LoadAssetAsync("nothing", typeid(TextAsset));
+    ASSERT_TRUE(hello && none);
+    EXPECT_FALSE(hello->isDone());
+    EXPECT_FALSE(hello->asset());
+    Step();
+    ASSERT_TRUE(hello->isDone());
+    EXPECT_EQ(std::dynamic_pointer_cast<TextAsset>(hello->asset())->Text(), "hello");
+    EXPECT_TRUE(none->isDone());
+    EXPECT_FALSE(none->asset());
+
+    // A bundle that closes before the request is answered answers nothing.
+    auto late = a->LoadAssetAsync("hello", typeid(TextAsset));
+    a->Release();
+    Bundles::ClearCahe();
+    a.reset();
+    Step();
+    EXPECT_TRUE(late->isDone());
+    EXPECT_FALSE(late->asset());
+
+    auto failed = Bundles::Load("");
+    EXPECT_FALSE(failed->LoadAssetAsync("hello", typeid(TextAsset)));
 }
 
 TEST_F(AssetsTest, VariantsFollowTheActiveOrder) {

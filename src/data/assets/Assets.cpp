@@ -6,10 +6,11 @@
 
 #include "core/lifetime/SingletonSceneNode.h"
 #include "core/log/Log.h"
-#include "core/util/Utility.h"
+#include "data/assets/BundleAsset.h"
 #include "data/assets/SceneAsset.h"
 #include "data/assets/TextAsset.h"
 #include "data/files/PathHelper.h"
+#include "data/files/Utility.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"

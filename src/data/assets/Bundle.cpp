@@ -4,21 +4,17 @@
 #include <cctype>
 #include <filesystem>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "core/log/Log.h"
 #include "core/studio/GameUtils.h"
 #include "core/time/Runloop.h"
-#include "core/util/Utility.h"
 #include "data/assets/Assets.h"
 #include "data/assets/TextAsset.h"
 #include "data/files/PathHelper.h"
+#include "data/files/Utility.h"
 #include "engine/os/Package.h"
 #include "engine/scene/Time.h"
 #include "update/http/HttpDownloadTask.h"
@@ -80,116 +76,7 @@ std::shared_ptr<Engine::Archive> OpenArchive(const std::string& path) {
     return Engine::Archive::Open(path);
 }
 
-BundleHash ParseHash(const std::string& text) {
-    BundleHash hash{};
-    if (text.size() != 32 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-        throw std::invalid_argument("a bundle hash is 32 hexadecimal digits: " + text);
-    }
-    for (int i = 0; i < 4; ++i) {
-        hash[i] = static_cast<std::uint32_t>(std::stoul(text.substr(i * 8, 8), nullptr, 16));
-    }
-    return hash;
-}
-
-/// The texts of a JSON array of bundle names.
-std::vector<std::string> Names(const rapidjson::Value& list, const char* what) {
-    std::vector<std::string> names;
-    for (const auto& name : list.GetArray()) {
-        if (!name.IsString()) {
-            throw std::invalid_argument(std::string("the manifest's ") + what +
-                                        " hold a name that is no text");
-        }
-        names.emplace_back(name.GetString(), name.GetStringLength());
-    }
-    return names;
-}
-
 }  // namespace
-
-// --- BundleManifest
-
-std::shared_ptr<BundleManifest> BundleManifest::Parse(const std::string& json) {
-    rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        throw std::invalid_argument("the bundle manifest is not a JSON object");
-    }
-    auto manifest = std::make_shared<BundleManifest>();
-    if (auto bundles = document.FindMember("bundles");
-        bundles != document.MemberEnd() && bundles->value.IsObject()) {
-        for (const auto& bundle : bundles->value.GetObject()) {
-            if (!bundle.value.IsObject()) {
-                throw std::invalid_argument(std::string("the manifest's bundle ") + bundle.name.GetString() +
-                                            " is not an object");
-            }
-            Entry entry;
-            if (auto hash = bundle.value.FindMember("hash");
-                hash != bundle.value.MemberEnd() && hash->value.IsString()) {
-                entry.hash = ParseHash(hash->value.GetString());
-            }
-            if (auto list = bundle.value.FindMember("dependencies");
-                list != bundle.value.MemberEnd() && list->value.IsArray()) {
-                entry.dependencies = Names(list->value, "dependencies");
-            }
-            manifest->bundles[bundle.name.GetString()] = std::move(entry);
-        }
-    }
-    if (auto variants = document.FindMember("variants");
-        variants != document.MemberEnd() && variants->value.IsArray()) {
-        manifest->variants = Names(variants->value, "variants");
-    }
-    return manifest;
-}
-
-std::string BundleManifest::ToJson() const {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.StartObject();
-    writer.Key("bundles");
-    writer.StartObject();
-    for (const auto& [name, entry] : bundles) {
-        writer.Key(name.c_str());
-        writer.StartObject();
-        writer.Key("hash");
-        writer.String(fmt::format("{:08x}{:08x}{:08x}{:08x}", entry.hash[0], entry.hash[1], entry.hash[2],
-                                  entry.hash[3])
-                          .c_str());
-        writer.Key("dependencies");
-        writer.StartArray();
-        for (const std::string& dependency : entry.dependencies) {
-            writer.String(dependency.c_str());
-        }
-        writer.EndArray();
-        writer.EndObject();
-    }
-    writer.EndObject();
-    writer.Key("variants");
-    writer.StartArray();
-    for (const std::string& variant : variants) {
-        writer.String(variant.c_str());
-    }
-    writer.EndArray();
-    writer.EndObject();
-    return buffer.GetString();
-}
-
-BundleHash BundleManifest::GetAssetBundleHash(const std::string& name) const {
-    auto found = bundles.find(name);
-    return found == bundles.end() ? BundleHash{} : found->second.hash;
-}
-
-std::vector<std::string> BundleManifest::GetAllDependencies(const std::string& name) const {
-    auto found = bundles.find(name);
-    return found == bundles.end() ? std::vector<std::string>{} : found->second.dependencies;
-}
-
-std::vector<std::string> BundleManifest::GetAllAssetBundles() const {
-    std::vector<std::string> names;
-    for (const auto& [name, entry] : bundles) {
-        names.push_back(name);
-    }
-    return names;
-}
 
 // --- Bundle
 
@@ -246,6 +133,30 @@ ContentObject Bundle::LoadEntry(const std::string& entry, const std::type_info& 
 ContentObject Bundle::LoadAsset(const std::string& assetName, const std::type_info& type) {
     std::string entry = FindEntry(assetName);
     return entry.empty() ? nullptr : LoadEntry(entry, type);
+}
+
+std::shared_ptr<AssetRequest> Bundle::LoadAssetAsync(const std::string& assetName,
+                                                     const std::type_info& type) {
+    if (!error.empty() || !assetBundle()) {
+        return nullptr;
+    }
+    return std::make_shared<AssetRequest>(weak_from_this(), assetName, type);
+}
+
+AssetRequest::AssetRequest(std::weak_ptr<Bundle> bundle, std::string assetName, const std::type_info& type)
+    : m_bundle(std::move(bundle)),
+      m_assetName(std::move(assetName)),
+      m_type(&type),
+      m_requestFrame(Engine::Time::FrameCount()) {}
+
+bool AssetRequest::isDone() {
+    if (!m_done && Engine::Time::FrameCount() > m_requestFrame) {
+        m_done = true;
+        if (std::shared_ptr<Bundle> bundle = m_bundle.lock()) {
+            m_asset = bundle->LoadAsset(m_assetName, *m_type);
+        }
+    }
+    return m_done;
 }
 
 std::vector<ContentObject> Bundle::LoadAllAssets(const std::type_info& type) {
@@ -354,80 +265,6 @@ float BundleWeb::progress() {
         return m_download->progress;
     }
     return BundleAsync::progress();
-}
-
-// --- Manifest
-
-void Manifest::Init() {
-    amap.clear();
-    bmap.clear();
-    allAssets.clear();
-    allBundles.clear();
-}
-
-void Manifest::Load(const std::string& text) {
-    Init();
-    std::istringstream lines(text);
-    std::string line;
-    int current = -1;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.empty()) {
-            continue;
-        }
-        std::size_t colon = line.find(':');
-        if (colon != std::string::npos) {
-            std::string bundle = line.substr(0, colon);
-            if (std::find(allBundles.begin(), allBundles.end(), bundle) != allBundles.end()) {
-                Log::Error("发现重复的包名字，需要检查：" + bundle);
-            }
-            allBundles.push_back(bundle);
-            current = static_cast<int>(allBundles.size()) - 1;
-            continue;
-        }
-        // An asset line before the first bundle line belongs to no bundle and is skipped.
-        if (current < 0) {
-            continue;
-        }
-        std::string asset = line.substr(line.find_first_not_of('\t'));
-        bmap[allBundles[static_cast<std::size_t>(current)]].push_back(static_cast<int>(allAssets.size()));
-        allAssets.push_back(asset);
-        amap[asset] = current;
-    }
-}
-
-std::string Manifest::GetBundleName(const std::string& assetPath) const {
-    auto found = amap.find(assetPath);
-    if (found == amap.end() || found->second >= static_cast<int>(allBundles.size())) {
-        return "";
-    }
-    return allBundles[static_cast<std::size_t>(found->second)];
-}
-
-std::string Manifest::GetAssetName(const std::string& assetPath) {
-    std::size_t slash = assetPath.find_last_of("/\\");
-    return slash == std::string::npos ? assetPath : assetPath.substr(slash + 1);
-}
-
-bool Manifest::ContainsBundle(const std::string& bundle) const {
-    return bmap.count(bundle) > 0 ||
-           std::find(allBundles.begin(), allBundles.end(), bundle) != allBundles.end();
-}
-
-bool Manifest::ContainsAsset(const std::string& assetPath) const {
-    return amap.count(assetPath) > 0;
-}
-
-std::vector<std::string> Manifest::GetBundleAssets(const std::string& bundleName) const {
-    std::vector<std::string> assets;
-    if (auto found = bmap.find(bundleName); found != bmap.end()) {
-        for (int index : found->second) {
-            assets.push_back(allAssets[static_cast<std::size_t>(index)]);
-        }
-    }
-    return assets;
 }
 
 // --- Bundles
@@ -596,79 +433,6 @@ std::optional<std::string> ReadSceneText(std::string_view name) {
         }
     }
     return Engine::Resources::ReadText("scenes/" + std::string(name) + ".json");
-}
-
-// --- Asset kinds
-
-bool HasBundleError(const Bundle& bundle) {
-    return !bundle.error.empty() ||
-           std::any_of(bundle.dependencies.begin(), bundle.dependencies.end(),
-                       [](const auto& dependency) { return !dependency->error.empty(); });
-}
-
-bool BundleReady(Bundle& bundle) {
-    return bundle.isDone() && std::all_of(bundle.dependencies.begin(), bundle.dependencies.end(),
-                                          [](const auto& dependency) { return dependency->isDone(); });
-}
-
-void BundleAsset::OnLoad() {
-    request = Bundles::Load(Assets::GetBundleName(assetPath));
-    if (request) {
-        asset = request->LoadAsset(Manifest::GetAssetName(assetPath), *assetType);
-    }
-}
-
-void BundleAsset::OnUnload() {
-    if (request) {
-        request->Release();
-    }
-    request = nullptr;
-}
-
-void BundleAssetAsync::OnLoad() {
-    request = Bundles::LoadAsync(Assets::GetBundleName(assetPath));
-}
-
-bool BundleAssetAsync::isDone() {
-    if (loadState == kDone) {
-        return true;
-    }
-    if (!request || HasBundleError(*request)) {
-        return true;
-    }
-    if (loadState == kRequested) {
-        if (Engine::Time::FrameCount() <= m_requestFrame) {
-            return false;
-        }
-        asset = request->LoadAsset(Manifest::GetAssetName(assetPath), *assetType);
-        loadState = kDone;
-        return true;
-    }
-    if (!BundleReady(*request)) {
-        return false;
-    }
-    loadState = kRequested;
-    m_requestFrame = Engine::Time::FrameCount();
-    return false;
-}
-
-void BundleAssetAsync::OnUnload() {
-    BundleAsset::OnUnload();
-    loadState = kNotStarted;
-}
-
-void BundleAllAsset::OnLoadAll() {
-    request = Bundles::Load(Assets::GetBundleName(assetPath));
-    if (request) {
-        assetsArray = request->LoadAllAssets(*assetType);
-    }
-}
-
-void BundleAllAsset::OnUnload() {
-    if (request) {
-        request->Release();
-    }
-    request = nullptr;
 }
 
 }  // namespace Oru

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "data/assets/Asset.h"
+#include "data/assets/Manifest.h"
 
 namespace Engine {
 class Archive;
@@ -17,37 +16,10 @@ class Archive;
 
 namespace Oru {
 
-/// A bundle's content hash: 128 bits as four words.
-using BundleHash = std::array<std::uint32_t, 4>;
-
-/// The bundle manifest of the platform bundle: every bundle's hash and
-/// dependencies, and the variant bundles. Stored in the platform bundle as
-/// the JSON entry "BundleManifest.json":
-/// {"bundles": {"ui.rq": {"hash": "32 hex digits", "dependencies": ["common.rq"]}},
-///  "variants": ["pics.hd", "pics.sd"]}; dependencies list direct and indirect ones.
-class BundleManifest {
-public:
-    static constexpr const char* kEntryName = "BundleManifest.json";
-
-    /// Throws std::invalid_argument for a malformed manifest.
-    static std::shared_ptr<BundleManifest> Parse(const std::string& json);
-    std::string ToJson() const;
-
-    BundleHash GetAssetBundleHash(const std::string& name) const;
-    std::vector<std::string> GetAllDependencies(const std::string& name) const;
-    std::vector<std::string> GetAllAssetBundlesWithVariant() const { return variants; }
-    std::vector<std::string> GetAllAssetBundles() const;
-
-    struct Entry {
-        BundleHash hash{};
-        std::vector<std::string> dependencies;
-    };
-    std::map<std::string, Entry> bundles;
-    std::vector<std::string> variants;
-};
+class AssetRequest;
 
 /// One open bundle: a ZIP archive of content files, found by asset path.
-class Bundle : public Logger {
+class Bundle : public Logger, public std::enable_shared_from_this<Bundle> {
 public:
     int references = 0;
     std::string error;  ///< empty while healthy
@@ -74,6 +46,9 @@ public:
     std::shared_ptr<T> LoadAsset(const std::string& assetName) {
         return std::dynamic_pointer_cast<T>(LoadAsset(assetName, typeid(T)));
     }
+    /// The object of that name, read in a later frame; null when `error` is set or the bundle
+    /// is not open.
+    std::shared_ptr<AssetRequest> LoadAssetAsync(const std::string& assetName, const std::type_info& type);
     /// Every object of the bundle, read as `type`.
     std::vector<ContentObject> LoadAllAssets(const std::type_info& type);
     /// The entry of an asset by name, or "".
@@ -85,6 +60,26 @@ protected:
     ContentObject LoadEntry(const std::string& entry, const std::type_info& type);
 
     std::shared_ptr<Engine::Archive> m_archive;
+};
+
+/// An object of a bundle read in a later frame than the request. The request does not keep
+/// its bundle open: a bundle closed before then answers no object.
+class AssetRequest {
+public:
+    AssetRequest(std::weak_ptr<Bundle> bundle, std::string assetName, const std::type_info& type);
+
+    bool isDone();
+    float progress() { return isDone() ? 1.0f : 0.0f; }
+    /// The object once done; null before, or when the bundle holds none of that name.
+    ContentObject asset() { return isDone() ? m_asset : nullptr; }
+
+private:
+    std::weak_ptr<Bundle> m_bundle;
+    std::string m_assetName;
+    const std::type_info* m_type;
+    long m_requestFrame;
+    bool m_done = false;
+    ContentObject m_asset;
 };
 
 /// A bundle opened over the coming frames: the open finishes in a later frame.
@@ -132,25 +127,6 @@ private:
     std::shared_ptr<Download> m_download;
 };
 
-/// The framework's text manifest "Manifest.txt": which bundle holds each asset path.
-class Manifest {
-public:
-    static constexpr const char* kFileName = "Manifest.txt";
-
-    static inline std::map<std::string, int> amap;
-    static inline std::map<std::string, std::vector<int>> bmap;
-    std::vector<std::string> allAssets;
-    std::vector<std::string> allBundles;
-
-    void Load(const std::string& text);
-    void Init();
-    std::string GetBundleName(const std::string& assetPath) const;
-    static std::string GetAssetName(const std::string& assetPath);
-    bool ContainsBundle(const std::string& bundle) const;
-    bool ContainsAsset(const std::string& assetPath) const;
-    std::vector<std::string> GetBundleAssets(const std::string& bundleName) const;
-};
-
 /// The open bundles by name. Main thread only.
 class Bundles {
 public:
@@ -186,51 +162,8 @@ public:
     static std::string GetDataPath(const std::string& bundleName);
 };
 
-/// An object of a bundle, loaded at once.
-class BundleAsset : public Asset {
-public:
-    std::shared_ptr<Bundle> request;
-    using Asset::Asset;
-
-protected:
-    void OnLoad() override;
-    void OnUnload() override;
-};
-
-/// An object of a bundle, loaded once the bundle and its dependencies are open.
-class BundleAssetAsync : public BundleAsset {
-public:
-    enum LoadState { kNotStarted = 0, kRequested = 1, kDone = 2 };
-    int loadState = kNotStarted;
-    using BundleAsset::BundleAsset;
-    bool isDone() override;
-
-protected:
-    void OnLoad() override;
-    void OnUnload() override;
-
-private:
-    long m_requestFrame = 0;
-};
-
-/// Every object of the bundle that holds the asset path.
-class BundleAllAsset : public Asset {
-public:
-    std::shared_ptr<Bundle> request;
-    using Asset::Asset;
-
-protected:
-    void OnLoadAll() override;
-    void OnUnload() override;
-};
-
 /// The text of a scene held in an open bundle ("NAME.json" or "NAME.stage"), else the
 /// packaged scene "scenes/NAME.json"; the scene source of the engine's loader.
 std::optional<std::string> ReadSceneText(std::string_view name);
-
-/// True when the bundle or one of its dependencies failed to open.
-bool HasBundleError(const Bundle& bundle);
-/// True when the bundle and all its dependencies are open.
-bool BundleReady(Bundle& bundle);
 
 }  // namespace Oru

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/assets/Bundle.h"
+#include "data/assets/BundleAsset.h"
 
 namespace Oru {
 

@@ -1,4 +1,4 @@
-#include "core/util/Utility.h"
+#include "data/files/Utility.h"
 
 #include <algorithm>
 
