@@ -140,6 +140,13 @@ Descriptor TcpListener::Accept(std::chrono::milliseconds timeout) {
     return Descriptor(accept4(m_socket.Get(), nullptr, nullptr, SOCK_CLOEXEC));
 }
 
+Descriptor TcpConnect(int port) {
+    Descriptor fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address = Loopback(port);
+    connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return fd;
+}
+
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         ssize_t sent = send(fd, data, size, MSG_NOSIGNAL);
@@ -243,16 +250,14 @@ void KcpEchoServer::Run() {
                     kcp->SetNoDelay(true, 10, 2, true);
                     kcp->SetStreamMode(true);
                 }
-                kcp->Input(datagram.data(), static_cast<int>(size), true, false);
+                kcp->Input(datagram.data(), static_cast<int>(size), true, true);
                 for (int whole = kcp->PeekSize(); whole > 0; whole = kcp->PeekSize()) {
                     int got = kcp->Receive(echo.data(), static_cast<int>(echo.size()));
-                    if (!m_answer) {
-                        kcp->Send(echo.data(), got);
-                        continue;
-                    }
-                    Bytes answer = m_answer(Bytes(echo.begin(), echo.begin() + got));
+                    Bytes answer = m_answer ? m_answer(Bytes(echo.begin(), echo.begin() + got))
+                                            : Bytes(echo.begin(), echo.begin() + got);
                     if (!answer.empty()) {
                         kcp->Send(answer.data(), static_cast<int>(answer.size()));
+                        kcp->Flush();  // at once, not at the next update: round trips are timed
                     }
                 }
             }

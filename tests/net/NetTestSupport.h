@@ -56,6 +56,9 @@ private:
     int m_port = 0;
 };
 
+/// A blocking TCP connection to `port` on the loopback address.
+Descriptor TcpConnect(int port);
+
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size);
 /// Reads exactly `size` bytes; false on end, error or time-out.
 bool ReadExactly(int fd, std::uint8_t* data, std::size_t size, std::chrono::milliseconds timeout = 10s);

@@ -1,8 +1,3 @@
-#include <cstdlib>
-#include <cstring>
-
-#include <zip.h>
-
 #include "update/UpdateFixture.h"
 #include "update/zip/Unzip.h"
 
@@ -10,27 +5,6 @@ using namespace Oru;
 namespace fs = std::filesystem;
 
 namespace {
-
-/// A ZIP archive of the entries; a name ending in "/" is a folder entry.
-void MakeArchive(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_TRUE(archive);
-    for (const auto& [name, text] : entries) {
-        if (name.ends_with('/')) {
-            ASSERT_GE(zip_dir_add(archive, name.c_str(), 0), 0);
-            continue;
-        }
-        // libzip frees the copy, except an empty one, which it never takes.
-        void* copy = text.empty() ? nullptr : std::malloc(text.size());
-        if (copy) {
-            std::memcpy(copy, text.data(), text.size());
-        }
-        zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
-        ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8), 0);
-    }
-    ASSERT_EQ(zip_close(archive), 0);
-}
 
 class UnzipThreadTest : public UpdateFixture {
 protected:
@@ -60,7 +34,7 @@ protected:
 
 TEST_F(UnzipThreadTest, FilesWithoutFolderEntriesAreExtractedWithProgress) {
     fs::path archive = root / "a.zip";
-    MakeArchive(archive, {{"a.txt", "A"}, {"deep/er/b.txt", "B"}, {"c/", ""}, {"c/d.txt", "D"}});
+    MakeZip(archive, {{"a.txt", "A"}, {"deep/er/b.txt", "B"}, {"c/", ""}, {"c/d.txt", "D"}});
     Write(out() / "a.txt", "old content");
     Write(root / "victim.txt", "not to be touched");
     fs::create_directories(out() / "deep/er");
@@ -81,11 +55,11 @@ TEST_F(UnzipThreadTest, FilesWithoutFolderEntriesAreExtractedWithProgress) {
 
 TEST_F(UnzipThreadTest, ProgressOnlyWhenThePercentageChangesAndIgnoredNames) {
     fs::path archive = root / "many.zip";
-    std::vector<std::pair<std::string, std::string>> entries{{"meta.json", "m"}, {"meta.json.bak", "m"}};
+    ZipEntries entries{{"meta.json", "m"}, {"meta.json.bak", "m"}};
     for (int i = 0; i < 298; ++i) {
         entries.emplace_back("f" + std::to_string(i), "x");
     }
-    MakeArchive(archive, entries);
+    MakeZip(archive, entries);
     Outcome outcome = Extract(archive, out().string() + "/", "meta.json");
     EXPECT_FALSE(outcome.error);
     ASSERT_EQ(outcome.progress.size(), 100u);
@@ -101,7 +75,7 @@ TEST_F(UnzipThreadTest, EntriesOutsideTheFolderStopTheExtraction) {
     for (const char* name : {"../escape.txt", "a/../../escape.txt", "/abs.txt"}) {
         SCOPED_TRACE(name);
         fs::path archive = root / "evil.zip";
-        MakeArchive(archive, {{"fine.txt", "ok"}, {name, "bad"}});
+        MakeZip(archive, {{"fine.txt", "ok"}, {name, "bad"}});
         Outcome outcome = Extract(archive, out().string());
         ASSERT_TRUE(outcome.error);
         EXPECT_NE(outcome.error->Description->find(name), std::string::npos);
@@ -130,7 +104,7 @@ TEST_F(UnzipThreadTest, EmptyMissingAndDamagedArchives) {
         state = state * 1103515245 + 12345;
         c = static_cast<char>(state >> 24);
     }
-    MakeArchive(damaged, {{"big.txt", noise}});
+    MakeZip(damaged, {{"big.txt", noise}});
     std::string bytes = Read(damaged);
     auto little16 = [&](std::size_t at) { return (bytes[at] & 0xFF) | (bytes[at + 1] & 0xFF) << 8; };
     std::size_t data = 30 + little16(26) + little16(28);  // behind the local header
@@ -145,7 +119,7 @@ TEST(UnzipStepTest, StepByStepExtractionOnTheCallingThread) {
     fs::path folder = fs::temp_directory_path() / ("folio-unzip-steps-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    MakeArchive(folder / "s.zip", {{"one.txt", "1"}, {"two/two.txt", "2"}});
+    MakeZip(folder / "s.zip", {{"one.txt", "1"}, {"two/two.txt", "2"}});
     Unzip unzip((folder / "s.zip").string(), (folder / "x").string());
     ASSERT_TRUE(unzip.Open());
     EXPECT_EQ(unzip.EntryCount(), 2);

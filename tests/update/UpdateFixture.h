@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include "core/events/EventBuses.h"
 #include "core/log/Console.h"
@@ -19,6 +22,35 @@
 #include "engine/scene/Frame.h"
 #include "engine/scene/Time.h"
 #include "support/TestSupport.h"
+
+enum class ZipCompression { kDeflate, kStore };
+using ZipEntries = std::vector<std::pair<std::string, std::string>>;
+/// A ZIP archive of the entries (a name ending in '/' is a folder entry).
+inline void MakeZip(const std::filesystem::path& path, const ZipEntries& entries,
+                    ZipCompression compression = ZipCompression::kDeflate) {
+    std::filesystem::create_directories(path.parent_path());
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(archive);
+    for (const auto& [name, text] : entries) {
+        if (name.ends_with('/')) {
+            ASSERT_GE(zip_dir_add(archive, name.c_str(), 0), 0);
+            continue;
+        }
+        // libzip frees the copy, except an empty one, which it never takes.
+        void* copy = text.empty() ? nullptr : std::malloc(text.size());
+        if (copy) {
+            std::memcpy(copy, text.data(), text.size());
+        }
+        zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
+        zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0);
+        if (compression == ZipCompression::kStore) {
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        }
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
 
 /// A test with its own data, content and server folders under the temp
 /// folder, frames stepped on an injected clock, and the console captured.

@@ -325,9 +325,4 @@ void TembryAdSdk::Describe(Engine::TypeBuilder<TembryAdSdk>& type) {
     type.Base<AdSdk>();
 }
 
-VantrelAdSdk& VantrelAdSdk::Instance() {
-    static VantrelAdSdk instance;
-    return instance;
-}
-
 }  // namespace Oru

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/lifetime/Singleton.h"
 #include "engine/base/Object.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "platform/ads/AdParts.h"
@@ -107,9 +108,8 @@ public:
 };
 
 /// A stand-by for another publisher's network; it never shows anything.
-class VantrelAdSdk {
+class VantrelAdSdk : public Singleton<VantrelAdSdk> {
 public:
-    static VantrelAdSdk& Instance();
     void ShowInterstitialAd(const std::string& /*location*/) {}
     void ShowRVAd(const std::string& /*location*/, const Engine::Delegate<void(bool)>& /*rewardAction*/) {}
     bool IsRVReady() const { return false; }
