@@ -8,7 +8,7 @@ export CCACHE_DIR ?= $(HOME)/.cache/ccache
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps run test check bench sanitize format format-check clean
+.PHONY: all deps run test check bench sanitize format format-check tidy clean
 
 all: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
@@ -44,6 +44,14 @@ sanitize: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFOLIO_SANITIZE=thread >/dev/null
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --timeout 600 -R 'Thread'
+
+# clang-tidy (checks in .clang-tidy) over the compile database. TIDY_DIRS narrows it to folders,
+# sources and the headers in them alike: make tidy TIDY_DIRS="src/core src/data".
+TIDY_DIRS ?= src tests bench
+TIDY_REGEX = $(CURDIR)/($(subst $(eval) ,|,$(strip $(TIDY_DIRS))))/
+tidy: deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -header-filter='$(TIDY_REGEX)' '$(TIDY_REGEX)'
 
 format:
 	@(git ls-files '*.cpp' '*.h'; git ls-files --others --exclude-standard '*.cpp' '*.h') | sort -u | xargs -r clang-format -i
