@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -36,6 +37,7 @@ sockaddr_in Loopback(int port) {
 
 pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& log) {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
@@ -71,7 +73,7 @@ std::string Lower(std::string text) {
 int FreeLoopbackPort() {
     int probe = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = Loopback(0);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    EXPECT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     socklen_t length = sizeof(address);
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(probe);
@@ -100,7 +102,7 @@ RawServer::RawServer(Handler handler) : m_handler(std::move(handler)) {
     int yes = 1;
     ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     sockaddr_in address = Loopback(0);
-    ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    EXPECT_EQ(::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     ::listen(m_listen, 16);
     socklen_t length = sizeof(address);
     ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,7 +40,7 @@ inline void MakeZip(const std::filesystem::path& path, const ZipEntries& entries
         // libzip frees the copy, except an empty one, which it never takes.
         void* copy = text.empty() ? nullptr : std::malloc(text.size());
         if (copy) {
-            std::memcpy(copy, text.data(), text.size());
+            std::copy(text.begin(), text.end(), static_cast<char*>(copy));
         }
         zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
         zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
