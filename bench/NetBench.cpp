@@ -82,7 +82,8 @@ void KcpRoundTrip(benchmark::State& state) {
     auto channel = std::make_shared<Net::KcpChannel>();
     channel->AckNoDelay = true;
     std::atomic<long> received{0};
-    channel->recvCallback += [&received](std::uint32_t, std::shared_ptr<Net::MessageStream>) { ++received; };
+    channel->recvCallback +=
+        [&received](std::uint32_t, const std::shared_ptr<Net::MessageStream>&) { ++received; };
     channel->Connect("127.0.0.1", server.Port(), nullptr);
     Bytes frame = Net::ProtocolChannel::PackMessage(1001, Bytes(kFramePayload, 7));
     long expected = 0;

@@ -32,14 +32,6 @@ int BoundPort(int fd) {
     return ntohs(address.sin_port);
 }
 
-Descriptor BoundUdp(int& port) {
-    Descriptor fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    sockaddr_in address = Loopback(0);
-    bind(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-    port = BoundPort(fd.Get());
-    return fd;
-}
-
 bool Readable(int fd, int timeoutMs) {
     pollfd wait{fd, POLLIN, 0};
     return poll(&wait, 1, timeoutMs) > 0;
@@ -128,8 +120,10 @@ void Descriptor::Reset() {
 
 TcpListener::TcpListener() : m_socket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     sockaddr_in address = Loopback(0);
-    bind(m_socket.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(m_socket.Get(), 64);
+    if (bind(m_socket.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(m_socket.Get(), 64) != 0) {
+        m_socket.Reset();
+    }
     m_port = BoundPort(m_socket.Get());
 }
 
@@ -140,10 +134,22 @@ Descriptor TcpListener::Accept(std::chrono::milliseconds timeout) {
     return Descriptor(accept4(m_socket.Get(), nullptr, nullptr, SOCK_CLOEXEC));
 }
 
+Descriptor BoundUdp(int& port) {
+    Descriptor fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address = Loopback(0);
+    if (bind(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        fd.Reset();
+    }
+    port = BoundPort(fd.Get());
+    return fd;
+}
+
 Descriptor TcpConnect(int port) {
     Descriptor fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_in address = Loopback(port);
-    connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    if (connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        fd.Reset();
+    }
     return fd;
 }
 
@@ -317,7 +323,9 @@ void TcpAnswerServer::Serve() {
 LossyRelay::LossyRelay(int serverPort, double dropShare, unsigned seed) : m_front(BoundUdp(m_port)) {
     m_back = Descriptor(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     sockaddr_in server = Loopback(serverPort);
-    connect(m_back.Get(), reinterpret_cast<sockaddr*>(&server), sizeof server);
+    if (connect(m_back.Get(), reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
+        m_back.Reset();
+    }
     m_thread = std::thread(&LossyRelay::Run, this, dropShare, seed);
 }
 

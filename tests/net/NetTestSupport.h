@@ -56,6 +56,9 @@ private:
     int m_port = 0;
 };
 
+/// A UDP socket bound to a free port of the loopback address, which `port`
+/// receives; an invalid descriptor when none could be bound.
+Descriptor BoundUdp(int& port);
 /// A blocking TCP connection to `port` on the loopback address.
 Descriptor TcpConnect(int port);
 

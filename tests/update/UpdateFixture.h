@@ -24,6 +24,8 @@
 #include "support/TestSupport.h"
 
 enum class ZipCompression { kDeflate, kStore };
+/// Every entry's time: an archive made again of the same entries has the same bytes.
+constexpr time_t kZipEntryTime = 1577836800;  // 2020-01-01
 using ZipEntries = std::vector<std::pair<std::string, std::string>>;
 /// A ZIP archive of the entries (a name ending in '/' is a folder entry).
 inline void MakeZip(const std::filesystem::path& path, const ZipEntries& entries,
@@ -34,7 +36,9 @@ inline void MakeZip(const std::filesystem::path& path, const ZipEntries& entries
     ASSERT_TRUE(archive);
     for (const auto& [name, text] : entries) {
         if (name.ends_with('/')) {
-            ASSERT_GE(zip_dir_add(archive, name.c_str(), 0), 0);
+            zip_int64_t folder = zip_dir_add(archive, name.c_str(), 0);
+            ASSERT_GE(folder, 0);
+            zip_file_set_mtime(archive, static_cast<zip_uint64_t>(folder), kZipEntryTime, 0);
             continue;
         }
         // libzip frees the copy, except an empty one, which it never takes.
@@ -45,6 +49,7 @@ inline void MakeZip(const std::filesystem::path& path, const ZipEntries& entries
         zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
         zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         ASSERT_GE(index, 0);
+        zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kZipEntryTime, 0);
         if (compression == ZipCompression::kStore) {
             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
         }

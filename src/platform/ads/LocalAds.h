@@ -60,7 +60,7 @@ public:
     bool loaded = false;  ///< read from the settings when the part wakes
 
     void Init() override {}
-    void ShowAd(AdIdCallback rewardAction, AdAction notReadyAction, AdAction startEvt) override;
+    void ShowAd(AdIdCallback rewardAction, AdAction notReadyEvt, AdAction startEvt) override;
     void LoadAd() override {}
     void SetRewardHandler(AdIdCallback startAction, AdIdCallback endAction,
                           AdIdCallback clickAction) override;

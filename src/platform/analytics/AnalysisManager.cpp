@@ -413,10 +413,11 @@ void OstraneAnalysis::InMinorSystem(const std::string& systemID, const std::stri
           {"paramd", interior}});
 }
 
-void OstraneAnalysis::PlayInsertAd(AdAction callback, const std::string& bigLv, const std::string& smaLv,
-                                   const std::string& pageType, const std::string& rewardType) {
+void OstraneAnalysis::PlayInsertAd(const AdAction& callback, const std::string& bigLv,
+                                   const std::string& smaLv, const std::string& pageType,
+                                   const std::string& rewardType) {
     if (AdSdk* ads = HubAdSdk()) {
-        ads->PlayInterAdByLimit(std::move(callback), bigLv, rewardType, pageType, smaLv, {});
+        ads->PlayInterAdByLimit(callback, bigLv, rewardType, pageType, smaLv, {});
     } else if (callback) {  // no ad layer: nothing to wait for
         callback();
     }
