@@ -1,26 +1,22 @@
 // Downloads and extraction of the hot update, each beside the command-line
 // tool that does the same job on the same file as the figure to beat.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include "core/time/Runloop.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
+#include "support/TestServers.h"
 #include "update/http/HttpDownloadTask.h"
 #include "update/zip/Unzip.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -28,7 +24,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kDownloadBytes = 128u << 20;
 constexpr int kArchiveFiles = 2000;
 constexpr std::size_t kArchiveFileBytes = 4096;
-constexpr int kPort = 47613;
 
 /// The benches' folder, removed at exit.
 const fs::path& Work() {
@@ -43,43 +38,6 @@ const fs::path& Work() {
     return folder.path;
 }
 
-/// nginx serving the work folder on a loopback port for the whole run.
-class BenchServer {
-public:
-    BenchServer() {
-        fs::create_directories(Work() / "www");
-        fs::path config = Work() / "nginx.conf";
-        std::ofstream(config) << "worker_processes 1;\n"
-                              << (::geteuid() == 0 ? "user root;\n" : "") << "pid "
-                              << (Work() / "nginx.pid").string() << ";\nerror_log "
-                              << (Work() / "error.log").string() << ";\nevents { worker_connections 16; }\n"
-                              << "http {\n  access_log off;\n  client_body_temp_path "
-                              << (Work() / "t").string() << ";\n  server {\n    listen 127.0.0.1:" << kPort
-                              << ";\n    root " << (Work() / "www").string() << ";\n  }\n}\n";
-        std::string prefix = Work().string();
-        std::string file = config.string();
-        const char* argv[] = {"nginx",      "-p", prefix.c_str(), "-c",
-                              file.c_str(), "-g", "daemon off;",  nullptr};
-        if (posix_spawnp(&m_pid, "nginx", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            m_pid = -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-    ~BenchServer() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    static std::string Url(const std::string& name) {
-        return "http://127.0.0.1:" + std::to_string(kPort) + "/" + name;
-    }
-    bool Running() const { return m_pid > 0; }
-
-private:
-    pid_t m_pid = -1;
-};
-
 /// The run loop for the benches, and the world shut down before the
 /// engine's own statics go at exit.
 void StartRunloop() {
@@ -90,8 +48,9 @@ void StartRunloop() {
     static Shutdown shutdown;
 }
 
-BenchServer& Server() {
-    static BenchServer server;
+/// nginx serving the work folder on a loopback port for the whole run.
+TestSupport::Nginx& Server() {
+    static TestSupport::Nginx server(Work() / "www", Work() / "nginx");
     return server;
 }
 
@@ -100,6 +59,7 @@ void MakeDownloadFile() {
     if (fs::exists(file)) {
         return;
     }
+    fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     std::string block(1 << 20, 'x');
     for (std::size_t written = 0; written < kDownloadBytes; written += block.size()) {
@@ -126,7 +86,7 @@ void Download128MiB(benchmark::State& state) {
                 state.SkipWithError("download failed");
             }
         });
-        auto request = std::make_shared<Oru::HttpRequest>(BenchServer::Url("big.bin"));
+        auto request = std::make_shared<Oru::HttpRequest>(Server().Url("/big.bin"));
         task->Start(request);
         task.reset();
         while (!done) {
@@ -145,7 +105,7 @@ void Download128MiBCurl(benchmark::State& state) {
         return;
     }
     MakeDownloadFile();
-    std::string command = "curl -s -o " + (Work() / "curl.bin").string() + " " + BenchServer::Url("big.bin");
+    std::string command = "curl -s -o " + (Work() / "curl.bin").string() + " " + Server().Url("/big.bin");
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("curl failed");
@@ -171,7 +131,7 @@ fs::path Archive() {
             text[k] = static_cast<char>('a' + (seed >> 28));  // compresses about by half
         }
         void* copy = std::malloc(text.size());
-        std::memcpy(copy, text.data(), text.size());
+        std::copy(text.begin(), text.end(), static_cast<char*>(copy));
         zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
         std::string name = "folder" + std::to_string(i % 20) + "/file" + std::to_string(i) + ".txt";
         zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);

@@ -21,7 +21,8 @@ std::shared_ptr<SprotoTypeSerialize> NewSerialize(int count) {
 }
 
 // The stream a script's encode receives is shared, so that it can be held.
-void OpenOn(std::shared_ptr<SprotoTypeSerialize> serializer, std::shared_ptr<SprotoStream> stream) {
+void OpenOn(const std::shared_ptr<SprotoTypeSerialize>& serializer,
+            const std::shared_ptr<SprotoStream>& stream) {
     if (!serializer || !stream) {
         throw SprotoError("sproto: open needs a serializer and a stream");
     }
@@ -66,34 +67,36 @@ void DescribeCodec() {
         .Constructor();
 }
 
-std::shared_ptr<SprotoRpc> NewRpc(std::shared_ptr<ProtocolBase> protocol) {
+std::shared_ptr<SprotoRpc> NewRpc(const std::shared_ptr<ProtocolBase>& protocol) {
     if (!protocol) {
         throw SprotoError("sproto: a request layer needs a protocol");
     }
     return std::make_shared<SprotoRpc>(*protocol);
 }
-std::shared_ptr<SprotoRpc::RpcRequest> Attach(std::shared_ptr<SprotoRpc> rpc,
-                                              std::shared_ptr<ProtocolBase> protocol) {
+std::shared_ptr<SprotoRpc::RpcRequest> Attach(const std::shared_ptr<SprotoRpc>& rpc,
+                                              const std::shared_ptr<ProtocolBase>& protocol) {
     if (!rpc || !protocol) {
         throw SprotoError("sproto: attach needs a request layer and a protocol");
     }
     return std::make_shared<SprotoRpc::RpcRequest>(rpc->Attach(*protocol));
 }
 // A session of none sends the request without waiting for an answer.
-Bytes Invoke(std::shared_ptr<SprotoRpc::RpcRequest> request, std::shared_ptr<SprotoTypeBase> message,
-             Engine::Value session) {
+Bytes Invoke(const std::shared_ptr<SprotoRpc::RpcRequest>& request,
+             const std::shared_ptr<SprotoTypeBase>& message, const Engine::Value& session) {
     if (!request || !message) {
         throw SprotoError("sproto: invoke needs a request and a message");
     }
     return request->Invoke(*message, session.IsNone() ? std::nullopt : std::optional(session.AsInt()));
 }
-std::shared_ptr<SprotoRpc::RpcInfo> Dispatch(std::shared_ptr<SprotoRpc> rpc, Bytes buffer, int offset) {
+std::shared_ptr<SprotoRpc::RpcInfo> Dispatch(const std::shared_ptr<SprotoRpc>& rpc, const Bytes& buffer,
+                                             int offset) {
     if (!rpc) {
         throw SprotoError("sproto: dispatch needs a request layer");
     }
     return std::make_shared<SprotoRpc::RpcInfo>(rpc->Dispatch(buffer, offset));
 }
-Bytes Respond(std::shared_ptr<SprotoRpc::RpcInfo> info, std::shared_ptr<SprotoTypeBase> answer) {
+Bytes Respond(const std::shared_ptr<SprotoRpc::RpcInfo>& info,
+              const std::shared_ptr<SprotoTypeBase>& answer) {
     if (!info || !info->Response || !answer) {
         throw SprotoError("sproto: only a request with a session is answered, with a message");
     }

@@ -30,6 +30,7 @@ public:
     /// reading. For tests.
     static void SetSource(Source source);
 
+    using SingletonCompBehaviorAutoCreateNoDestroy<Reachability>::Init;
     /// Sets the poll gap (seconds) and takes the current value as the last seen.
     void Init(float gap);
     /// The value now, read at the call.

@@ -14,6 +14,7 @@
 #include "platform/sdk/ServerManager.h"
 #include "platform/sdk/local/LocalCard.h"
 #include "platform/sdk/screens/AgianPlayAd.h"
+#include "platform/sdk/screens/DebugPanels.h"
 #include "platform/sdk/screens/QuestionH5Manager.h"
 #include "platform/sdk/screens/SDKUseUI.h"
 #include "platform/sdk/screens/SdkWidgets.h"
@@ -52,6 +53,8 @@ void RegisterPlatformTypes() {
     Engine::Types::Register<ADAndEvendCtrl>("ADAndEvendCtrl");
     Engine::Types::Register<UsersTapCtr>("UsersTapCtr");
     Engine::Types::Register<UpdateInfo>("UpdateInfo");
+    Engine::Types::Register<DebugScript>("DebugScript");
+    Engine::Types::Register<AddResourseCtr>("AddResourseCtr");
     Engine::Types::Register<ServicesShowcase>("ServicesShowcase");
 }
 

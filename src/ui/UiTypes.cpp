@@ -8,7 +8,6 @@
 #include "ui/camera/CameraGroup.h"
 #include "ui/camera/CameraShake.h"
 #include "ui/camera/CameraSizeHandler.h"
-#include "ui/debug/DebugPanels.h"
 #include "ui/input/DynamicEventHelper.h"
 #include "ui/input/EventListener.h"
 #include "ui/input/EventTriggerListener.h"
@@ -81,8 +80,6 @@ void RegisterStudioTypes() {
     Engine::Types::Register<Oru::NavAgentMove>("Oru.NavAgentMove");
     Engine::Types::Register<Oru::NavAgentLocomotion>("Oru.NavAgentLocomotion");
     Engine::Types::Register<AvatarRenderTextureScript>("AvatarRenderTextureScript");
-    Engine::Types::Register<DebugScript>("DebugScript");
-    Engine::Types::Register<AddResourseCtr>("AddResourseCtr");
     Engine::Types::Register<Waypoint>("Waypoint");
     Engine::Types::Register<RqPathMagic>("RqPathMagic");
     Engine::Types::Register<RqPathWrapper>("RqPathWrapper");

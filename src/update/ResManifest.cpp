@@ -86,29 +86,31 @@ void ResManifest::Parse(const std::string& resFullPath) {
 
 void ResManifest::ParseText(const std::string& text, const std::string& source) {
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());  // depth costs heap, not stack
     if (document.HasParseError()) {
         throw ManifestError(source + ": " + rapidjson::GetParseError_En(document.GetParseError()));
     }
     if (!document.IsObject()) {
         throw ManifestError(source + ": not a JSON object");
     }
+    const rapidjson::Value& root = document;  // const iterators compare unambiguously under C++20
     MetaInfo::Info info;
-    auto version = document.FindMember("version");
-    if (version != document.MemberEnd()) {
+    auto version = root.FindMember("version");
+    if (version != root.MemberEnd()) {
         if (!version->value.IsInt()) {
             throw ManifestError(source + ": \"version\" is not a 32-bit integer");
         }
         info.version = version->value.GetInt();
     }
-    auto files = document.FindMember("files");
-    if (files != document.MemberEnd()) {
+    auto files = root.FindMember("files");
+    if (files != root.MemberEnd()) {
         if (!files->value.IsObject()) {
             throw ManifestError(source + ": \"files\" is not an object");
         }
         for (const auto& file : files->value.GetObject()) {
             std::string path(file.name.GetString(), file.name.GetStringLength());
-            std::string where = source + ": file \"" + path + "\"";
+            std::string where = source;
+            where.append(": file \"").append(path).append("\"");
             if (!IsSafeRelativePath(path)) {
                 throw ManifestError(where + " lies outside the folder");
             }

@@ -199,9 +199,12 @@ std::string UpdateCenter::GetBaseMetaPath() const {
 }
 
 std::string UpdateCenter::SizeText(std::int64_t total) {
-    std::string text = fmt::format("{:.2f}M", static_cast<double>(total / kMebibyte));
+    // Whole units, as the update screens have always shown them: 3.7 MiB reads "3.00M".
+    std::int64_t mebibytes = total / kMebibyte;
+    std::int64_t kibibytes = total / kKibibyte;
+    std::string text = fmt::format("{:.2f}M", static_cast<double>(mebibytes));
     if (text == kZeroMebibytes) {
-        text = fmt::format("{:.2f}K", static_cast<double>(total / kKibibyte));
+        text = fmt::format("{:.2f}K", static_cast<double>(kibibytes));
     }
     if (text == kZeroKibibytes) {
         text = fmt::format("{:.2f}B", static_cast<double>(total));
@@ -488,7 +491,7 @@ void UpdateCenter::ReleasePackaged() {
 
 void UpdateCenter::Describe(Engine::TypeBuilder<UpdateCenter>& type) {
     type.Static(
-            "InitUpdateCheckData", +[](std::string url) { Instance().InitUpdateCheckData(url); })
+            "InitUpdateCheckData", +[](const std::string& url) { Instance().InitUpdateCheckData(url); })
         .Static(
             "StartCheckUpdate", +[] { Instance().StartCheckUpdate(); })
         .Static(

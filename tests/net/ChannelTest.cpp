@@ -26,7 +26,7 @@ struct Recorder {
     int disconnects = 0;
 
     void Attach(ProtocolChannel& channel) {
-        channel.recvCallback += [this](std::uint32_t id, std::shared_ptr<Net::MessageStream> stream) {
+        channel.recvCallback += [this](std::uint32_t id, const std::shared_ptr<Net::MessageStream>& stream) {
             std::lock_guard lock(guard);
             frames.emplace_back(id, stream->ToArray());
         };
@@ -76,18 +76,11 @@ std::uint16_t IdOf(int i) {
 /// A UDP socket on the loopback address that answers the first datagram
 /// with one whose conversation id is off by one.
 struct ForeignConversationServer {
-    Descriptor socket{::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)};
-    int port = 0;
+    int port = 0;  // before the socket, whose making sets it
+    Descriptor socket = BoundUdp(port);
     std::thread thread;
 
     ForeignConversationServer() {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(socket.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(socket.Get(), reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
         thread = std::thread([this] {
             pollfd wait{socket.Get(), POLLIN, 0};
             if (poll(&wait, 1, 5000) <= 0) {
@@ -333,7 +326,7 @@ TEST(ChannelTest, ThreadRacesOfConnectAndCloseAgainstTrafficLeaveNothingBehind) 
         std::weak_ptr<ProtocolChannel> weak = channel;
         int closeAfter = round % 3 == 0 ? static_cast<int>(random() % 50) : -1;
         channel->recvCallback +=
-            [received, weak, closeAfter](std::uint32_t, std::shared_ptr<Net::MessageStream>) {
+            [received, weak, closeAfter](std::uint32_t, const std::shared_ptr<Net::MessageStream>&) {
                 if (++*received == closeAfter) {
                     if (auto self = weak.lock()) {
                         self->Close();  // from the receive thread, inside a handler
@@ -386,19 +379,14 @@ TEST(ChannelTest, ThreadSurvivesRandomStreamsAndDatagrams) {
         EXPECT_TRUE(WaitFor([&] { return seen.Disconnects() == 1; }));
     }
     for (int round = 0; round < 20; ++round) {
-        Descriptor udp(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(udp.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(udp.Get(), reinterpret_cast<sockaddr*>(&address), &length);
+        int port = 0;
+        Descriptor udp = BoundUdp(port);
         Recorder seen;
         auto channel = std::make_shared<KcpChannel>();
         ClosesAtEnd closer{channel};
         seen.Attach(*channel);
         channel->SendMessage(ProtocolChannel::PackMessage(1, {1}));
-        channel->Connect("127.0.0.1", ntohs(address.sin_port), nullptr);
+        channel->Connect("127.0.0.1", port, nullptr);
         Bytes first(2048);
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
@@ -424,20 +412,15 @@ TEST(ChannelTest, ThreadSurvivesRandomStreamsAndDatagrams) {
 // write delay, sent together at the engine's next update.
 TEST(ChannelTest, KcpThreadWriteDelayGathersFramesUntilTheUpdate) {
     for (bool delay : {false, true}) {
-        Descriptor udp(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(udp.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(udp.Get(), reinterpret_cast<sockaddr*>(&address), &length);
+        int port = 0;
+        Descriptor udp = BoundUdp(port);
         auto channel = std::make_shared<KcpChannel>();
         ClosesAtEnd closer{channel};
         channel->WriteDelay = delay;
         for (std::uint16_t id = 1; id <= 5; ++id) {
             channel->SendMessage(ProtocolChannel::PackMessage(id, {1, 2}));
         }
-        channel->Connect("127.0.0.1", ntohs(address.sin_port), nullptr);
+        channel->Connect("127.0.0.1", port, nullptr);
         std::vector<int> segmentsPerDatagram;
         std::size_t bytes = 0;
         Bytes datagram(2048);

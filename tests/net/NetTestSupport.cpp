@@ -32,14 +32,6 @@ int BoundPort(int fd) {
     return ntohs(address.sin_port);
 }
 
-Descriptor BoundUdp(int& port) {
-    Descriptor fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    sockaddr_in address = Loopback(0);
-    bind(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-    port = BoundPort(fd.Get());
-    return fd;
-}
-
 bool Readable(int fd, int timeoutMs) {
     pollfd wait{fd, POLLIN, 0};
     return poll(&wait, 1, timeoutMs) > 0;
@@ -128,8 +120,10 @@ void Descriptor::Reset() {
 
 TcpListener::TcpListener() : m_socket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     sockaddr_in address = Loopback(0);
-    bind(m_socket.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(m_socket.Get(), 64);
+    if (bind(m_socket.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(m_socket.Get(), 64) != 0) {
+        m_socket.Reset();
+    }
     m_port = BoundPort(m_socket.Get());
 }
 
@@ -138,6 +132,25 @@ Descriptor TcpListener::Accept(std::chrono::milliseconds timeout) {
         return Descriptor();
     }
     return Descriptor(accept4(m_socket.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+}
+
+Descriptor BoundUdp(int& port) {
+    Descriptor fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address = Loopback(0);
+    if (bind(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        fd.Reset();
+    }
+    port = BoundPort(fd.Get());
+    return fd;
+}
+
+Descriptor TcpConnect(int port) {
+    Descriptor fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address = Loopback(port);
+    if (connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        fd.Reset();
+    }
+    return fd;
 }
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -243,16 +256,14 @@ void KcpEchoServer::Run() {
                     kcp->SetNoDelay(true, 10, 2, true);
                     kcp->SetStreamMode(true);
                 }
-                kcp->Input(datagram.data(), static_cast<int>(size), true, false);
+                kcp->Input(datagram.data(), static_cast<int>(size), true, true);
                 for (int whole = kcp->PeekSize(); whole > 0; whole = kcp->PeekSize()) {
                     int got = kcp->Receive(echo.data(), static_cast<int>(echo.size()));
-                    if (!m_answer) {
-                        kcp->Send(echo.data(), got);
-                        continue;
-                    }
-                    Bytes answer = m_answer(Bytes(echo.begin(), echo.begin() + got));
+                    Bytes answer = m_answer ? m_answer(Bytes(echo.begin(), echo.begin() + got))
+                                            : Bytes(echo.begin(), echo.begin() + got);
                     if (!answer.empty()) {
                         kcp->Send(answer.data(), static_cast<int>(answer.size()));
+                        kcp->Flush();  // at once, not at the next update: round trips are timed
                     }
                 }
             }
@@ -312,7 +323,9 @@ void TcpAnswerServer::Serve() {
 LossyRelay::LossyRelay(int serverPort, double dropShare, unsigned seed) : m_front(BoundUdp(m_port)) {
     m_back = Descriptor(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     sockaddr_in server = Loopback(serverPort);
-    connect(m_back.Get(), reinterpret_cast<sockaddr*>(&server), sizeof server);
+    if (connect(m_back.Get(), reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
+        m_back.Reset();
+    }
     m_thread = std::thread(&LossyRelay::Run, this, dropShare, seed);
 }
 

@@ -56,6 +56,12 @@ private:
     int m_port = 0;
 };
 
+/// A UDP socket bound to a free port of the loopback address, which `port`
+/// receives; an invalid descriptor when none could be bound.
+Descriptor BoundUdp(int& port);
+/// A blocking TCP connection to `port` on the loopback address.
+Descriptor TcpConnect(int port);
+
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size);
 /// Reads exactly `size` bytes; false on end, error or time-out.
 bool ReadExactly(int fd, std::uint8_t* data, std::size_t size, std::chrono::milliseconds timeout = 10s);

@@ -106,6 +106,15 @@ TEST_F(AdPacingTest, OffAHandsetEverythingGoesStraightOnAndTheRewardIsGranted) {
                           {});
     EXPECT_EQ(ids, (std::vector<std::string>{"", "r"}));
     EXPECT_TRUE(Records().empty());
+
+    // The stand-by network never has an ad and never rewards.
+    Oru::VantrelAdSdk& standBy = Oru::VantrelAdSdk::Instance();
+    EXPECT_EQ(&standBy, &Oru::VantrelAdSdk::Instance());
+    EXPECT_FALSE(standBy.IsRVReady());
+    bool rewarded = false;
+    standBy.ShowRVAd("levelView", Engine::Delegate<void(bool)>([&rewarded](bool) { rewarded = true; }));
+    standBy.ShowInterstitialAd("levelView");
+    EXPECT_FALSE(rewarded);
 }
 
 TEST_F(AdPacingTest, RewardedRoadCallsBackOnceForEachOutcome) {

@@ -16,11 +16,11 @@
 #include "platform/analytics/PavAnalysis.h"
 #include "platform/analytics/StatsSdk.h"
 #include "platform/sdk/local/LocalChannelSdk.h"
-#include "update/TestServers.h"
+#include "support/TestServers.h"
 
 namespace {
 
-using UpdateTest::RawServer;
+using TestSupport::RawServer;
 
 constexpr int kMaxFrames = 2000;
 
@@ -115,7 +115,7 @@ TEST_F(AnalyticsTest, ASlowOrDeadServerHoldsUpNoFrame) {
     release = true;
     EXPECT_TRUE(StepUntilPrinted("Post==>>>ok"));
 
-    int dead = UpdateTest::FreeLoopbackPort();
+    int dead = TestSupport::FreeLoopbackPort();
     Oru::CrossCtxEvtManager::PubEvt(Oru::AnalysisMgr::SET_ANALYSIS_HTTP,
                                     Engine::Value("http://127.0.0.1:" + std::to_string(dead) + "/stat"));
     Oru::OstraneAnalysis::LoginInit();
@@ -191,7 +191,7 @@ public:
     void Event(const std::string& name, const Attributes& attributes) override {
         std::string line = "event " + name;
         for (const auto& [key, value] : attributes) {
-            line += " " + key + "=" + value;
+            line.append(" ").append(key).append("=").append(value);
         }
         calls.push_back(line);
     }

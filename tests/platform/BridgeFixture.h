@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,7 +35,7 @@ public:
     void CustomEvent(const std::string& name, const Attributes& attributes) override {
         std::string line = name;
         for (const auto& [key, value] : attributes) {
-            line += " " + key + "=" + value;
+            line.append(" ").append(key).append("=").append(value);
         }
         events.push_back(line);
     }
@@ -109,7 +110,7 @@ protected:
     }
     /// Frames of a tenth of a second, about `seconds` of real time.
     void RunFor(double seconds) {
-        for (int frames = static_cast<int>(seconds * 10 + 0.5); frames > 0; --frames) {
+        for (long frames = std::lround(seconds * 10); frames > 0; --frames) {
             Step(0.1);
         }
     }

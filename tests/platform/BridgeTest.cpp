@@ -6,13 +6,14 @@
 #include "core/log/Log.h"
 #include "data/saves/AppData.h"
 #include "engine/base/Fault.h"
+#include "engine/gui/widgets/InputField.h"
 #include "engine/gui/widgets/Toggle.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
 #include "platform/sdk/ServerManager.h"
+#include "platform/sdk/screens/DebugPanels.h"
 #include "platform/sdk/screens/QuestionH5Manager.h"
 #include "platform/sdk/screens/SDKUseUI.h"
-#include "ui/debug/DebugPanels.h"
 
 namespace {
 
@@ -240,6 +241,17 @@ TEST_F(BridgeTest, TheDebugPanelsSwitchesReachTheBridge) {
     EXPECT_FALSE(SdkController::isAd);
     EXPECT_FALSE(ui->isshowJoystick);
     SdkController::isAd = true;
+
+    // The level field jumps by whole numbers only, and a jump closes the panel.
+    panel->JumpLevelInput = Engine::Node::Create("field", panelNode)->AddComponent<Engine::InputField>();
+    panel->JumpLevelInput->SetText("twelve");
+    panel->OnlevelOkBtn();
+    EXPECT_EQ(panel->m_jumpLevel, 0);
+    EXPECT_TRUE(panelNode->ActiveSelf()) << "not a number: the panel stays";
+    panel->JumpLevelInput->SetText(" 12 ");
+    panel->OnlevelOkBtn();
+    EXPECT_EQ(panel->m_jumpLevel, 12);
+    EXPECT_FALSE(panelNode->ActiveSelf());
 }
 
 TEST_F(BridgeTest, TheRemoteGameTimeIsAskedForUntilItAnswers) {

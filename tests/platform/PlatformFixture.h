@@ -122,7 +122,8 @@ protected:
             rapidjson::Document document;
             document.Parse(json.c_str());
             Record record;
-            for (const auto& entry : document.GetObject()) {
+            const rapidjson::Value& object = document;  // const iterators compare unambiguously under C++20
+            for (const auto& entry : object.GetObject()) {
                 record.emplace_back(entry.name.GetString(), entry.value.GetString());
             }
             records.push_back(record);

@@ -38,14 +38,17 @@ std::string TempFolderTest::Read(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-void MakeArchive(const std::filesystem::path& path,
-                 const std::vector<std::pair<std::string, std::string>>& files) {
+void MakeArchive(const std::filesystem::path& path, const ZipEntries& files, ZipCompression compression) {
+    constexpr time_t kEntryTime = 1577836800;  // 2020-01-01
+    std::filesystem::create_directories(path.parent_path());
     int error = 0;
     zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_TRUE(zip);
     for (const auto& [name, text] : files) {
-        if (!name.empty() && name.back() == '/') {
-            ASSERT_GE(zip_dir_add(zip, name.c_str(), 0), 0);
+        if (name.ends_with('/')) {
+            zip_int64_t folder = zip_dir_add(zip, name.c_str(), 0);
+            ASSERT_GE(folder, 0);
+            zip_file_set_mtime(zip, static_cast<zip_uint64_t>(folder), kEntryTime, 0);
             continue;
         }
         // The archive frees its copy once written; an empty file needs none.
@@ -54,7 +57,13 @@ void MakeArchive(const std::filesystem::path& path,
             std::memcpy(copy, text.data(), text.size());
         }
         zip_source_t* source = zip_source_buffer(zip, copy, text.size(), copy ? 1 : 0);
-        ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8), 0);
+        zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0);
+        auto entry = static_cast<zip_uint64_t>(index);
+        zip_file_set_mtime(zip, entry, kEntryTime, 0);
+        if (compression == ZipCompression::kStore) {
+            zip_set_file_compression(zip, entry, ZIP_CM_STORE, 0);
+        }
     }
     ASSERT_EQ(zip_close(zip), 0);
 }

@@ -30,8 +30,12 @@ private:
     std::string m_prefix;
 };
 
+enum class ZipCompression { kDeflate, kStore };
+using ZipEntries = std::vector<std::pair<std::string, std::string>>;
+
 /// Writes a ZIP archive holding the files (name, bytes); a name ending in '/' is a folder.
-void MakeArchive(const std::filesystem::path& path,
-                 const std::vector<std::pair<std::string, std::string>>& files);
+/// Every entry has the same time, so an archive made again of the same files has the same bytes.
+void MakeArchive(const std::filesystem::path& path, const ZipEntries& files,
+                 ZipCompression compression = ZipCompression::kDeflate);
 
 }  // namespace TestSupport

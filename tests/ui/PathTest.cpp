@@ -118,7 +118,7 @@ protected:
         m_now += seconds;
         Frame::Step();
     }
-    RqPathMagic* MakePath(std::vector<Vector3> points, bool loop = false, bool autoStart = false) {
+    RqPathMagic* MakePath(const std::vector<Vector3>& points, bool loop = false, bool autoStart = false) {
         Node* node = Node::Create("path");
         auto* path = node->AddComponent<RqPathMagic>();
         path->loop = loop;

@@ -109,6 +109,15 @@ TEST_F(PointerTest, TheMouseAnswersFirstAndHasNoDoubleDrag) {
     Send(Kind::MouseUp, {310, 295});
     Step();
     EXPECT_EQ(Answers(), "end click");
+
+    InputEvent wheel;
+    wheel.kind = Kind::MouseWheel;
+    wheel.delta = {0, -1};
+    InputEvents::Dispatch(wheel);
+    Step();
+    EXPECT_FLOAT_EQ(GameInputManager::GetMouseScrollWheel(), -1);
+    Step();
+    EXPECT_FLOAT_EQ(GameInputManager::GetMouseScrollWheel(), 0);
 }
 
 TEST_F(PointerTest, TouchedUiFollowsThePlatform) {

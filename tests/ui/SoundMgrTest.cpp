@@ -124,7 +124,7 @@ TEST_F(SoundMgrTest, EffectsAndMusicAreMixedAndPauseSilencesThem) {
     sound->SetSoundEffect(true);
     ASSERT_TRUE(sound->PlayAudio("tone", 0.5f, true));
     Step();
-    EXPECT_NEAR(Peak(NextMixedFrames(tenth)), full / 2, tolerance) << "the effect at half volume";
+    EXPECT_NEAR(Peak(NextMixedFrames(tenth)), full / 2.0, tolerance) << "the effect at half volume";
 
     Oru::MainCtxEvtManager::PubEvt(SoundMgr::kPauseEvent);
     Step();

@@ -9,13 +9,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/graphics/RawImage.h"
-#include "engine/gui/widgets/InputField.h"
-#include "engine/gui/widgets/Toggle.h"
 #include "engine/render/camera/Camera.h"
 #include "engine/render/camera/RenderTexture.h"
 #include "ui/UiPointerFixture.h"
 #include "ui/avatar/AvatarRenderTextureScript.h"
-#include "ui/debug/DebugPanels.h"
 #include "ui/sound/SoundManager.h"
 
 using namespace UiTest;
@@ -35,8 +32,6 @@ protected:
     }
     void TearDown() override {
         Oru::Console::SetSink(nullptr);
-        DebugScript::SetAdSwitch(nullptr);
-        DebugScript::SetJoystickSwitch(nullptr);
         UiPointerFixture::TearDown();
     }
     static std::shared_ptr<SoundInfo> Row(SoundId id, SoundType type, const std::string& clip) {
@@ -169,36 +164,6 @@ TEST_F(StudioPanelsTest, AvatarWithoutItsPartsSaysWhatIsMissing) {
     Step();
     ASSERT_FALSE(console.empty());
     EXPECT_EQ(console.back(), "脚本需要挂在RawImage组件下面！！！");
-}
-
-TEST_F(StudioPanelsTest, DebugPanelSetsItsSwitchesAndJumpsByWholeNumbers) {
-    bool ads = true;
-    bool joystick = false;
-    DebugScript::SetAdSwitch([&](bool on) { ads = on; });
-    DebugScript::SetJoystickSwitch([&](bool on) { joystick = on; });
-    Node* panel = Node::Create("debug");
-    auto* field = Node::Create("field", panel)->AddComponent<InputField>();
-    auto* adToggle = Node::Create("ads", panel)->AddComponent<Toggle>();
-    auto* stickToggle = Node::Create("stick", panel)->AddComponent<Toggle>();
-    auto* debug = panel->AddComponent<DebugScript>();
-    debug->JumpLevelInput = field;
-    debug->IsADTogle = adToggle;
-    debug->IsJoyStickTogle = stickToggle;
-
-    adToggle->SetIsOn(false);
-    debug->OnSetAd();
-    EXPECT_FALSE(ads);
-    debug->OnSetJoystick();
-    EXPECT_TRUE(joystick);
-
-    field->SetText("twelve");
-    debug->OnlevelOkBtn();
-    EXPECT_EQ(debug->m_jumpLevel, 0);
-    EXPECT_TRUE(panel->ActiveSelf()) << "not a number: the panel stays";
-    field->SetText("12");
-    debug->OnlevelOkBtn();
-    EXPECT_EQ(debug->m_jumpLevel, 12);
-    EXPECT_FALSE(panel->ActiveSelf());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "core/time/RqTimer.h"
 #include "engine/gui/UiFixture.h"
 #include "engine/tween/Tweens.h"
@@ -36,7 +38,7 @@ protected:
     }
     /// Frames of `kFrame` for about `seconds`, the pointer as it was.
     void Run(double seconds) {
-        for (int frames = static_cast<int>(seconds / kFrame + 0.5); frames > 0; --frames) {
+        for (long frames = std::lround(seconds / kFrame); frames > 0; --frames) {
             Step(kFrame);
         }
     }

@@ -5,13 +5,13 @@
 
 #include <sys/socket.h>
 
-#include "update/TestServers.h"
+#include "support/TestServers.h"
 #include "update/UpdateFixture.h"
 #include "update/http/HttpDataTask.h"
 #include "update/http/HttpDownloadTask.h"
 
 using namespace Oru;
-using UpdateTest::RawServer;
+using TestSupport::RawServer;
 namespace fs = std::filesystem;
 
 namespace {
@@ -257,7 +257,7 @@ TEST_F(HttpThreadTest, RangeNotSatisfiableDeletesThePartialFile) {
 }
 
 TEST_F(HttpThreadTest, UntrustedCertificateIsRefused) {
-    UpdateTest::SelfSignedHttps https(root / "tls");
+    TestSupport::SelfSignedHttps https(root / "tls");
     ASSERT_TRUE(https.Running());
     Outcome outcome = Download(https.Url("/f"), save());
     ASSERT_TRUE(outcome.error);

@@ -7,11 +7,11 @@
 #include "engine/os/Package.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
-#include "update/TestServers.h"
+#include "support/TestServers.h"
 #include "update/UpdateDriver.h"
 
 using namespace Oru;
-using UpdateTest::Nginx;
+using TestSupport::Nginx;
 namespace fs = std::filesystem;
 
 namespace {
@@ -85,7 +85,7 @@ TEST_F(LaunchThreadTest, AnUpdateIsInstalledAtLaunchAndTheGameGoesOnAfterTheRelo
 
 TEST_F(LaunchThreadTest, WithTheServerDownTheGameStartsOnWhatItHas) {
     EventLog log;
-    Launch("http://127.0.0.1:" + std::to_string(UpdateTest::FreeLoopbackPort()) + "/game/meta.json");
+    Launch("http://127.0.0.1:" + std::to_string(TestSupport::FreeLoopbackPort()) + "/game/meta.json");
     EXPECT_TRUE(log.Has(std::string("checkUpdateFinish=") + UpdateCenter::kCheckFailedText));
     EXPECT_EQ(UIRoot2d::Instance()->ReloadCount(), 0);
     EXPECT_EQ(Differences(GameFiles(), before), std::vector<std::string>{});

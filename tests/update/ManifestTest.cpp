@@ -30,6 +30,7 @@ std::string Files(std::initializer_list<std::pair<const char*, const char*>> fil
 
 std::vector<std::string> Describe(const std::vector<MetaInfo::MetaDiff>& diff) {
     std::vector<std::string> out;
+    out.reserve(diff.size());
     for (const auto& d : diff) {
         out.push_back(d.url + " " + std::to_string(d.state) + (d.isZip ? " zip" : "") + " " + d.size);
     }
@@ -85,6 +86,13 @@ TEST(ManifestTest, ManifestsThatReachOutsideOrAreMalformedAreRefused) {
         EXPECT_TRUE(manifest.AllResMd5().Contains("kept")) << text;  // unchanged
     }
     EXPECT_NO_THROW(Manifest(R"({"version":1,"files":{"a..b/c..":{"hash":"h","size":"1"}}})"));
+    // A server's manifest nested absurdly deep is refused like any other, not read on the stack.
+    constexpr std::size_t kDeep = 1000000;
+    std::string deep = R"({"version":1,"files":{"a":)" + std::string(kDeep, '[');
+    ResManifest kept = Manifest(Files({{"kept", "1"}}));
+    EXPECT_THROW(kept.ParseText(deep, "test"), ManifestError);
+    EXPECT_THROW(kept.ParseText(deep + std::string(kDeep, ']') + "}}", "test"), ManifestError);
+    EXPECT_TRUE(kept.AllResMd5().Contains("kept"));
 
     ErrorPtr error = ResManifest::RefusalError("why");
     EXPECT_EQ(error->Domain, ErrorDomain::Update);

@@ -32,13 +32,12 @@ protected:
     /// Installs a package archive of version `version` with the files, as on a handset.
     void InstallPackage(int version, const std::vector<std::pair<std::string, std::string>>& files,
                         const std::string& manifest = "") {
-        std::vector<std::pair<std::string, std::string>> entries{
-            {"assets/meta.json", manifest.empty() ? ManifestOf(version, files) : manifest}};
+        ZipEntries entries{{"assets/meta.json", manifest.empty() ? ManifestOf(version, files) : manifest}};
         for (const auto& [path, bytes] : files) {
             entries.emplace_back("assets/" + path, bytes);
         }
         fs::path archive = root / ("game-" + std::to_string(version) + ".apk");
-        MakeZip(archive, entries);
+        MakeArchive(archive, entries, ZipCompression::kStore);
         Engine::Application::SetMobile(true);
         Engine::Application::SetPackageArchive(archive.string());
         PathHelper::Init(EnumI18nType::kDefault);
@@ -67,8 +66,7 @@ protected:
 };
 
 TEST_F(ReleaseThreadTest, FirstStartCopiesThePackagedContentThenItsManifest) {
-    std::vector<std::pair<std::string, std::string>> files{
-        {"one.txt", "1"}, {"a/b/c.txt", "c"}, {"two.bin", "22"}};
+    ZipEntries files{{"one.txt", "1"}, {"a/b/c.txt", "c"}, {"two.bin", "22"}};
     InstallPackage(3, files);
     Outcome first = Release();
     EXPECT_EQ(first.finishes, 1);
@@ -89,7 +87,7 @@ TEST_F(ReleaseThreadTest, FirstStartCopiesThePackagedContentThenItsManifest) {
     EXPECT_EQ(Read(DataPath() / "one.txt"), "changed by an update");
 
     // A newer package: released over the data folder.
-    std::vector<std::pair<std::string, std::string>> newer{{"one.txt", "1 of v4"}, {"a/b/c.txt", "c"}};
+    ZipEntries newer{{"one.txt", "1 of v4"}, {"a/b/c.txt", "c"}};
     InstallPackage(4, newer);
     UpdateCenter::DestroyInstance();
     Outcome upgrade = Release();
@@ -99,8 +97,7 @@ TEST_F(ReleaseThreadTest, FirstStartCopiesThePackagedContentThenItsManifest) {
 }
 
 TEST_F(ReleaseThreadTest, AFailedCopyIsNotRecordedAsAComplete) {
-    std::vector<std::pair<std::string, std::string>> files{
-        {"one.txt", "1"}, {"blocked.txt", "b"}, {"z.txt", "z"}};
+    ZipEntries files{{"one.txt", "1"}, {"blocked.txt", "b"}, {"z.txt", "z"}};
     InstallPackage(2, files);
     fs::create_directories(DataPath() / "blocked.txt" / "in the way");
     Outcome outcome = Release();

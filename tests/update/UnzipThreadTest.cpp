@@ -1,8 +1,3 @@
-#include <cstdlib>
-#include <cstring>
-
-#include <zip.h>
-
 #include "update/UpdateFixture.h"
 #include "update/zip/Unzip.h"
 
@@ -10,27 +5,6 @@ using namespace Oru;
 namespace fs = std::filesystem;
 
 namespace {
-
-/// A ZIP archive of the entries; a name ending in "/" is a folder entry.
-void MakeArchive(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_TRUE(archive);
-    for (const auto& [name, text] : entries) {
-        if (name.ends_with('/')) {
-            ASSERT_GE(zip_dir_add(archive, name.c_str(), 0), 0);
-            continue;
-        }
-        // libzip frees the copy, except an empty one, which it never takes.
-        void* copy = text.empty() ? nullptr : std::malloc(text.size());
-        if (copy) {
-            std::memcpy(copy, text.data(), text.size());
-        }
-        zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
-        ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8), 0);
-    }
-    ASSERT_EQ(zip_close(archive), 0);
-}
 
 class UnzipThreadTest : public UpdateFixture {
 protected:
@@ -81,7 +55,7 @@ TEST_F(UnzipThreadTest, FilesWithoutFolderEntriesAreExtractedWithProgress) {
 
 TEST_F(UnzipThreadTest, ProgressOnlyWhenThePercentageChangesAndIgnoredNames) {
     fs::path archive = root / "many.zip";
-    std::vector<std::pair<std::string, std::string>> entries{{"meta.json", "m"}, {"meta.json.bak", "m"}};
+    ZipEntries entries{{"meta.json", "m"}, {"meta.json.bak", "m"}};
     for (int i = 0; i < 298; ++i) {
         entries.emplace_back("f" + std::to_string(i), "x");
     }

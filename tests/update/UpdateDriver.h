@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -47,26 +45,6 @@ protected:
     }
 
     /// A ZIP archive of the file entries (no folder entries), stored.
-    static void MakeZip(const std::filesystem::path& path,
-                        const std::vector<std::pair<std::string, std::string>>& entries) {
-        std::filesystem::create_directories(path.parent_path());
-        int error = 0;
-        zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        ASSERT_TRUE(archive);
-        for (const auto& [name, text] : entries) {
-            // libzip frees the copy, except an empty one, which it never takes.
-            void* copy = text.empty() ? nullptr : std::malloc(text.size());
-            if (copy) {
-                std::memcpy(copy, text.data(), text.size());
-            }
-            zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
-            zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
-            ASSERT_GE(index, 0);
-            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-        }
-        ASSERT_EQ(zip_close(archive), 0);
-    }
-
     /// A configuration database whose table "facts" holds one value.
     static void MakeConfigDb(const std::filesystem::path& path, const std::string& value) {
         std::filesystem::create_directories(path.parent_path());
@@ -95,16 +73,16 @@ protected:
     static void BuildVersion(const std::filesystem::path& folder, int version, std::size_t bulk = 0) {
         std::filesystem::remove_all(folder);
         std::string v = std::to_string(std::min(version, 2));
-        MakeZip(folder / BundlePath(),
-                {{"greeting.txt", "hello v" + v}, {"bulk.bin", Noise(bulk, version >= 2)}});
+        MakeArchive(folder / BundlePath(),
+                {{"greeting.txt", "hello v" + v}, {"bulk.bin", Noise(bulk, version >= 2)}},
+                ZipCompression::kStore);
         MakeConfigDb(folder / "Settings/config.db", "value v" + v);
-        std::vector<std::pair<std::string, std::string>> pages{
-            {"level/page.txt", "page v" + std::to_string(version)}};
+        ZipEntries pages{{"level/page.txt", "page v" + std::to_string(version)}};
         if (version >= 3) {
             pages.emplace_back("level/extra/new.txt", "new in v3");
         }
         pages.emplace_back("level/bulk.bin", Noise(bulk, static_cast<std::uint32_t>(version)));
-        MakeZip(folder / "packs/level.zip", pages);
+        MakeArchive(folder / "packs/level.zip", pages, ZipCompression::kStore);
         Write(folder / "same.txt", "unchanged");
         if (version == 1) {
             Write(folder / "old.txt", "removed in v2");

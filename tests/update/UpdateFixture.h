@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +21,10 @@
 #include "engine/scene/Time.h"
 #include "support/TempFolders.h"
 #include "support/TestSupport.h"
+
+using TestSupport::MakeArchive;
+using TestSupport::ZipCompression;
+using TestSupport::ZipEntries;
 
 /// A test with its own data, content and server folders under the temp
 /// folder, frames stepped on an injected clock, and the console captured.

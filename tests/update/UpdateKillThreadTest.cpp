@@ -1,13 +1,14 @@
 // An update killed at random points and started again ends with the data
 // folder the server describes, and never fetches again what it already had.
+#include <algorithm>
+#include <csignal>
 #include <random>
 #include <sstream>
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "update/TestServers.h"
+#include "support/TestServers.h"
 #include "update/UpdateDriver.h"
 
 using namespace Oru;
@@ -34,7 +35,7 @@ TEST_F(UpdateKillThreadTest, KilledAndStartedAgainTheDataFolderEndsAsServed) {
     InstallAsReleased(content);
     fs::path served = root / "www" / "game";
     BuildVersion(served, 2, kBulkBytes);
-    UpdateTest::Nginx server(root / "www", root / "nginx", "2m");
+    TestSupport::Nginx server(root / "www", root / "nginx", "2m");
     ASSERT_TRUE(server.Running());
     std::string url = server.Url("/game/meta.json");
 
@@ -66,23 +67,31 @@ TEST_F(UpdateKillThreadTest, KilledAndStartedAgainTheDataFolderEndsAsServed) {
     ASSERT_TRUE(DriveUpdate(url, log));
     EXPECT_EQ(Differences(Content(), Installed(served)), std::vector<std::string>{});
 
-    // Each file's requests ask for ever later bytes: what was had is kept.
-    std::map<std::string, std::vector<long>> starts;
+    // Each file's requests, in the order they began, ask for ever later bytes:
+    // what was had is kept. (The log is in the order requests ended; a killed
+    // client's request may end after its successor's.)
+    std::map<std::string, std::vector<std::pair<double, long>>> starts;
     std::ifstream access(server.Log());
     std::string line;
     while (std::getline(access, line)) {
         std::istringstream fields(line);
-        std::string uri, range;
-        fields >> uri >> range;
+        std::string uri, range, status, bytes;
+        double end = 0;
+        double duration = 0;
+        fields >> uri >> range >> status >> bytes >> end >> duration;
         if (uri == "/game/meta.json") {
             continue;
         }
         std::size_t equals = range.find('=');
-        starts[uri].push_back(equals == std::string::npos ? 0 : std::stol(range.substr(equals + 1)));
+        starts[uri].emplace_back(end - duration,
+                                 equals == std::string::npos ? 0 : std::stol(range.substr(equals + 1)));
     }
     EXPECT_FALSE(starts.empty());
-    for (const auto& [uri, offsets] : starts) {
-        EXPECT_TRUE(std::is_sorted(offsets.begin(), offsets.end())) << uri;
+    for (auto& [uri, requests] : starts) {
+        std::sort(requests.begin(), requests.end());
+        EXPECT_TRUE(std::is_sorted(requests.begin(), requests.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })) << uri;
     }
 }
 

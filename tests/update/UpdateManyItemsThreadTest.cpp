@@ -3,7 +3,7 @@
 // thousand calls deep.
 #include <sys/resource.h>
 
-#include "update/TestServers.h"
+#include "support/TestServers.h"
 #include "update/UpdateDriver.h"
 
 using namespace Oru;
@@ -15,28 +15,33 @@ constexpr int kRemoved = 5000;
 constexpr int kPresent = 5000;
 constexpr rlim_t kSmallStack = 1024 * 1024;
 
+/// One manifest entry, with the comma before every entry but the first.
+std::string Entry(int index, const std::string& path, const std::string& hash) {
+    return (index ? ",\"" : "\"") + path + "\":{\"hash\":\"" + hash + "\",\"size\":\"1\"}";
+}
+
 TEST_F(UpdateDriverFixture, TenThousandItemsWithoutDownloadsThread) {
     std::string local = R"({"version":1,"files":{)";
     std::string cloud = R"({"version":2,"files":{)";
     for (int i = 0; i < kRemoved; ++i) {
         std::string path = "gone/" + std::to_string(i) + ".txt";
-        local += (i ? "," : "") + ("\"" + path + "\":{\"hash\":\"h\",\"size\":\"1\"}");
+        local += Entry(i, path, "h");
         Write(DataPath() / path, "x");
     }
     fs::path downloads = PathHelper::DownloadPath();
     for (int i = 0; i < kPresent; ++i) {
         std::string path = "kept/" + std::to_string(i) + ".txt";
         std::string hash = "h" + std::to_string(i);
-        cloud += (i ? "," : "") + ("\"" + path + "\":{\"hash\":\"" + hash + "\",\"size\":\"1\"}");
+        cloud += Entry(i, path, hash);
         Write(downloads / path, "y");
         Write(downloads / (path + UpdateCenter::kFetchedHashSuffix), hash);
     }
     Write(DataPath() / "meta.json", local + "}}");
     std::string served = cloud + "}}";
-    UpdateTest::RawServer server(
-        [&](int socket, const UpdateTest::RawServer::Request&, UpdateTest::RawServer&) {
-            UpdateTest::RawServer::Answer(socket, "200 OK",
-                                          {"Content-Length: " + std::to_string(served.size())}, served);
+    TestSupport::RawServer server(
+        [&](int socket, const TestSupport::RawServer::Request&, TestSupport::RawServer&) {
+            TestSupport::RawServer::Answer(socket, "200 OK",
+                                           {"Content-Length: " + std::to_string(served.size())}, served);
         });
 
     // A small stack, so that nesting per item would overflow it.

@@ -4,11 +4,11 @@
 // then shows is checked where the game reads it: the path search, the
 // configuration database and the bundle it resolves.
 #include "engine/os/Package.h"
-#include "update/TestServers.h"
+#include "support/TestServers.h"
 #include "update/UpdateDriver.h"
 
 using namespace Oru;
-using UpdateTest::Nginx;
+using TestSupport::Nginx;
 namespace fs = std::filesystem;
 
 namespace {
@@ -141,7 +141,7 @@ TEST_F(UpdateNginxThreadTest, RefusedManifestsAndAServerThatIsDown) {
     // No server: the check fails and the game goes on with what it has.
     EventLog down;
     EXPECT_FALSE(DriveUpdate(
-        "http://127.0.0.1:" + std::to_string(UpdateTest::FreeLoopbackPort()) + "/meta.json", down));
+        "http://127.0.0.1:" + std::to_string(TestSupport::FreeLoopbackPort()) + "/meta.json", down));
     EXPECT_TRUE(down.Has(std::string("checkUpdateFinish=") + UpdateCenter::kCheckFailedText));
 }
 

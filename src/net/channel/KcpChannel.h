@@ -37,9 +37,9 @@ public:
 protected:
     std::shared_ptr<ChannelLink> MakeLink(int descriptor) override;
     /// Makes the connection's engine with a fresh conversation id.
-    void OnChannelConnected(ChannelLink* link) override;
+    void OnChannelConnected(ChannelLink* base) override;
     void OnThreadUpdate(ChannelLink* link) override { ReadFrame(link); }
-    bool RecvBuffer(ChannelLink* link, std::uint8_t* target, int count) override;
+    bool RecvBuffer(ChannelLink* base, std::uint8_t* target, int count) override;
 
 private:
     struct KcpLink;

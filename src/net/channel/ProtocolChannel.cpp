@@ -58,7 +58,7 @@ bool ConnectUnlessClosed(const ChannelLink& link, const sockaddr* address, sockl
 
 }  // namespace
 
-void ProtocolChannel::Connect(const std::string& ip, int port, ConnectCallback callback) {
+void ProtocolChannel::Connect(const std::string& ip, int port, const ConnectCallback& callback) {
     if (IsConnected() || State() != EnumState::kNone) {
         return;
     }

@@ -69,7 +69,7 @@ public:
     /// it fails). Ignored, without a callback, while
     /// connected or not idle. Throws ResolveError when the name does not
     /// resolve; the channel then stays resolving and takes no other Connect.
-    void Connect(const std::string& ip, int port, ConnectCallback callback);
+    void Connect(const std::string& ip, int port, const ConnectCallback& callback);
     /// Ends the connection: the disconnect handler runs if the socket was
     /// connected. Does nothing on a closed channel.
     void Close();

@@ -54,7 +54,7 @@ void NetworkPeerBase::Connect(const std::string& address, int port, ConnectCallb
     ProtocolChannel::ConnectCallback onConnect;
     if (callback) {
         // May run on a channel thread: it only queues, and the peer runs the callback.
-        onConnect = [inbox = m_inbox, callback](bool result) {
+        onConnect = [inbox = m_inbox, callback = std::move(callback)](bool result) {
             inbox->Post(ConnectResult{result, callback});
         };
     }

@@ -54,10 +54,12 @@ std::shared_ptr<SprotoTypeBase> ProtocolFunctionDictionary::GenResponse(int tag,
 namespace {
 
 // Scripts register their own message classes, whose host half is the message adaptor's.
-void SetScriptRequest(std::shared_ptr<ProtocolFunctionDictionary> self, int tag, std::string fullname) {
+void SetScriptRequest(const std::shared_ptr<ProtocolFunctionDictionary>& self, int tag,
+                      const std::string& fullname) {
     self->SetRequest<SprotoTypeBaseAdaptor::Adaptor>(tag, fullname);
 }
-void SetScriptResponse(std::shared_ptr<ProtocolFunctionDictionary> self, int tag, std::string fullname) {
+void SetScriptResponse(const std::shared_ptr<ProtocolFunctionDictionary>& self, int tag,
+                       const std::string& fullname) {
     self->SetResponse<SprotoTypeBaseAdaptor::Adaptor>(tag, fullname);
 }
 

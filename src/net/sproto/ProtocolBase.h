@@ -75,13 +75,13 @@ void DescribeProtocolDictionary(Engine::TypeBuilder<ProtocolFunctionDictionary>&
 /// The base of a protocol definition; its constructor creates the dictionary it owns.
 class ProtocolBase : public Script::HostRecord {
 public:
-    ProtocolBase() : _Protocol(std::make_shared<ProtocolFunctionDictionary>()) {}
-    const std::shared_ptr<ProtocolFunctionDictionary>& Protocol() const { return _Protocol; }
+    ProtocolBase() : m_protocol(std::make_shared<ProtocolFunctionDictionary>()) {}
+    const std::shared_ptr<ProtocolFunctionDictionary>& Protocol() const { return m_protocol; }
 
     static void Describe(Engine::TypeBuilder<ProtocolBase>& type);
 
 private:
-    std::shared_ptr<ProtocolFunctionDictionary> _Protocol;
+    std::shared_ptr<ProtocolFunctionDictionary> m_protocol;
 };
 
 template <class T>

@@ -199,6 +199,7 @@ void SprotoTypeSerialize::write_double_list(int tag, const std::vector<double>& 
 
 void SprotoTypeSerialize::write_string_list(int tag, const std::vector<std::string>& values) {
     std::vector<Bytes> parts;
+    parts.reserve(values.size());
     for (const std::string& value : values) {
         parts.emplace_back(value.begin(), value.end());
     }

@@ -46,8 +46,8 @@ public:
         std::shared_ptr<SessionMap> m_sessions;
     };
 
-    explicit SprotoRpc(const ProtocolBase& protocol);
-    RpcRequest Attach(const ProtocolBase& protocol) const;
+    explicit SprotoRpc(const ProtocolBase& definition);
+    RpcRequest Attach(const ProtocolBase& definition) const;
     /// One incoming packet, read from `offset` on.
     RpcInfo Dispatch(const Bytes& buffer, int offset = 0);
 

@@ -49,7 +49,7 @@ Bytes SprotoTypeBase::encode() {
 }
 
 namespace {
-int InitFrom(std::shared_ptr<SprotoTypeBase> self, Bytes buffer, int offset) {
+int InitFrom(const std::shared_ptr<SprotoTypeBase>& self, const Bytes& buffer, int offset) {
     return self->init(buffer, offset);
 }
 }  // namespace

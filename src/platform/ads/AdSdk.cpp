@@ -115,9 +115,9 @@ AdSdk& AdSdk::HubAdSdk() {
     return *this;
 }
 
-void AdSdk::PlayInterAdByLimit(AdAction adEvent, const std::string& level, const std::string& rewardType,
-                               const std::string& scene, const std::string& levelSmall,
-                               AdAction adNoReadyEvent) {
+void AdSdk::PlayInterAdByLimit(const AdAction& adEvent, const std::string& level,
+                               const std::string& rewardType, const std::string& scene,
+                               const std::string& levelSmall, const AdAction& adNoReadyEvent) {
     std::optional<int> number = LevelNumber(level);
     if (!number) {  // no level to pace by: the game goes straight on
         Call(adEvent);
@@ -127,17 +127,17 @@ void AdSdk::PlayInterAdByLimit(AdAction adEvent, const std::string& level, const
     if (*number < startLv) {
         Call(adEvent);
     } else if (interstitialNum <= 0) {
-        PlayInterAdByTime(std::move(adEvent), level, levelSmall, rewardType, scene);
+        PlayInterAdByTime(adEvent, level, levelSmall, rewardType, scene);
     } else if ((*number - startLv) % interstitialNum == 0) {
-        PlayInterstitialAd(scene, std::move(adEvent), level, levelSmall, std::move(adNoReadyEvent),
-                           rewardType);
+        PlayInterstitialAd(scene, adEvent, level, levelSmall, adNoReadyEvent, rewardType);
     } else {
         Call(adEvent);
     }
 }
 
-void AdSdk::PlayInterAdByTime(AdAction adEvent, const std::string& level, const std::string& levelSmall,
-                              const std::string& rewardType, const std::string& scene) {
+void AdSdk::PlayInterAdByTime(const AdAction& adEvent, const std::string& level,
+                              const std::string& levelSmall, const std::string& rewardType,
+                              const std::string& scene) {
     if (!(Engine::Time::GameTime() - m_recordTime > interstitialTime) || !Engine::Application::IsMobile()) {
         Call(adEvent);
         return;
@@ -161,8 +161,8 @@ void AdSdk::PlayInterAdByTime(AdAction adEvent, const std::string& level, const 
     HubAdSdk().PlayIntersVideoAction(rewardType, level, levelSmall);
 }
 
-void AdSdk::PlayInterstitialAd(const std::string& scene, AdAction adEvent, const std::string& level,
-                               const std::string& levelSmall, AdAction adNoReadyEvent,
+void AdSdk::PlayInterstitialAd(const std::string& scene, const AdAction& adEvent, const std::string& level,
+                               const std::string& levelSmall, const AdAction& adNoReadyEvent,
                                const std::string& rewardType) {
     if (!Engine::Application::IsMobile()) {
         Call(adEvent);
@@ -187,13 +187,13 @@ void AdSdk::PlayInterstitialAd(const std::string& scene, AdAction adEvent, const
         [adEvent] { Call(adEvent); });
 }
 
-void AdSdk::PlayInterAdRewardNoReady(AdAction adEvent, const std::string& level,
+void AdSdk::PlayInterAdRewardNoReady(const AdAction& adEvent, const std::string& level,
                                      const std::string& rewardType, const std::string& scene,
-                                     const std::string& levelSmall, AdAction adNoReadyEvent) {
-    PlayInterstitialAd(scene, std::move(adEvent), level, levelSmall, std::move(adNoReadyEvent), rewardType);
+                                     const std::string& levelSmall, const AdAction& adNoReadyEvent) {
+    PlayInterstitialAd(scene, adEvent, level, levelSmall, adNoReadyEvent, rewardType);
 }
 
-void AdSdk::SameLoadRewarded(AdResultCallback adEvent, const std::string& level,
+void AdSdk::SameLoadRewarded(const AdResultCallback& adEvent, const std::string& level,
                              const std::string& rewardType, const std::string& levelSmall,
                              const std::string& scene, const std::string& subPortal) {
     AdSdk& hub = HubAdSdk();
@@ -323,11 +323,6 @@ void TembryAdSdk::PlayVideoAction(const std::string& actId, const std::string& l
 
 void TembryAdSdk::Describe(Engine::TypeBuilder<TembryAdSdk>& type) {
     type.Base<AdSdk>();
-}
-
-VantrelAdSdk& VantrelAdSdk::Instance() {
-    static VantrelAdSdk instance;
-    return instance;
 }
 
 }  // namespace Oru

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/lifetime/Singleton.h"
 #include "engine/base/Object.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "platform/ads/AdParts.h"
@@ -40,21 +41,22 @@ public:
     virtual void SetHasUserConsent(bool /*val*/) {}
 
     /// The level road: an interstitial every `interstitialNum` levels from `startLv`.
-    void PlayInterAdByLimit(AdAction adEvent, const std::string& level, const std::string& rewardType,
-                            const std::string& scene, const std::string& levelSmall, AdAction adNoReadyEvent);
+    void PlayInterAdByLimit(const AdAction& adEvent, const std::string& level, const std::string& rewardType,
+                            const std::string& scene, const std::string& levelSmall,
+                            const AdAction& adNoReadyEvent);
     /// The time road: an interstitial once `interstitialTime` has passed since the last ad.
-    void PlayInterAdByTime(AdAction adEvent, const std::string& level, const std::string& levelSmall,
+    void PlayInterAdByTime(const AdAction& adEvent, const std::string& level, const std::string& levelSmall,
                            const std::string& rewardType, const std::string& scene);
-    void PlayInterstitialAd(const std::string& scene, AdAction adEvent, const std::string& level,
-                            const std::string& levelSmall, AdAction adNoReadyEvent,
+    void PlayInterstitialAd(const std::string& scene, const AdAction& adEvent, const std::string& level,
+                            const std::string& levelSmall, const AdAction& adNoReadyEvent,
                             const std::string& rewardType);
-    void PlayInterAdRewardNoReady(AdAction adEvent, const std::string& level, const std::string& rewardType,
-                                  const std::string& scene, const std::string& levelSmall,
-                                  AdAction adNoReadyEvent);
+    void PlayInterAdRewardNoReady(const AdAction& adEvent, const std::string& level,
+                                  const std::string& rewardType, const std::string& scene,
+                                  const std::string& levelSmall, const AdAction& adNoReadyEvent);
     /// A rewarded ad; `adEvent` gets 1 when the reward is granted and 0 when not.
-    void SameLoadRewarded(AdResultCallback adEvent, const std::string& level, const std::string& rewardType,
-                          const std::string& levelSmall, const std::string& scene,
-                          const std::string& subPortal);
+    void SameLoadRewarded(const AdResultCallback& adEvent, const std::string& level,
+                          const std::string& rewardType, const std::string& levelSmall,
+                          const std::string& scene, const std::string& subPortal);
     void RecordInterAdTime();
 
     int LimitLevel() const { return m_limitLv; }
@@ -107,9 +109,8 @@ public:
 };
 
 /// A stand-by for another publisher's network; it never shows anything.
-class VantrelAdSdk {
+class VantrelAdSdk : public Singleton<VantrelAdSdk> {
 public:
-    static VantrelAdSdk& Instance();
     void ShowInterstitialAd(const std::string& /*location*/) {}
     void ShowRVAd(const std::string& /*location*/, const Engine::Delegate<void(bool)>& /*rewardAction*/) {}
     bool IsRVReady() const { return false; }

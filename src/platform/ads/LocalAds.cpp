@@ -17,13 +17,6 @@ const CardText kRewardCard{"Rewarded ad",
                            "Finish it to earn the reward,\nor close it early without one.",
                            "Finish", "Close"};
 
-void CloseCard(Engine::Ref<LocalCard>& card) {
-    if (LocalCard* open = card.Get()) {
-        open->Close();
-    }
-    card = nullptr;
-}
-
 /// Calls and forgets: a part's callback runs once per show.
 template <class Callback, class... Args>
 void Take(Callback& callback, Args&&... args) {
@@ -36,24 +29,36 @@ void Take(Callback& callback, Args&&... args) {
 
 }  // namespace
 
+void LocalAdShow::Open(const CardText& text, Answer answer) {
+    m_showing = true;
+    m_card = LocalCard::Open(text, std::move(answer));
+}
+
+bool LocalAdShow::End() {
+    if (!m_showing) {
+        return false;
+    }
+    m_showing = false;
+    if (LocalCard* open = m_card.Get()) {
+        open->Close();
+    }
+    m_card = nullptr;
+    return true;
+}
+
 void LocalInterstitialAd::Awake() {
     loaded = AppSettings::Current().adsLoad;
 }
 
-void LocalInterstitialAd::OnDestroy() {
-    CloseCard(m_card);
-}
-
 void LocalInterstitialAd::ShowAd(AdIdCallback closeEvt, AdAction notReadyEvt) {
-    if (!loaded || !toggle || m_showing) {
+    if (!IsLoad(m_scene)) {
         Take(notReadyEvt);
         return;
     }
     closeAction = std::move(closeEvt);
     notReadyAction = {};
-    m_showing = true;
     Engine::Ref<LocalInterstitialAd> self(this);
-    m_card = LocalCard::Open(kInterstitialCard, [self](bool) {
+    m_show.Open(kInterstitialCard, [self](bool) {
         if (self) {
             self->Finish();
         }
@@ -70,16 +75,10 @@ void LocalInterstitialAd::SetInterstitialHandler(AdIdCallback startAction, AdIdC
     clickHandler = std::move(clickAction);
 }
 
-bool LocalInterstitialAd::IsLoad(const std::string&) {
-    return loaded && toggle && !m_showing;
-}
-
 void LocalInterstitialAd::Finish() {
-    if (!m_showing) {
+    if (!m_show.End()) {
         return;
     }
-    m_showing = false;
-    CloseCard(m_card);
     if (endHandler) {
         endHandler(kInterstitialId);
     }
@@ -96,21 +95,16 @@ void LocalRewardAd::Awake() {
     loaded = AppSettings::Current().adsLoad;
 }
 
-void LocalRewardAd::OnDestroy() {
-    CloseCard(m_card);
-}
-
 void LocalRewardAd::ShowAd(AdIdCallback rewardAction, AdAction notReadyEvt, AdAction startEvt) {
-    if (!loaded || !toggle || m_showing) {
+    if (!IsLoad(m_scene, "")) {
         Take(notReadyEvt);
         return;
     }
     closeAction = std::move(rewardAction);
     notReadyAction = std::move(notReadyEvt);
-    m_showing = true;
     isFinish = false;
     Engine::Ref<LocalRewardAd> self(this);
-    m_card = LocalCard::Open(kRewardCard, [self](bool watched) {
+    m_show.Open(kRewardCard, [self](bool watched) {
         if (self && watched) {
             self->Finish();
         } else if (self) {
@@ -130,33 +124,30 @@ void LocalRewardAd::SetRewardHandler(AdIdCallback startAction, AdIdCallback endA
     clickHandler = std::move(clickAction);
 }
 
-bool LocalRewardAd::IsLoad(const std::string&, const std::string&) {
-    return loaded && toggle && !m_showing;
-}
-
-void LocalRewardAd::End() {
-    m_showing = false;
-    CloseCard(m_card);
+bool LocalRewardAd::End() {
+    if (!m_show.End()) {
+        return false;
+    }
     if (endHandler) {
         endHandler(kRewardId);
     }
+    return true;
 }
 
 void LocalRewardAd::Finish() {
-    if (!m_showing) {
+    if (!m_show.Showing()) {
         return;
     }
-    isFinish = true;
+    isFinish = true;  // before the end handler, which may read it
     End();
     notReadyAction = {};
     Take(closeAction, std::string(kRewardId));
 }
 
 void LocalRewardAd::Dismiss() {
-    if (!m_showing) {
+    if (!End()) {
         return;
     }
-    End();
     closeAction = {};
     Take(notReadyAction);
 }

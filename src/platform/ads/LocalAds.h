@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/reflect/TypeBuilder.h"
@@ -8,10 +9,24 @@
 
 namespace Oru {
 
-/// The ad network of a machine without one: whether it has ads comes from the
-/// settings ("adsLoad", off by default). A shown ad is a full-screen card that
-/// stays until the player (or code) finishes or dismisses it; one show calls
-/// back once.
+/// The one card a local ad part's show puts up. It stays until the player
+/// (or code) finishes or dismisses it, or its part goes.
+class LocalAdShow {
+public:
+    using Answer = std::function<void(bool watched)>;
+
+    bool Showing() const { return m_showing; }
+    void Open(const CardText& text, Answer answer);
+    /// Takes the card down; false when none was up.
+    bool End();
+
+private:
+    bool m_showing = false;
+    Engine::Ref<LocalCard> m_card;
+};
+
+/// The interstitial of a machine without an ad network: whether it has ads
+/// comes from the settings ("adsLoad", off by default); one show calls back once.
 class LocalInterstitialAd : public BaseInterstitialAd {
 public:
     bool loaded = false;  ///< read from the settings when the part wakes
@@ -21,10 +36,10 @@ public:
     void LoadAd() override {}
     void SetInterstitialHandler(AdIdCallback startAction, AdIdCallback endAction,
                                 AdIdCallback clickAction) override;
-    bool IsLoad(const std::string& scene) override;
+    bool IsLoad(const std::string& /*scene*/) override { return loaded && toggle && !m_show.Showing(); }
     void SetInterstitialAdScene(const std::string& scene) override { m_scene = scene; }
 
-    bool Showing() const { return m_showing; }
+    bool Showing() const { return m_show.Showing(); }
     /// The player watched it to the end; an interstitial also closes when dismissed.
     void Finish();
     void Dismiss() { Finish(); }
@@ -33,27 +48,29 @@ public:
 
 private:
     void Awake() override;
-    void OnDestroy() override;
+    void OnDestroy() override { m_show.End(); }
 
-    bool m_showing = false;
+    LocalAdShow m_show;
     std::string m_scene;
-    Engine::Ref<LocalCard> m_card;
 };
 
+/// The rewarded video of a machine without an ad network, loaded likewise.
 class LocalRewardAd : public BaseRewardAd {
 public:
     bool loaded = false;  ///< read from the settings when the part wakes
 
     void Init() override {}
-    void ShowAd(AdIdCallback rewardAction, AdAction notReadyAction, AdAction startEvt) override;
+    void ShowAd(AdIdCallback rewardAction, AdAction notReadyEvt, AdAction startEvt) override;
     void LoadAd() override {}
     void SetRewardHandler(AdIdCallback startAction, AdIdCallback endAction,
                           AdIdCallback clickAction) override;
-    bool IsLoad(const std::string& scene, const std::string& subPortal) override;
+    bool IsLoad(const std::string& /*scene*/, const std::string& /*subPortal*/) override {
+        return loaded && toggle && !m_show.Showing();
+    }
     void ShowRewardedBadgeView(const std::string& /*scene*/, const std::string& /*subPortal*/) override {}
     void SetRewardAdScene(const std::string& scene) override { m_scene = scene; }
 
-    bool Showing() const { return m_showing; }
+    bool Showing() const { return m_show.Showing(); }
     /// Watched to the end: the reward is granted.
     void Finish();
     /// Closed early: no reward (the not-ready callback tells the caller).
@@ -63,12 +80,11 @@ public:
 
 private:
     void Awake() override;
-    void OnDestroy() override;
-    void End();
+    void OnDestroy() override { m_show.End(); }
+    bool End();
 
-    bool m_showing = false;
+    LocalAdShow m_show;
     std::string m_scene;
-    Engine::Ref<LocalCard> m_card;
 };
 
 /// A banner with nowhere to show: it only remembers whether it is wanted.

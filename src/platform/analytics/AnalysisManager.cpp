@@ -413,8 +413,9 @@ void OstraneAnalysis::InMinorSystem(const std::string& systemID, const std::stri
           {"paramd", interior}});
 }
 
-void OstraneAnalysis::PlayInsertAd(AdAction callback, const std::string& bigLv, const std::string& smaLv,
-                                   const std::string& pageType, const std::string& rewardType) {
+void OstraneAnalysis::PlayInsertAd(const AdAction& callback, const std::string& bigLv,
+                                   const std::string& smaLv, const std::string& pageType,
+                                   const std::string& rewardType) {
     if (AdSdk* ads = HubAdSdk()) {
         ads->PlayInterAdByLimit(callback, bigLv, rewardType, pageType, smaLv, {});
     } else if (callback) {  // no ad layer: nothing to wait for
@@ -425,7 +426,7 @@ void OstraneAnalysis::PlayInsertAd(AdAction callback, const std::string& bigLv, 
 void OstraneAnalysis::PlayRewardAd(AdAction callback, const std::string& bigLv, const std::string& smaLv,
                                    const std::string& pageType, const std::string& btnType,
                                    const std::string& rewardType) {
-    AdResultCallback done([callback](int) {
+    AdResultCallback done([callback = std::move(callback)](int) {
         if (callback) {
             callback();
         }

@@ -136,7 +136,7 @@ public:
     static void InMinorSystem(const std::string& systemID, const std::string& wall, const std::string& floor,
                               const std::string& interior);
     /// An interstitial through the level road; `callback` runs once it is over.
-    static void PlayInsertAd(AdAction callback, const std::string& bigLv, const std::string& smaLv,
+    static void PlayInsertAd(const AdAction& callback, const std::string& bigLv, const std::string& smaLv,
                              const std::string& pageType, const std::string& rewardType);
     /// A rewarded ad; `callback` runs once whatever the outcome.
     static void PlayRewardAd(AdAction callback, const std::string& bigLv, const std::string& smaLv,

@@ -135,9 +135,9 @@ std::string AnalysisMgr::CombinedString(const std::string& str, const std::strin
 // Scripts hand their argument maps as one value; the hooks do nothing with them.
 void AnalyzeMgr::Describe(Engine::TypeBuilder<AnalyzeMgr>& type) {
     type.Static(
-            "UpdateBaseMediator", +[](Engine::Value) {})
+            "UpdateBaseMediator", +[](const Engine::Value&) {})
         .Static(
-            "VersionUpdateProxy", +[](Engine::Value) {});
+            "VersionUpdateProxy", +[](const Engine::Value&) {});
 }
 
 void AnalysisMgr::Describe(Engine::TypeBuilder<AnalysisMgr>& type) {

@@ -22,7 +22,7 @@ void LocalStatsSdk::Init(const std::string& /*appKey*/, const std::string& chann
 void LocalStatsSdk::Event(const std::string& name, const Attributes& attributes) {
     std::string text = name;
     for (const auto& [key, value] : attributes) {
-        text += " " + key + "=" + value;
+        text.append(" ").append(key).append("=").append(value);
     }
     Log::OLA("statistics event ", text);
 }

@@ -114,7 +114,7 @@ void SdkController::creatVideoAd(const std::string& videoParm, VideoCallback vid
                                  });
 }
 
-void SdkController::creatCPAd(const std::string& place, int level, Engine::Action callback) {
+void SdkController::creatCPAd(const std::string& place, int level, const Engine::Action& callback) {
     if (level <= kInterstitialFloor) {
         return Run(callback);
     }

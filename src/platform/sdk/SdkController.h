@@ -51,7 +51,7 @@ public:
     /// An interstitial at the place. Above level 1 on the test and common
     /// channels, with ads off or while one shows, it ends without running
     /// `callback`: callers must not wait for it there.
-    static void creatCPAd(const std::string& place, int level, Engine::Action callback);
+    static void creatCPAd(const std::string& place, int level, const Engine::Action& callback);
     static void showcAdBanner(bool isshow);
     static void closeAd(const std::string& adPositioname);
     static void creatYsAD(bool isOpen);

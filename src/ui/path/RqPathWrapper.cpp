@@ -220,7 +220,8 @@ void RqPathWrapper::CalcUV(std::vector<Vector2>& uvs, const std::vector<Vector3>
     std::size_t base = uvs.size();
     auto at = [&](int e) -> Vector2& { return uvs[base + static_cast<std::size_t>(e)]; };
     for (int s = 0; s < 2 * sides; ++s) {
-        float h = static_cast<float>((s + 1) / 2);
+        int ring = (s + 1) / 2;  // two sides of a strip share a ring
+        float h = static_cast<float>(ring);
         float length = 0;
         for (int m = 0; m < r; ++m) {
             int e = s * r + m;

@@ -41,12 +41,13 @@ void QueueManager::AddQueueOPenScreen(std::shared_ptr<QueueOPenScreen> awakeCall
     if (awakeCallBack && returnCallBack) {
         // The entry may be the caller's own record: the queue keeps a copy.
         auto entry = std::make_shared<QueueOPenScreen>(*awakeCallBack);
-        entry->action = Engine::Action([open = awakeCallBack->action, returnCallBack] {
-            if (open) {
-                open();
-            }
-            returnCallBack();
-        });
+        entry->action =
+            Engine::Action([open = awakeCallBack->action, returnCallBack = std::move(returnCallBack)] {
+                if (open) {
+                    open();
+                }
+                returnCallBack();
+            });
         awakeCallBack = std::move(entry);
     }
     openScreenQueue.push_back(std::move(awakeCallBack));

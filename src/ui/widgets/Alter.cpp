@@ -22,19 +22,19 @@ void Alter::Awake() {
     m_txtCtx = PartAt<Engine::Text>(GetNode(), kContentPath);
 }
 
-void Alter::Bind(const std::string& title, const std::string& ctx, Engine::Action sure, Engine::Action cancel,
-                 const std::string& txtSure, const std::string& txtCancel) {
+void Alter::Bind(const std::string& title, const std::string& ctx, const Engine::Action& sure,
+                 const Engine::Action& cancel, const std::string& txtSure, const std::string& txtCancel) {
     if (m_txtTitle) {
         m_txtTitle->text = title;
     }
     if (m_txtCtx) {
         m_txtCtx->text = ctx;
     }
-    BindButton(m_btnSure.Get(), m_txtSure.Get(), std::move(sure), txtSure);
-    BindButton(m_btnCancel.Get(), m_txtCancel.Get(), std::move(cancel), txtCancel);
+    BindButton(m_btnSure.Get(), m_txtSure.Get(), sure, txtSure);
+    BindButton(m_btnCancel.Get(), m_txtCancel.Get(), cancel, txtCancel);
 }
 
-void Alter::BindButton(Engine::Button* button, Engine::Text* caption, Engine::Action action,
+void Alter::BindButton(Engine::Button* button, Engine::Text* caption, const Engine::Action& action,
                        const std::string& text) {
     if (!button) {
         return;

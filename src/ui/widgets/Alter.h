@@ -23,8 +23,8 @@ public:
     /// whose click runs the action and then closes the dialog; a button
     /// without an action is hidden. Listeners add up: binding twice makes a
     /// click run both bindings' actions.
-    void Bind(const std::string& title, const std::string& ctx, Engine::Action sure, Engine::Action cancel,
-              const std::string& txtSure, const std::string& txtCancel);
+    void Bind(const std::string& title, const std::string& ctx, const Engine::Action& sure,
+              const Engine::Action& cancel, const std::string& txtSure, const std::string& txtCancel);
     /// Destroys the dialog's node.
     void Close();
 
@@ -32,7 +32,7 @@ public:
 
 private:
     void Awake() override;
-    void BindButton(Engine::Button* button, Engine::Text* caption, Engine::Action action,
+    void BindButton(Engine::Button* button, Engine::Text* caption, const Engine::Action& action,
                     const std::string& text);
 
     Engine::Ref<Engine::Text> m_txtSure;

@@ -29,8 +29,8 @@ void HttpDataTask::StartWithHttpURL(const HttpURL& url) {
     m_curURL = url;
     Runloop::Instance();  // finishes need a run loop on the main thread
     std::shared_ptr<HttpDataTask> self = shared_from_this();
-    bool queued =
-        Engine::WorkerPool::Shared().RunIo([self](std::stop_token stop) { self->ThreadTask(stop); });
+    bool queued = Engine::WorkerPool::Shared().RunIo(
+        [self](std::stop_token stop) { self->ThreadTask(std::move(stop)); });
     if (!queued) {
         HttpFailure stopped{HttpFailureKind::RequestCanceled, 0, "The request was aborted."};
         SendWebExceptionMsg(stopped);
@@ -54,7 +54,7 @@ void HttpDataTask::ThreadTask(std::stop_token stop) {
             m_ms.insert(m_ms.end(), data, data + size);
             return true;
         },
-        stop);
+        std::move(stop));
     if (failure) {
         SendWebExceptionMsg(*failure);
     } else {

@@ -180,8 +180,8 @@ void HttpDownloadTask::StartWithHttpURL(const HttpURL&) {
     // The range offset is a signed 32-bit value on the wire, as peers expect.
     m_webRequest->SetRangeFrom(static_cast<std::int32_t>(m_writedBytes));
     std::shared_ptr<HttpDownloadTask> self = shared_from_this();
-    bool queued =
-        Engine::WorkerPool::Shared().RunIo([self](std::stop_token stop) { self->ThreadTask(stop); });
+    bool queued = Engine::WorkerPool::Shared().RunIo(
+        [self](std::stop_token stop) { self->ThreadTask(std::move(stop)); });
     if (!queued) {
         SendWebExceptionMsg({HttpFailureKind::RequestCanceled, 0, "The request was aborted."});
     }
@@ -192,7 +192,7 @@ void HttpDownloadTask::StartWithHttpURL(const HttpURL&) {
 void HttpDownloadTask::ThreadTask(std::stop_token stop) {
     std::optional<HttpFailure> failure = m_webRequest->Perform(
         [this](const HttpResponse& response) { return AdjustFilesizeFromResponse(response); },
-        [this](const std::uint8_t* data, std::size_t size) { return ReadData(data, size); }, stop);
+        [this](const std::uint8_t* data, std::size_t size) { return ReadData(data, size); }, std::move(stop));
     if (m_error) {  // set by the answer or a chunk, which stopped the exchange
         Clean();
         SendFinishMsg();

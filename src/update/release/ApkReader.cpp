@@ -160,7 +160,7 @@ void ApkReader::AsynCopyFiles(std::vector<std::string> files, const std::string&
     task->copyProgress = std::move(copyProgress);
     task->copyFinish = std::move(copyFinish);
     Runloop::Instance();  // the finish needs a run loop on the main thread
-    Engine::WorkerPool::Shared().RunIo([task](std::stop_token) { task->Run(task); });
+    Engine::WorkerPool::Shared().RunIo([task](const std::stop_token&) { task->Run(task); });
 }
 
 void ApkReader::AysnCopyTask::Run(const std::shared_ptr<AysnCopyTask>& self) {

@@ -230,13 +230,13 @@ bool Unzip::IsIgnored(const std::string& name) const {
 
 void Unzip::AsynUnzip() {
     std::shared_ptr<Unzip> self = shared_from_this();
-    if (!Engine::WorkerPool::Shared().Run([self](std::stop_token stop) { self->ThreadTask(stop); })) {
+    if (!Engine::WorkerPool::Shared().Run([self](const std::stop_token& stop) { self->ThreadTask(stop); })) {
         RecordError(0, "extraction stopped: the worker pool has stopped");
         Post(UnzipEvent::UnzipFinish, 0, 0);
     }
 }
 
-void Unzip::ThreadTask(std::stop_token stop) {
+void Unzip::ThreadTask(const std::stop_token& stop) {
     if (!m_zipFile) {
         Post(UnzipEvent::UnzipFinish, 0, 0);
         return;

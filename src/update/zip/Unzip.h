@@ -99,7 +99,7 @@ public:
 
 private:
     void AsynUnzip();
-    void ThreadTask(std::stop_token stop);
+    void ThreadTask(const std::stop_token& stop);
     bool IsIgnored(const std::string& name) const;
     bool ExtractIndex(std::int64_t index, std::vector<std::uint8_t>& buffer);
     void Post(int type, int current, int total);

@@ -22,7 +22,7 @@ const CardText kSurveyCard{"Survey", "How do you like the book so far?\n\nSend t
 std::string Joined(const ChannelSdk::Attributes& attributes) {
     std::string text;
     for (const auto& [key, value] : attributes) {
-        text += " " + key + "=" + value;
+        text.append(" ").append(key).append("=").append(value);
     }
     return text;
 }

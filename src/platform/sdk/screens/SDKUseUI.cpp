@@ -10,7 +10,6 @@
 #include "engine/scene/Time.h"
 #include "platform/sdk/ChannelSdk.h"
 #include "platform/sdk/SdkController.h"
-#include "ui/debug/DebugPanels.h"
 
 namespace Oru {
 namespace {
@@ -39,12 +38,6 @@ void SDKUseUI::Awake() {
     Engine::DontDestroyOnLoad(&GetNode());
     s_instance = Engine::Ref<SDKUseUI>(this);
     Zel::ForbiddenWords::SetTipShower(&ShowTipThroughTheBridge);
-    DebugScript::SetAdSwitch([](bool on) { SdkController::isAd = on; });
-    DebugScript::SetJoystickSwitch([](bool on) {
-        if (SDKUseUI* ui = Instance()) {
-            ui->isshowJoystick = on;
-        }
-    });
     if (debugBtn) {
         debugBtn->GetNode().SetActive(SdkController::IsTest());
     }
@@ -65,8 +58,6 @@ void SDKUseUI::OnDestroy() {
     if (s_instance.Get() == this) {
         s_instance = nullptr;
         Zel::ForbiddenWords::SetTipShower(nullptr);
-        DebugScript::SetAdSwitch(nullptr);
-        DebugScript::SetJoystickSwitch(nullptr);
     }
 }
 

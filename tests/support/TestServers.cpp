@@ -1,16 +1,17 @@
-#include "update/TestServers.h"
+#include "support/TestServers.h"
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -18,7 +19,7 @@
 
 extern char** environ;
 
-namespace UpdateTest {
+namespace TestSupport {
 namespace fs = std::filesystem;
 namespace {
 
@@ -36,6 +37,7 @@ sockaddr_in Loopback(int port) {
 
 pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& log) {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
@@ -71,11 +73,11 @@ std::string Lower(std::string text) {
 int FreeLoopbackPort() {
     int probe = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = Loopback(0);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    bool bound = ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
     socklen_t length = sizeof(address);
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(probe);
-    return ntohs(address.sin_port);
+    return bound ? ntohs(address.sin_port) : 0;
 }
 
 bool WaitForPort(int port, double seconds) {
@@ -100,8 +102,10 @@ RawServer::RawServer(Handler handler) : m_handler(std::move(handler)) {
     int yes = 1;
     ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     sockaddr_in address = Loopback(0);
-    ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::listen(m_listen, 16);
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(m_listen, 16) != 0) {
+        throw std::runtime_error("the test server found no loopback port");
+    }
     socklen_t length = sizeof(address);
     ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
     m_port = ntohs(address.sin_port);
@@ -221,21 +225,22 @@ Nginx::Nginx(const fs::path& root, const fs::path& work, const std::string& limi
     for (int attempt = 0; attempt < kStartAttempts && m_pid <= 0; ++attempt) {
         m_port = FreeLoopbackPort();
         fs::path config = work / "nginx.conf";
-        std::ofstream(config)
-            << "worker_processes 1;\n"
-            << (::geteuid() == 0 ? "user root;\n" : "") << "pid " << (work / "nginx.pid").string()
-            << ";\nerror_log " << (work / "logs" / "error.log").string() << ";\n"
-            << "events { worker_connections 64; }\n"
-            << "http {\n  log_format brief '$uri \"$http_range\" $status $body_bytes_sent';\n"
-            << "  access_log " << Log().string() << " brief;\n"
-            << (limitRate.empty() ? "" : "  limit_rate " + limitRate + ";\n") << "  client_body_temp_path "
-            << (work / "body").string() << ";\n"
-            << "  proxy_temp_path " << (work / "proxy").string() << ";\n"
-            << "  fastcgi_temp_path " << (work / "fastcgi").string() << ";\n"
-            << "  uwsgi_temp_path " << (work / "uwsgi").string() << ";\n"
-            << "  scgi_temp_path " << (work / "scgi").string() << ";\n"
-            << "  server {\n    listen 127.0.0.1:" << m_port << ";\n"
-            << "    root " << root.string() << ";\n  }\n}\n";
+        std::ofstream(config) << "worker_processes 1;\n"
+                              << (::geteuid() == 0 ? "user root;\n" : "") << "pid "
+                              << (work / "nginx.pid").string() << ";\nerror_log "
+                              << (work / "logs" / "error.log").string() << ";\n"
+                              << "events { worker_connections 64; }\n"
+                              << "http {\n  log_format brief '$uri \"$http_range\" $status $body_bytes_sent "
+                                 "$msec $request_time';\n"
+                              << "  access_log " << Log().string() << " brief;\n"
+                              << (limitRate.empty() ? "" : "  limit_rate " + limitRate + ";\n")
+                              << "  client_body_temp_path " << (work / "body").string() << ";\n"
+                              << "  proxy_temp_path " << (work / "proxy").string() << ";\n"
+                              << "  fastcgi_temp_path " << (work / "fastcgi").string() << ";\n"
+                              << "  uwsgi_temp_path " << (work / "uwsgi").string() << ";\n"
+                              << "  scgi_temp_path " << (work / "scgi").string() << ";\n"
+                              << "  server {\n    listen 127.0.0.1:" << m_port << ";\n"
+                              << "    root " << root.string() << ";\n  }\n}\n";
         m_pid = Spawn({"nginx", "-p", work.string(), "-c", config.string(), "-g", "daemon off;"},
                       work / "logs" / "stdout.log");
         if (m_pid <= 0) {
@@ -292,4 +297,4 @@ std::string SelfSignedHttps::Url(const std::string& path) const {
     return "https://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
-}  // namespace UpdateTest
+}  // namespace TestSupport

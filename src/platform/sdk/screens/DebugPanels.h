@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -11,14 +10,10 @@ class InputField;
 class Toggle;
 }  // namespace Engine
 
-/// The developer panel: switches for ads and for the on-screen joystick, a
-/// level field and a close button. The switches belong to the publisher
-/// bridge and its UI, a layer above; start-up hands them in as setters, and
-/// without them the switches change nothing. Main thread only.
+/// The developer panel: switches for the bridge's ads and for the on-screen
+/// joystick flag of its UI, a level field and a close button. Main thread only.
 class DebugScript : public Engine::Component {
 public:
-    using Switch = std::function<void(bool)>;
-
     Engine::Ref<Engine::Button> setAd_OkBtn;
     Engine::Ref<Engine::Button> level_OkBtn;
     Engine::Ref<Engine::Button> close_Button;
@@ -27,14 +22,11 @@ public:
     Engine::Ref<Engine::Toggle> IsJoyStickTogle;
     int m_jumpLevel = 0;  ///< nothing reads it yet
 
-    static void SetAdSwitch(Switch adSwitch);
-    static void SetJoystickSwitch(Switch joystickSwitch);
-
     /// Hides the panel.
     void OnClose();
-    /// The ad toggle's state becomes the ads switch.
+    /// The ad toggle's state becomes `SdkController::isAd`.
     void OnSetAd();
-    /// The joystick toggle's state becomes the joystick flag.
+    /// The joystick toggle's state becomes the bridge UI's `isshowJoystick`.
     void OnSetJoystick();
     /// An empty field jumps nowhere (0); a whole number above 0 closes the
     /// panel; anything else leaves the level as it was.

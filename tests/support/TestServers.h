@@ -11,7 +11,7 @@
 
 #include <sys/types.h>
 
-namespace UpdateTest {
+namespace TestSupport {
 
 /// A free TCP port on 127.0.0.1 (bound once and released).
 int FreeLoopbackPort();
@@ -66,7 +66,8 @@ private:
 class Nginx {
 public:
     /// `limitRate` is nginx's per-connection rate ("2m"), none when empty.
-    /// Requests are logged to Log() as "path range status bytes".
+    /// Requests are logged to Log() as "path range status bytes end duration"
+    /// (seconds), in the order they end.
     Nginx(const std::filesystem::path& root, const std::filesystem::path& work,
           const std::string& limitRate = "");
     ~Nginx();
@@ -94,4 +95,4 @@ private:
     int m_port = 0;
 };
 
-}  // namespace UpdateTest
+}  // namespace TestSupport

@@ -1,4 +1,4 @@
-#include "ui/debug/DebugPanels.h"
+#include "platform/sdk/screens/DebugPanels.h"
 
 #include <charconv>
 #include <optional>
@@ -8,20 +8,12 @@
 #include "engine/gui/widgets/Toggle.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Node.h"
+#include "platform/sdk/SdkController.h"
+#include "platform/sdk/screens/SDKUseUI.h"
 
 using namespace Engine;
 
 namespace {
-
-DebugScript::Switch& AdSwitch() {
-    static DebugScript::Switch adSwitch;
-    return adSwitch;
-}
-
-DebugScript::Switch& JoystickSwitch() {
-    static DebugScript::Switch joystickSwitch;
-    return joystickSwitch;
-}
 
 /// The text as a whole number, blanks around it allowed.
 std::optional<int> WholeNumber(const std::string& text) {
@@ -52,14 +44,6 @@ void Listen(const Ref<Button>& button, DebugScript* panel, void (DebugScript::*h
 
 }  // namespace
 
-void DebugScript::SetAdSwitch(Switch adSwitch) {
-    AdSwitch() = std::move(adSwitch);
-}
-
-void DebugScript::SetJoystickSwitch(Switch joystickSwitch) {
-    JoystickSwitch() = std::move(joystickSwitch);
-}
-
 void DebugScript::Awake() {
     Listen(close_Button, this, &DebugScript::OnClose);
     Listen(setAd_OkBtn, this, &DebugScript::OnSetAd);
@@ -71,14 +55,15 @@ void DebugScript::OnClose() {
 }
 
 void DebugScript::OnSetAd() {
-    if (IsADTogle && AdSwitch()) {
-        AdSwitch()(IsADTogle->isOn());
+    if (IsADTogle) {
+        Oru::SdkController::isAd = IsADTogle->isOn();
     }
 }
 
 void DebugScript::OnSetJoystick() {
-    if (IsJoyStickTogle && JoystickSwitch()) {
-        JoystickSwitch()(IsJoyStickTogle->isOn());
+    Oru::SDKUseUI* ui = Oru::SDKUseUI::Instance();
+    if (IsJoyStickTogle && ui) {
+        ui->isshowJoystick = IsJoyStickTogle->isOn();
     }
 }
 
