@@ -8,8 +8,8 @@
 #include "engine/gui/events/GraphicRaycaster.h"
 #include "engine/gui/graphics/Image.h"
 #include "engine/render/Material.h"
+#include "level/book/PageTrigger.h"
 #include "level/book/TapeItem.h"
-#include "tools/tape/PageTrigger.h"
 #include "tools/tape/TapeCtrl.h"
 
 namespace ToolTest {

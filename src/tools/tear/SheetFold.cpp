@@ -1,5 +1,7 @@
 #include "tools/tear/SheetFold.h"
 
+#include <utility>
+
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
@@ -52,7 +54,7 @@ void SheetFold::Turn(float from, float to, float duration, Action callback) {
                                                                            OnAngleSliderValueChanged(value);
                                                                        }))
                               .SetOwner(this)
-                              .OnComplete(Action(this, "Turned", [callback] { callback(); })));
+                              .OnComplete(std::move(callback)));
 }
 
 void SheetFold::Describe(TypeBuilder<SheetFold>& type) {
