@@ -176,6 +176,38 @@ TEST_F(TapeCtrlTest, SnapPointsSpanThePageAsItLiesInTheWorld) {
     EXPECT_GT(lastColumn, kPageWidth / 2 - 0.1f);
 }
 
+TEST_F(TapeCtrlTest, ReleaseSnapsTheEndOfAnAxisBoundStripButNotOfAFreeOne) {
+    Choose("1");
+    PressAndHold({0, 0, 0});
+    MouseTo({0.1f, 0, 0});
+    ASSERT_EQ(tape->m_enumTapeDir, EnumTapeDir::kHorizontal);
+    Node* straight = StripNode();
+    float startX = straight->Position().x;
+    // Column edges lie 0.1 apart from the page's left edge; the finger's offset moves the end off the hit.
+    auto nearestEdge = [](float x) {
+        float left = -kPageWidth / 2;
+        return left + 0.1f * std::round((x - left) / 0.1f);
+    };
+    MouseTo({startX + 0.28f, 0, 0});
+    float heldEnd = startX + straight->LocalScale().x;
+    ASSERT_GT(std::abs(heldEnd - nearestEdge(heldEnd)), 0.02f) << "held, the end lies between two edges";
+    MouseUp({startX + 0.28f, 0, 0});
+    EXPECT_NEAR(startX + straight->LocalScale().x, nearestEdge(heldEnd), 1e-4)
+        << "released, it ends on the nearest column edge";
+
+    PressAndHold({0, 0, 0});
+    MouseTo({0.15f, 0, 0.15f});
+    ASSERT_EQ(tape->m_enumTapeDir, EnumTapeDir::kRandom);
+    Node* free = StripNode();
+    MouseTo({0.23f, 0, 0.19f});
+    Vector3 scale = free->LocalScale();
+    Quaternion turn = free->Rotation();
+    MouseUp({0.23f, 0, 0.19f});
+    EXPECT_EQ(free->LocalScale(), scale) << "a free strip keeps the shape of its last frame";
+    EXPECT_EQ(free->Rotation(), turn);
+    EXPECT_EQ(CountOf("FinishTemplateEvent"), 2);
+}
+
 TEST_F(TapeCtrlTest, ChoosingAgainReplacesTheWaitingStripUnderTheSameName) {
     Choose("1");
     Ref<Node> waiting(StripNode());
