@@ -110,9 +110,10 @@ void ScrollPageCtrl::CreatePage(const Value& payload) {
     if (!pageTemplate) {
         return;
     }
-    m_unlockNum = static_cast<int>(payload.AsInt());
+    // More papers than materials would leave the carousel slots it cannot fill.
+    m_unlockNum = std::min(static_cast<int>(payload.AsInt()), static_cast<int>(matList.size()));
     m_initPosX = node()->Position().x;
-    const int count = std::min(m_unlockNum, static_cast<int>(matList.size()));
+    const int count = m_unlockNum;
     for (int i = 0; i < count; ++i) {
         Node* paper = pageTemplate->Instantiate(node());
         paper->SetName(std::to_string(i));

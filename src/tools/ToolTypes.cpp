@@ -8,7 +8,6 @@
 #include "tools/seal/SealCtrl.h"
 #include "tools/sticker/StickerCtrl.h"
 #include "tools/sticker/TwoFingerControl.h"
-#include "tools/tape/PageTrigger.h"
 #include "tools/tape/TapeCtrl.h"
 #include "tools/tape/TapeTypes.h"
 
@@ -21,7 +20,6 @@ void RegisterToolTypes() {
     Register<TapeInfo>("TapeInfo");
     Register<RecordInfo>("RecordInfo");
     Register<TapeCtrl>("TapeCtrl");
-    Register<PageTrigger>("PageTrigger");
     Register<TwoFingerControl>("TwoFingerControl");
     Register<StickerCtrl>("StickerCtrl");
     Register<SealInfo>("SealInfo");

@@ -11,6 +11,7 @@
 #include "level/book/QueuePageCtrl.h"
 #include "level/director/StepLevel01.h"
 #include "tools/hole/HoleCtrl.h"
+#include "tools/knife/KnifeCtrl.h"
 
 namespace {
 
@@ -110,6 +111,10 @@ TEST_F(LevelSceneTest, ALevelPlaysFromTheOpenBookToTheKeptBook) {
     cut->value = "cutline_wave";
     cut->pagePic = "mask_wave";
     Oru::CrossCtxEvtManager::PubEvt("CutToolShow", Engine::Value(cut));
+    ASSERT_TRUE(director->slicerNode);
+    auto* knife = director->slicerNode->GetComponent<KnifeCtrl>();
+    ASSERT_TRUE(knife);
+    EXPECT_EQ(knife->strKnifeName, "knife_roller") << "the director hands the chosen model to the knife";
     Finish();
     Send(Kind::MouseMove, {375, 1200});
     Send(Kind::MouseDown, {375, 1200});

@@ -8,8 +8,8 @@
 #include "engine/gui/events/GraphicRaycaster.h"
 #include "engine/gui/graphics/Image.h"
 #include "engine/render/Material.h"
+#include "level/book/PageTrigger.h"
 #include "level/book/TapeItem.h"
-#include "tools/tape/PageTrigger.h"
 #include "tools/tape/TapeCtrl.h"
 
 namespace ToolTest {
@@ -174,6 +174,38 @@ TEST_F(TapeCtrlTest, SnapPointsSpanThePageAsItLiesInTheWorld) {
     float lastColumn = tape->m_posVerticalDic.back().first;
     EXPECT_LT(lastColumn, kPageWidth / 2) << "no column beyond the scaled page";
     EXPECT_GT(lastColumn, kPageWidth / 2 - 0.1f);
+}
+
+TEST_F(TapeCtrlTest, ReleaseSnapsTheEndOfAnAxisBoundStripButNotOfAFreeOne) {
+    Choose("1");
+    PressAndHold({0, 0, 0});
+    MouseTo({0.1f, 0, 0});
+    ASSERT_EQ(tape->m_enumTapeDir, EnumTapeDir::kHorizontal);
+    Node* straight = StripNode();
+    float startX = straight->Position().x;
+    // Column edges lie 0.1 apart from the page's left edge; the finger's offset moves the end off the hit.
+    auto nearestEdge = [](float x) {
+        float left = -kPageWidth / 2;
+        return left + 0.1f * std::round((x - left) / 0.1f);
+    };
+    MouseTo({startX + 0.28f, 0, 0});
+    float heldEnd = startX + straight->LocalScale().x;
+    ASSERT_GT(std::abs(heldEnd - nearestEdge(heldEnd)), 0.02f) << "held, the end lies between two edges";
+    MouseUp({startX + 0.28f, 0, 0});
+    EXPECT_NEAR(startX + straight->LocalScale().x, nearestEdge(heldEnd), 1e-4)
+        << "released, it ends on the nearest column edge";
+
+    PressAndHold({0, 0, 0});
+    MouseTo({0.15f, 0, 0.15f});
+    ASSERT_EQ(tape->m_enumTapeDir, EnumTapeDir::kRandom);
+    Node* free = StripNode();
+    MouseTo({0.23f, 0, 0.19f});
+    Vector3 scale = free->LocalScale();
+    Quaternion turn = free->Rotation();
+    MouseUp({0.23f, 0, 0.19f});
+    EXPECT_EQ(free->LocalScale(), scale) << "a free strip keeps the shape of its last frame";
+    EXPECT_EQ(free->Rotation(), turn);
+    EXPECT_EQ(CountOf("FinishTemplateEvent"), 2);
 }
 
 TEST_F(TapeCtrlTest, ChoosingAgainReplacesTheWaitingStripUnderTheSameName) {

@@ -161,7 +161,8 @@ protected:
     void OpenAssets() {
         std::string map = "{";
         for (const auto& [key, path] : m_assets) {
-            map += (map.size() > 1 ? ", \"" : "\"") + key + "\": [\"Assets/Resources/" + path + "\"]";
+            map.append(map.size() > 1 ? ", \"" : "\"").append(key);
+            map.append("\": [\"Assets/Resources/").append(path).append("\"]");
         }
         Write("buildInfo.json", map + "}");
         Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);

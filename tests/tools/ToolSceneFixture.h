@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -63,7 +64,7 @@ protected:
             Frame::Step();
         }
     }
-    void RunFor(double seconds) { Step(static_cast<int>(seconds / kFrame + 0.5)); }
+    void RunFor(double seconds) { Step(static_cast<int>(std::lround(seconds / kFrame))); }
 
     static void Send(Kind kind, Vector2 position) {
         InputEvent event;

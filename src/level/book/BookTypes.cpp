@@ -5,6 +5,7 @@
 #include "level/book/BookAniCtrl.h"
 #include "level/book/BookSkinRenderController.h"
 #include "level/book/HierarchyCtrl.h"
+#include "level/book/PageTrigger.h"
 #include "level/book/PendantCtrl.h"
 #include "level/book/QueuePageCtrl.h"
 #include "level/book/QueuePageItem.h"
@@ -19,6 +20,7 @@ void RegisterBookTypes() {
     Engine::Types::Register<TexTureInfo>("TexTureInfo");
     Engine::Types::Register<SpriteCtrl>("SpriteCtrl");
     Engine::Types::Register<TapeItem>("TapeItem");
+    Engine::Types::Register<PageTrigger>("PageTrigger");
     Engine::Types::Register<HierarchyCtrl>("HierarchyCtrl");
     Engine::Types::Register<QueuePageItem>("QueuePageItem");
     Engine::Types::Register<PaperInfo>("PaperInfo");

@@ -76,25 +76,28 @@ void TearControl::OnAngleSliderValueChanged(float value) {
         return;
     }
     CalculateLinePoints(value);
-    Vector3 start = m_linePoints[0];
-    Vector3 end = m_linePoints[1];
-    Vector3 axis = glm::normalize(end - start);
-    Vector3 toOrigin = Point2LineVec(Vector3(0.0f), start, end);
+    Fold(*m_mesh, m_orginVertexs, m_linePoints[0], m_linePoints[1], angle, curve);
+}
+
+void TearControl::Fold(Engine::Mesh& mesh, const std::vector<Vector3>& origin, Vector3 lineStart,
+                       Vector3 lineEnd, float angle, const Engine::Curve& curve) {
+    Vector3 axis = glm::normalize(lineEnd - lineStart);
+    Vector3 toOrigin = Point2LineVec(Vector3(0.0f), lineStart, lineEnd);
     float originDistance = glm::length(toOrigin);
     float strength = angle * curve.Evaluate(angle / kHalfTurn);
-    std::vector<Vector3> bent(m_orginVertexs.size());
-    for (std::size_t i = 0; i < m_orginVertexs.size(); ++i) {
-        Vector3 vertex = m_orginVertexs[i];
-        if (!IsVertexOnMarkLineRight(vertex, start, end)) {
+    std::vector<Vector3> bent(origin.size());
+    for (std::size_t i = 0; i < origin.size(); ++i) {
+        Vector3 vertex = origin[i];
+        if (!IsVertexOnMarkLineRight(vertex, lineStart, lineEnd)) {
             bent[i] = vertex;
             continue;
         }
-        float distance = glm::length(Point2LineVec(vertex, start, end));
+        float distance = glm::length(Point2LineVec(vertex, lineStart, lineEnd));
         float degrees = strength * std::abs(originDistance + distance);
         bent[i] = Engine::Math::AngleAxis(degrees, axis) * (vertex + toOrigin) - toOrigin;
     }
-    m_mesh->SetPositions(std::move(bent));
-    m_mesh->RecalculateNormals();
+    mesh.SetPositions(std::move(bent));
+    mesh.RecalculateNormals();
 }
 
 void TearControl::Describe(Engine::TypeBuilder<TearControl>& type) {

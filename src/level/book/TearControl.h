@@ -48,6 +48,14 @@ public:
     /// Whether the vertex lies on the side that folds.
     static bool IsVertexOnMarkLineRight(Engine::Vector3 vertex, Engine::Vector3 lineStart,
                                         Engine::Vector3 lineEnd);
+    /// Writes into `mesh` the vertices `origin` folded about the line through
+    /// `lineStart` and `lineEnd`: each vertex on the folding side turns about
+    /// the line by `angle` x `curve`(angle / 180) degrees per unit of its
+    /// distance from it (plus the origin's), the others stay. Every fold of
+    /// the game bends this way.
+    static void Fold(Engine::Mesh& mesh, const std::vector<Engine::Vector3>& origin,
+                     Engine::Vector3 lineStart, Engine::Vector3 lineEnd, float angle,
+                     const Engine::Curve& curve);
 
     static void Describe(Engine::TypeBuilder<TearControl>& type);
 

@@ -7,11 +7,11 @@
 #include "data/assets/AssetBundleManager.h"
 #include "data/saves/SaveCtrl.h"
 #include "engine/input/Input.h"
-#include "engine/reflect/Type.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/BookAniCtrl.h"
 #include "level/book/HierarchyCtrl.h"
+#include "level/book/PageTrigger.h"
 #include "level/book/QueuePageCtrl.h"
 #include "level/book/QueuePageItem.h"
 #include "level/book/SpriteCtrl.h"
@@ -421,18 +421,8 @@ void StepLevel01::UpdateTemplate(const Engine::Value& payload) {
 
 Engine::Node* StepLevel01::PageFrame() const {
     Engine::Node* page = hierarchyCtrl ? hierarchyCtrl->page.Get() : nullptr;
-    if (!page) {
-        return nullptr;
-    }
-    // The page's trigger belongs to the tape tool, a layer above; its frame is
-    // reached through the trigger's description.
-    const Engine::TypeInfo* trigger = Engine::Types::Find("PageTrigger");
-    Engine::Component* component = trigger ? page->GetComponent(*trigger) : nullptr;
-    const Engine::FieldInfo* field = component ? trigger->FindField("frameObj") : nullptr;
-    if (!field) {
-        return nullptr;
-    }
-    return dynamic_cast<Engine::Node*>(field->get(trigger->fromObject(component)).AsObject());
+    auto* trigger = page ? page->GetComponent<PageTrigger>() : nullptr;
+    return trigger ? trigger->frameObj.Get() : nullptr;
 }
 
 void StepLevel01::Describe(Engine::TypeBuilder<StepLevel01>& type) {

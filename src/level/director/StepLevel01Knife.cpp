@@ -5,7 +5,6 @@
 #include "data/assets/AssetBundleManager.h"
 #include "engine/geometry/RuntimeMeshCombiner.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/Type.h"
 #include "engine/render/Texture.h"
 #include "engine/render/renderers/MeshFilter.h"
 #include "engine/resources/Resources.h"
@@ -30,6 +29,7 @@ constexpr float kCopyBelowCombined = 0.1f;
 constexpr int kCopyQueueAbove = 10;
 constexpr const char* kCutLineGroup = "Textures";
 constexpr const char* kMaskGroup = "Customer";
+constexpr const char* kShowKnifeMessage = "OnShowKnife";
 
 std::shared_ptr<Engine::Texture> LoadTexture(const std::string& group, const std::string& name) {
     auto asset = AssetBundleManager::LoadResource<Engine::Texture>(group, name);
@@ -346,13 +346,9 @@ void StepLevel01::OnEventKnifeModel(const Engine::Value& payload) {
     if (!info) {
         return;
     }
-    // The knife tool lives a layer above; its chosen model is set through its description.
+    // The knife tool lives a layer above: its model is chosen by message.
     if (slicerNode) {
-        const Engine::TypeInfo* knife = Engine::Types::Find("KnifeCtrl");
-        Engine::Component* component = knife ? slicerNode->GetComponent(*knife) : nullptr;
-        if (const Engine::FieldInfo* field = component ? knife->FindField("strKnifeName") : nullptr) {
-            field->set(knife->fromObject(component), info->knife);
-        }
+        slicerNode->SendMessage(kShowKnifeMessage, info->knife);
     }
     SetMaskImag(info->pagePic);
     SetCutLine(info->value);

@@ -1,6 +1,6 @@
 #include "tools/tear/SheetFold.h"
 
-#include <cmath>
+#include <utility>
 
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Node.h"
@@ -24,7 +24,7 @@ void SheetFold::Awake() {
 }
 
 void SheetFold::CalculateLinePoints(float value) {
-    Quaternion turn = glm::angleAxis(glm::radians(direction), Math::kUp);
+    Quaternion turn = Math::AngleAxis(direction, Math::kUp);
     float half = LineHalfLength();
     m_linePoints = {turn * Vector3(value, 0, half), turn * Vector3(value, 0, -half)};
 }
@@ -43,25 +43,7 @@ void SheetFold::OnAngleSliderValueChanged(float value) {
         return;
     }
     CalculateLinePoints(value);
-    Vector3 start = m_linePoints[0];
-    Vector3 end = m_linePoints[1];
-    Vector3 axis = Math::Normalize(end - start);
-    Vector3 toOrigin = Point2LineVec(Vector3(0.0f), start, end);
-    float originDistance = glm::length(toOrigin);
-    float strength = angle * curve.Evaluate(angle / 180);
-    std::vector<Vector3> bent(m_orginVertexs.size());
-    for (std::size_t i = 0; i < m_orginVertexs.size(); ++i) {
-        Vector3 p = m_orginVertexs[i];
-        if (!IsVertexOnMarkLineRight(p, start, end)) {
-            bent[i] = p;
-            continue;
-        }
-        float distance = glm::length(Point2LineVec(p, start, end));
-        float turn = strength * std::abs(originDistance + distance);
-        bent[i] = glm::angleAxis(glm::radians(turn), axis) * (p + toOrigin) - toOrigin;
-    }
-    m_mesh->SetPositions(std::move(bent));
-    m_mesh->RecalculateNormals();
+    TearControl::Fold(*m_mesh, m_orginVertexs, m_linePoints[0], m_linePoints[1], angle, curve);
 }
 
 void SheetFold::Turn(float from, float to, float duration, Action callback) {
@@ -72,7 +54,7 @@ void SheetFold::Turn(float from, float to, float duration, Action callback) {
                                                                            OnAngleSliderValueChanged(value);
                                                                        }))
                               .SetOwner(this)
-                              .OnComplete(Action(this, "Turned", [callback] { callback(); })));
+                              .OnComplete(std::move(callback)));
 }
 
 void SheetFold::Describe(TypeBuilder<SheetFold>& type) {

@@ -39,7 +39,6 @@ public:
     static bool IsVertexOnMarkLineRight(Engine::Vector3 vertex, Engine::Vector3 lineStart,
                                         Engine::Vector3 lineEnd);
 
-    const std::vector<Engine::Vector3>& RecordedVertices() const { return m_orginVertexs; }
     std::shared_ptr<Engine::Mesh> SheetMesh() const { return m_mesh; }
 
     static void Describe(Engine::TypeBuilder<SheetFold>& type);

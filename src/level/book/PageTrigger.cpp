@@ -1,4 +1,4 @@
-#include "tools/tape/PageTrigger.h"
+#include "level/book/PageTrigger.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
