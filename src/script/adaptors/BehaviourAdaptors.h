@@ -37,18 +37,20 @@ public:
         void FixedUpdate() override {
             Guarded(m_fixedUpdate, {}, [] {});
         }
+        bool Answers(Tick tick) override { return MayRun(tick == Tick::Late ? m_lateUpdate : m_fixedUpdate); }
         std::string ToString() const override { return ScriptText(); }
 
         static void Describe(Engine::TypeBuilder<Adaptor>& type) { type.Base<CompLikeEntity>(); }
 
     private:
-        ForwardedMethod m_onEnable{"OnEnable", 0};
-        ForwardedMethod m_start{"Start", 0};
+        // The ticked ones first, close to the fields every tick reads.
         ForwardedMethod m_update{"Update", 0};
-        ForwardedMethod m_onDisable{"OnDisable", 0};
-        ForwardedMethod m_onDestroy{"OnDestroy", 0};
         ForwardedMethod m_lateUpdate{"LateUpdate", 0};
         ForwardedMethod m_fixedUpdate{"FixedUpdate", 0};
+        ForwardedMethod m_onEnable{"OnEnable", 0};
+        ForwardedMethod m_start{"Start", 0};
+        ForwardedMethod m_onDisable{"OnDisable", 0};
+        ForwardedMethod m_onDestroy{"OnDestroy", 0};
     };
     static std::shared_ptr<CrossBindingAdaptor> Create();
 };
@@ -78,6 +80,7 @@ public:
         void FixedUpdate() override {
             Guarded(m_fixedUpdate, {}, [] {});
         }
+        bool Answers(Tick tick) override { return MayRun(tick == Tick::Late ? m_lateUpdate : m_fixedUpdate); }
         void RemoveSelf() override { Unguarded(m_removeSelf); }
         void KillSelf() override { Unguarded(m_killSelf); }
         void Death() override { Unguarded(m_death); }

@@ -15,9 +15,10 @@ public:
     Engine::Value Share(const ScriptObject& instance, const std::shared_ptr<void>& owner) override {
         std::shared_ptr<Anchor> anchor = m_anchor.lock();
         if (!anchor) {
-            anchor = std::make_shared<Anchor>(Anchor{instance, owner});
+            anchor = std::make_shared<Anchor>(instance, owner, this);
             m_anchor = anchor;
-            m_anchorSlot = instance->RegistryRef();
+            // A handle made while the domain is going does not keep it: no held slot then.
+            SetHeldSlot(instance->KeptDomain() ? instance->RegistryRef() : 0);
         }
         HostRecords::Declare<Self>();
         return Engine::Value(
@@ -31,16 +32,30 @@ public:
         }
         return ScriptHalf::Instance();
     }
-    /// The anchor's slot stays valid while the anchor has not expired.
-    int HeldInstanceSlot() const override { return m_anchor.expired() ? 0 : m_anchorSlot; }
+    ~RecordHalf() override {
+        if (std::shared_ptr<Anchor> anchor = m_anchor.lock()) {
+            anchor->half = nullptr;
+        }
+    }
 
 private:
     struct Anchor {
+        Anchor(ScriptObject i, std::shared_ptr<void> o, RecordHalf* h)
+            : instance(std::move(i)), owner(std::move(o)), half(h) {}
+        ~Anchor() {
+            if (half) {
+                half->SetHeldSlot(0);
+            }
+        }
+        Anchor(const Anchor&) = delete;
+        Anchor& operator=(const Anchor&) = delete;
+
         ScriptObject instance;
         std::shared_ptr<void> owner;
+        RecordHalf* half;  ///< cleared when the half goes first
     };
+    /// While it lives, the half's held slot is that of its script object.
     std::weak_ptr<Anchor> m_anchor;
-    int m_anchorSlot = 0;  ///< the registry slot of the anchor's script object
 };
 
 /// Mixin of component halves: the scene owns them; host code holds a Ref.

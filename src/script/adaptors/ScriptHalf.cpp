@@ -11,6 +11,7 @@ void ScriptHalf::Bind(const std::shared_ptr<LuaDomain>& domain, ScriptObject kee
     m_domain = domain;
     m_domainAddress = domain.get();
     m_keep = std::move(keep);
+    m_heldSlot = m_keep ? m_keep->RegistryRef() : 0;
 }
 
 ScriptObject ScriptHalf::Instance() const {
@@ -40,38 +41,31 @@ std::string ScriptHalf::ScriptText() const {
     return instance ? Domain()->TextOf(*instance) : std::string();
 }
 
-bool ScriptHalf::Resolve(ForwardedMethod& m, bool once) {
-    if (m.method && !m_domain.expired()) {  // the method lives in this half's domain
-        return true;
-    }
-    if (once && m.looked) {
-        return false;
-    }
-    m.looked = true;
-    // Looking again finds nothing new until a script class gains a member.
-    if (m_domain.expired() || m.missedAt == m_domainAddress->ClassEdits()) {
-        return false;
-    }
+bool ScriptHalf::LookUp(ForwardedMethod& m) {
     ScriptObject instance = Instance();
     if (!instance) {
-        return false;
+        return false;  // not tied to its script object yet: looked up on a later call
     }
-    m.method = m_domainAddress->FindMethod(*instance, m.name, m.params);
-    m.missedAt = m.method ? 0 : m_domainAddress->ClassEdits();
-    m.methodSlot = m.method ? m.method->RegistryRef() : 0;
-    return m.method != nullptr;
+    m.looked = true;
+    m.lookedAt = static_cast<std::uint32_t>(m_domainAddress->ClassEdits());
+    m.methodSlot = m_domainAddress->MethodSlot(*instance, m.name, m.params);
+    return m.methodSlot != 0;
 }
 
-Engine::Value ScriptHalf::Run(ForwardedMethod& m, std::span<const Engine::Value> args) {
-    if (int held = HeldInstanceSlot(); held != 0 && !m_domain.expired()) {
-        return m_domainAddress->CallSlots(m.methodSlot, held, args);  // the common case, without lookups
+bool ScriptHalf::MayRun(ForwardedMethod& m) {
+    if (Resolve(m, false)) {
+        return true;
     }
+    // Not yet tied to its script object: no lookup was made.
+    return !m_domain.expired() && m.lookedAt != static_cast<std::uint32_t>(m_domainAddress->ClassEdits());
+}
+
+Engine::Value ScriptHalf::RunLookingUp(ForwardedMethod& m, std::span<const Engine::Value> args) {
     ScriptObject instance = Instance();
-    std::shared_ptr<LuaDomain> domain = instance ? instance->Domain() : nullptr;
-    if (!domain) {
+    if (!instance || !instance->IsAlive()) {
         return {};
     }
-    return domain->Call(*m.method, instance.get(), args);
+    return m_domainAddress->CallSlots(m.methodSlot, instance->RegistryRef(), args);
 }
 
 Engine::Value ScriptHalf::Unguarded(ForwardedMethod& m, std::span<const Engine::Value> args) {

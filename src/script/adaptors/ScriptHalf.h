@@ -11,15 +11,15 @@
 namespace Script {
 
 /// One forwarded operation of a host half: the script method it calls, found
-/// on first use, and the re-entry flag of the guarded form.
+/// on first use, and the re-entry flag of the guarded form. Small, as a
+/// half's operations are read on every tick.
 struct ForwardedMethod {
     const char* name;
     int params;
-    ScriptObject method;
+    int methodSlot = 0;          ///< the method's registry slot (held by the domain), or 0
+    std::uint32_t lookedAt = 0;  ///< the domain's class edits at the last lookup
     bool entered = false;        ///< the script method is running (guarded form)
-    bool looked = false;         ///< the lookup was made (looked-up-once form)
-    std::uint64_t missedAt = 0;  ///< the domain's class edits when a lookup last found nothing
-    int methodSlot = 0;          ///< the method's registry slot, valid while `method` is set
+    bool looked = false;         ///< a lookup was made (looked-up-once form)
 };
 
 /// The host half of a script object whose class derives from a host base:
@@ -39,9 +39,9 @@ public:
     std::shared_ptr<LuaDomain> Domain() const { return m_domain.lock(); }
     /// The script object, or null when it or its domain is gone.
     virtual ScriptObject Instance() const;
-    /// The registry slot of the script object when this half holds it (so no
+    /// The registry slot of the script object while this half holds it (so no
     /// lookup is needed), else 0.
-    virtual int HeldInstanceSlot() const { return m_keep ? m_keep->RegistryRef() : 0; }
+    int HeldInstanceSlot() const { return m_heldSlot; }
     std::string ScriptClassName() const;
     /// The script object's text form: its class's ToString, else the class's full name.
     std::string ScriptText() const;
@@ -52,37 +52,55 @@ public:
 
 protected:
     /// Guarded form: the script method when found and not already running,
-    /// the fallback otherwise. A failed lookup is repeated on the next call.
+    /// the fallback otherwise. The lookup is made again once a script class
+    /// has been edited.
     template <class Fallback>
-    Engine::Value Guarded(ForwardedMethod& m, std::span<const Engine::Value> args, Fallback fallback) {
+    void Guarded(ForwardedMethod& m, std::span<const Engine::Value> args, Fallback fallback) {
         if (!Resolve(m, false) || m.entered) {
-            return Call(fallback);
+            fallback();
+            return;
         }
         m.entered = true;
-        Engine::Value result = Run(m, args);
+        if (m_heldSlot != 0) {
+            m_domainAddress->CallSlotsForEffect(m.methodSlot, m_heldSlot, args);  // the common case
+        } else {
+            RunLookingUp(m, args);
+        }
         m.entered = false;  // left set when the script raised: later calls take the fallback
-        return result;
     }
+    /// False when the operation surely does nothing: the script has no such
+    /// method, or its domain is gone. True while that is not known yet.
+    bool MayRun(ForwardedMethod& m);
     /// Unguarded form: the script method when found, nothing otherwise.
     Engine::Value Unguarded(ForwardedMethod& m, std::span<const Engine::Value> args = {});
     /// Looked-up-once form: one lookup per half; nothing when it found none.
     Engine::Value Once(ForwardedMethod& m, std::span<const Engine::Value> args = {});
-    bool Resolve(ForwardedMethod& m, bool once);
-    Engine::Value Run(ForwardedMethod& m, std::span<const Engine::Value> args);
+    /// True when the script method is known; inline, as every tick asks.
+    bool Resolve(ForwardedMethod& m, bool once) {
+        if (m_domain.expired()) {
+            return false;
+        }
+        if (m.lookedAt == static_cast<std::uint32_t>(m_domainAddress->ClassEdits()) || (once && m.looked)) {
+            return m.methodSlot != 0;
+        }
+        return LookUp(m);
+    }
+    Engine::Value Run(ForwardedMethod& m, std::span<const Engine::Value> args) {
+        if (m_heldSlot != 0 && !m_domain.expired()) {
+            return m_domainAddress->CallSlots(m.methodSlot, m_heldSlot, args);  // the common case
+        }
+        return RunLookingUp(m, args);
+    }
+    /// Held slot of the script object: set by the half kinds that hold it.
+    void SetHeldSlot(int slot) { m_heldSlot = slot; }
 
 private:
-    template <class F>
-    static Engine::Value Call(F& fallback) {
-        if constexpr (std::is_void_v<decltype(fallback())>) {
-            fallback();
-            return {};
-        } else {
-            return Engine::Value(fallback());
-        }
-    }
+    bool LookUp(ForwardedMethod& m);
+    Engine::Value RunLookingUp(ForwardedMethod& m, std::span<const Engine::Value> args);
 
     std::weak_ptr<LuaDomain> m_domain;
     LuaDomain* m_domainAddress = nullptr;  ///< valid while m_domain has not expired
+    int m_heldSlot = 0;
     ScriptObject m_keep;
 };
 

@@ -13,6 +13,7 @@ std::string_view SimpleName(std::string_view text) {
 
 std::shared_ptr<CompLikeEntity> BehaviourBinder::AddHotFixComponent(std::shared_ptr<CompLikeEntity> entity) {
     _hotfixComps.push_back(entity);
+    m_answers.emplace_back();
     entity->OnEnable();
     entity->Start();
     return entity;
@@ -34,16 +35,49 @@ void BehaviourBinder::RemoveHotFixComponent(const std::shared_ptr<CompLikeEntity
         return;
     }
     std::shared_ptr<CompLikeEntity> removed = *it;
+    m_answers.erase(m_answers.begin() + (it - _hotfixComps.begin()));
     _hotfixComps.erase(it);
+    KeepWhileTicking(removed);
     removed->OnDestroy();
 }
 
+void BehaviourBinder::KeepWhileTicking(std::shared_ptr<CompLikeEntity> entity) {
+    if (m_tickDepth > 0) {
+        m_removedWhileTicking.push_back(std::move(entity));
+    }
+}
+
+// The objects are reached through the list rather than through a copy of each
+// handle: a tick that removes an object (itself included) leaves it alive in
+// m_removedWhileTicking until the outermost pass ends. The late and fixed
+// passes skip, without reading them, the objects that
+// answered that they do nothing then: most behaviours only update.
 template <class F>
-void BehaviourBinder::TickObjects(F tick) {
+void BehaviourBinder::TickObjects(F tick, bool Answers::*skipUnless) {
+    ++m_tickDepth;
+    struct PassEnd {
+        BehaviourBinder& binder;
+        ~PassEnd() {
+            if (--binder.m_tickDepth == 0) {
+                binder.m_removedWhileTicking.clear();
+            }
+        }
+    } passEnd{*this};
+    std::uint64_t revision = CompLikeEntity::AnswersRevision();
     for (std::size_t i = 0; i < _hotfixComps.size(); ++i) {
-        if (_hotfixComps[i]->needUpdate) {
-            std::shared_ptr<CompLikeEntity> entity = _hotfixComps[i];  // a tick may remove it
-            tick(*entity);
+        CompLikeEntity& entity = *_hotfixComps[i];
+        if (skipUnless) {
+            Answers& answers = m_answers[i];
+            if (answers.revision != revision) {
+                answers = {revision, entity.Answers(CompLikeEntity::Tick::Late),
+                           entity.Answers(CompLikeEntity::Tick::Fixed)};
+            }
+            if (!(answers.*skipUnless)) {
+                continue;
+            }
+        }
+        if (entity.needUpdate) {
+            tick(entity);
         }
     }
 }
@@ -65,18 +99,22 @@ void BehaviourBinder::FixedUpdate() {
     if (fixedUpdateCallback) {
         fixedUpdateCallback();
     }
-    TickObjects([](CompLikeEntity& entity) { entity.FixedUpdate(); });
+    TickObjects([](CompLikeEntity& entity) { entity.FixedUpdate(); }, &Answers::fixed);
 }
 
 void BehaviourBinder::LateUpdate() {
     if (lateUpdateCallback) {
         lateUpdateCallback();
     }
-    TickObjects([](CompLikeEntity& entity) { entity.LateUpdate(); });
+    TickObjects([](CompLikeEntity& entity) { entity.LateUpdate(); }, &Answers::late);
 }
 
 void BehaviourBinder::OnDestroy() {
+    for (std::shared_ptr<CompLikeEntity>& entity : _hotfixComps) {
+        KeepWhileTicking(std::move(entity));
+    }
     _hotfixComps.clear();
+    m_answers.clear();
 }
 
 void BehaviourBinder::Describe(Engine::TypeBuilder<BehaviourBinder>& type) {

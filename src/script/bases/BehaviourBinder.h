@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,10 +46,20 @@ public:
     virtual void OnBecameInvisible() {}
 
 private:
+    /// What an object answered about the late and fixed ticks.
+    struct Answers {
+        std::uint64_t revision = 0;
+        bool late = true;
+        bool fixed = true;
+    };
     template <class F>
-    void TickObjects(F tick);
+    void TickObjects(F tick, bool Answers::*skipUnless = nullptr);
+    void KeepWhileTicking(std::shared_ptr<CompLikeEntity> entity);
 
     std::vector<std::shared_ptr<CompLikeEntity>> _hotfixComps;
+    std::vector<Answers> m_answers;  ///< one per hosted object, in list order
+    int m_tickDepth = 0;
+    std::vector<std::shared_ptr<CompLikeEntity>> m_removedWhileTicking;
 };
 
 /// A text form cut after its last dot, unless that dot is its first character.

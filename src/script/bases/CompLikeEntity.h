@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Object.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Node.h"
@@ -36,7 +38,18 @@ public:
     void LateUpdate() override {}
     void FixedUpdate() override {}
 
+    enum class Tick { Late, Fixed };
+    /// False when the object's operation for `tick` would do nothing, so that a
+    /// binder need not visit it; an answer holds while AnswersRevision is unchanged.
+    virtual bool Answers(Tick) { return true; }
+    static std::uint64_t AnswersRevision() { return s_answersRevision; }
+    /// Called when the operations of some objects may have changed (a script class edited).
+    static void NoteAnswersChanged() { ++s_answersRevision; }
+
     static void Describe(Engine::TypeBuilder<CompLikeEntity>& type);
+
+private:
+    static inline std::uint64_t s_answersRevision = 1;
 };
 
 }  // namespace Script

@@ -5,6 +5,7 @@
 
 #include "core/log/Log.h"
 #include "script/adaptors/CrossBindingAdaptor.h"
+#include "script/bases/CompLikeEntity.h"
 #include "script/host/CallbackShape.h"
 #include "script/lua/LuaStack.h"
 
@@ -12,8 +13,8 @@ namespace Script {
 
 using Engine::Value;
 
-ScriptRef::ScriptRef(const std::shared_ptr<LuaDomain>& domain, int registryRef, bool strong)
-    : m_domain(domain), m_keep(strong ? domain : nullptr), m_ref(registryRef) {}
+ScriptRef::ScriptRef(std::weak_ptr<LuaDomain> domain, int registryRef, bool strong)
+    : m_domain(std::move(domain)), m_keep(strong ? m_domain.lock() : nullptr), m_ref(registryRef) {}
 
 ScriptRef::~ScriptRef() {
     if (std::shared_ptr<LuaDomain> domain = m_domain.lock()) {
@@ -34,10 +35,13 @@ void PushRef(lua_State* L, const ScriptRef& ref) {
 ScriptObject MakeRef(lua_State* L, int index, bool strong) {
     lua_pushvalue(L, index);
     int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-    return std::make_shared<ScriptRef>(DomainOf(L).shared_from_this(), ref, strong);
+    return std::make_shared<ScriptRef>(DomainOf(L).weak_from_this(), ref, strong);
 }
 
 namespace {
+
+/// Where the message handler for calls from the host stands, for good.
+constexpr int kStandingHandler = 1;
 
 int Traceback(lua_State* L) {
     const char* message = lua_tostring(L, 1);
@@ -144,6 +148,9 @@ void PushClass(lua_State* L, std::string_view name) {
 }
 
 void PushArgs(lua_State* L, std::span<const Value> args) {
+    if (args.empty()) {
+        return;  // the host's few slots are always there
+    }
     luaL_checkstack(L, static_cast<int>(args.size()) + 4, "too many arguments");
     for (const Value& arg : args) {
         PushValue(L, arg);
@@ -178,8 +185,22 @@ void CallWithTraceback(lua_State* L, int handler, int nargs, int nresults) {
 
 using namespace Lua;
 
+LuaDomain::Busy::~Busy() {
+    if (--m_domain.m_busy == 0 && m_domain.m_released) {
+        delete &m_domain;
+    }
+}
+
+void LuaDomain::Release(LuaDomain* domain) {
+    if (domain->m_busy > 0) {
+        domain->m_released = true;  // the outermost call still running deletes it
+    } else {
+        delete domain;
+    }
+}
+
 std::shared_ptr<LuaDomain> LuaDomain::Create() {
-    std::shared_ptr<LuaDomain> domain(new LuaDomain());
+    std::shared_ptr<LuaDomain> domain(new LuaDomain(), &LuaDomain::Release);
     domain->OpenSandbox();
     return domain;
 }
@@ -241,10 +262,11 @@ void LuaDomain::OpenSandbox() {
     }
     lua_getfield(L, LUA_REGISTRYINDEX, kFolio);
     CallProtected(L, 1, 0);
+    lua_pushcfunction(L, Traceback);  // stays at kStandingHandler
 }
 
 void LuaDomain::Load(const ModuleImage& image) {
-    std::shared_ptr<LuaDomain> keep = shared_from_this();  // a script may drop the last other holder
+    Busy busy(*this);
     m_image = image;
     lua_State* L = m_state;
     for (const ModuleImage::File& file : m_image.files) {
@@ -264,7 +286,7 @@ void LuaDomain::Load(const ModuleImage& image) {
 }
 
 void LuaDomain::Run(std::string_view chunkName, std::string_view source) {
-    std::shared_ptr<LuaDomain> keep = shared_from_this();  // a script may drop the last other holder
+    Busy busy(*this);
     std::string name = "@" + std::string(chunkName);
     if (luaL_loadbufferx(m_state, source.data(), source.size(), name.c_str(), "t") != LUA_OK) {
         std::string message = lua_tostring(m_state, -1);
@@ -308,7 +330,7 @@ std::string LuaDomain::HostBaseOf(std::string_view fullName) const {
 }
 
 ScriptObject LuaDomain::New(std::string_view className, std::span<const Value> args) {
-    std::shared_ptr<LuaDomain> keep = shared_from_this();  // a script may drop the last other holder
+    Busy busy(*this);
     lua_State* L = m_state;
     PushClass(L, className);
     if (!lua_istable(L, -1)) {
@@ -328,7 +350,7 @@ ScriptObject LuaDomain::New(std::string_view className, std::span<const Value> a
 
 std::optional<Value> LuaDomain::Invoke(std::string_view typeName, std::string_view method,
                                        const ScriptRef* instance, std::span<const Value> args) {
-    std::shared_ptr<LuaDomain> keep = shared_from_this();  // a script may drop the last other holder
+    Busy busy(*this);
     lua_State* L = m_state;
     PushClass(L, typeName);
     if (!lua_istable(L, -1)) {
@@ -364,29 +386,67 @@ ScriptObject LuaDomain::FindMethod(const ScriptRef& instance, std::string_view n
     return method;
 }
 
+void LuaDomain::NoteClassEdit() {
+    ++m_classEdits;
+    CompLikeEntity::NoteAnswersChanged();
+}
+
+int LuaDomain::MethodSlot(const ScriptRef& instance, std::string_view name, int params) {
+    lua_State* L = m_state;
+    PushRef(L, instance);
+    PushClassOf(L, -1);
+    lua_remove(L, -2);
+    auto key = std::make_tuple(lua_topointer(L, -1), std::string(name), params);
+    lua_pop(L, 1);
+    FoundMethod& found = m_methods[key];
+    if (found.edits != m_classEdits) {
+        if (found.method) {
+            m_retiredMethods.push_back(std::move(found.method));
+        }
+        found = {m_classEdits, FindMethod(instance, name, params)};
+    }
+    return found.method ? found.method->RegistryRef() : 0;
+}
+
 Value LuaDomain::Call(const ScriptRef& function, const ScriptRef* self, std::span<const Value> args) {
     return CallSlots(function.RegistryRef(), self ? self->RegistryRef() : LUA_NOREF, args);
 }
 
 Value LuaDomain::CallSlots(int function, int self, std::span<const Value> args) {
-    std::shared_ptr<LuaDomain> keep = shared_from_this();  // a script may drop the last other holder
+    Busy busy(*this);
+    int base = CallOnStack(function, self, args, 1);
+    Value result = lua_type(m_state, -1) == LUA_TNIL ? Value() : ReadValue(m_state, -1);
+    lua_settop(m_state, base);
+    return result;
+}
+
+void LuaDomain::CallSlotsForEffect(int function, int self, std::span<const Value> args) {
+    Busy busy(*this);
+    lua_settop(m_state, CallOnStack(function, self, args, 0));
+}
+
+int LuaDomain::CallOnStack(int function, int self, std::span<const Value> args, int results) {
     lua_State* L = m_state;
-    int handler = lua_gettop(L) + 1;  // in place before the call, so nothing on the stack moves
-    lua_pushcfunction(L, Traceback);
+    int base = lua_gettop(L);
+    // A call from the host itself finds the standing handler at the stack's
+    // bottom; a call made while a script runs brings its own.
+    int handler = kStandingHandler;
+    if (base != kStandingHandler || m_busy != 1 || lua_tocfunction(L, kStandingHandler) != Traceback) {
+        lua_pushcfunction(L, Traceback);
+        handler = base + 1;
+    }
     lua_rawgeti(L, LUA_REGISTRYINDEX, function);
     bool withSelf = self != LUA_NOREF;
     if (withSelf) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, self);
     }
     PushArgs(L, args);
-    CallWithTraceback(L, handler, static_cast<int>(args.size()) + (withSelf ? 1 : 0), 1);
-    if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
-        return {};
+    if (lua_pcall(L, static_cast<int>(args.size()) + (withSelf ? 1 : 0), results, handler) != LUA_OK) {
+        std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "script error";
+        lua_settop(L, base);
+        throw ScriptError(message);
     }
-    Value result = ReadValue(L, -1);
-    lua_pop(L, 1);
-    return result;
+    return base;
 }
 
 int LuaDomain::ParamCount(const ScriptRef& function) {
@@ -417,7 +477,7 @@ const void* LuaDomain::Identity(const ScriptRef& ref) {
 }
 
 std::string LuaDomain::TextOf(const ScriptRef& instance) {
-    std::shared_ptr<LuaDomain> keep = shared_from_this();  // a script may drop the last other holder
+    Busy busy(*this);
     lua_State* L = m_state;
     lua_getglobal(L, "tostring");
     PushRef(L, instance);

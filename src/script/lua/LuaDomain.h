@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <typeindex>
 #include <vector>
 
@@ -31,6 +32,10 @@ class CallbackShape;
 /// A domain lives while anything holds it strongly: its app, the handles of
 /// its objects, the host halves placed in scenes. Callbacks made from its
 /// functions do not keep it; they go dead with it. Main thread only.
+///
+/// A script may drop the last holder of its domain while the domain runs it:
+/// the domain then counts as gone (its handles are dead) but is deleted only
+/// when the outermost call into it returns.
 class LuaDomain : public std::enable_shared_from_this<LuaDomain> {
 public:
     static std::shared_ptr<LuaDomain> Create();
@@ -60,10 +65,16 @@ public:
     /// The script method of the object's class (inherited included) named
     /// `name` that takes `params` parameters besides self, or null.
     ScriptObject FindMethod(const ScriptRef& instance, std::string_view name, int params);
+    /// The registry slot of what FindMethod finds, or 0: the domain holds the
+    /// method, so the slot stays valid while the domain lives. One lookup per
+    /// class and name serves every object of the class until a class is edited.
+    int MethodSlot(const ScriptRef& instance, std::string_view name, int params);
     /// Calls a script function, with `self` first when given.
     Engine::Value Call(const ScriptRef& function, const ScriptRef* self, std::span<const Engine::Value> args);
     /// As Call, with function and self given by the registry slots of live handles.
     Engine::Value CallSlots(int function, int self, std::span<const Engine::Value> args);
+    /// As CallSlots, for a call whose result nobody reads.
+    void CallSlotsForEffect(int function, int self, std::span<const Engine::Value> args);
     /// A method's parameter count: its Lua arity without self; -1 for varargs.
     int ParamCount(const ScriptRef& function);
     std::string ClassNameOf(const ScriptRef& instance);
@@ -92,14 +103,32 @@ public:
     /// Grows whenever a script class gains a member, so a method lookup that
     /// found nothing stays valid while this is unchanged.
     std::uint64_t ClassEdits() const { return m_classEdits; }
-    void NoteClassEdit() { ++m_classEdits; }
+    void NoteClassEdit();
 
     /// Bound to the domain's life: callbacks made from script functions target it.
     Engine::Object* Anchor() const { return m_anchor.get(); }
     lua_State* State() const { return m_state; }
 
 private:
+    /// Marks a call into the domain: the deleter waits for the last to end.
+    /// Cheaper than holding a shared pointer per call, which costs two atomic
+    /// operations on every tick of every script behaviour.
+    class Busy {
+    public:
+        explicit Busy(LuaDomain& domain) : m_domain(domain) { ++m_domain.m_busy; }
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        LuaDomain& m_domain;
+    };
+
     LuaDomain();
+    static void Release(LuaDomain* domain);
+    /// Makes the call, leaving `results` results on the stack above the
+    /// returned base; throws ScriptError with the traceback.
+    int CallOnStack(int function, int self, std::span<const Engine::Value> args, int results);
     void OpenSandbox();
 
     lua_State* m_state = nullptr;
@@ -108,6 +137,16 @@ private:
     std::vector<std::shared_ptr<CrossBindingAdaptor>> m_adaptors;
     std::map<std::type_index, std::shared_ptr<const CallbackShape>> m_shapes;
     std::uint64_t m_classEdits = 1;
+    int m_busy = 0;
+    bool m_released = false;
+    struct FoundMethod {
+        std::uint64_t edits;
+        ScriptObject method;  ///< null when the class has none
+    };
+    /// By class identity, method name and parameter count.
+    std::map<std::tuple<const void*, std::string, int>, FoundMethod, std::less<>> m_methods;
+    /// Methods found before a class edit: slots handed out stay valid.
+    std::vector<ScriptObject> m_retiredMethods;
 };
 
 }  // namespace Script

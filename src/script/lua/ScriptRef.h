@@ -19,7 +19,8 @@ public:
 /// goes dead with it. Main thread only.
 class ScriptRef {
 public:
-    ScriptRef(const std::shared_ptr<LuaDomain>& domain, int registryRef, bool strong);
+    /// A strong handle made while its domain is going (see LuaDomain) is as weak.
+    ScriptRef(std::weak_ptr<LuaDomain> domain, int registryRef, bool strong);
     ~ScriptRef();
     ScriptRef(const ScriptRef&) = delete;
     ScriptRef& operator=(const ScriptRef&) = delete;
