@@ -9,7 +9,7 @@ res="$2"
 seconds="$3"
 jobs="$4"
 shift 4
-targets="${*:-kex json scene bundle_manifest bundle save module manifest zip kcp sproto}"
+targets="${*:-kex json scene bundle_manifest bundle save module manifest zip frames kcp sproto}"
 
 seed() {
     corpus="$build/corpus/$1"
@@ -29,6 +29,7 @@ seed save "$res"/buildInfo.json
 seed module "$res"/Patch/*.bytes
 seed manifest "$res"/meta.json
 seed zip $(find "$res" -name '*.rq' ! -name manifest.rq)
+seed frames
 seed kcp
 seed sproto
 
