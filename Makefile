@@ -8,7 +8,7 @@ export CCACHE_DIR ?= $(HOME)/.cache/ccache
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps run test check bench sanitize format format-check tidy clean
+.PHONY: all deps run test check bench sanitize abuse fuzz format format-check tidy clean
 
 all: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
@@ -54,6 +54,26 @@ tidy: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
 	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-error -header-filter='$(TIDY_REGEX)' '$(TIDY_REGEX)'
 
+# The random player's long run under the address and undefined-behaviour
+# sanitizers: ABUSE_SEEDS seeds of ABUSE_FRAMES frames each (500,000 in all).
+ABUSE_SEEDS ?= 50
+ABUSE_FRAMES ?= 10000
+abuse: deps
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFOLIO_SANITIZE=address >/dev/null
+	cmake --build build-asan -j $(JOBS) --target test_play
+	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+		UBSAN_OPTIONS=print_stacktrace=1 \
+		tests/play/random-player.sh build-asan/bin/test_play $(ABUSE_SEEDS) $(ABUSE_FRAMES) $(JOBS)
+
+# Every reader of outside bytes under libFuzzer with the address and
+# undefined-behaviour sanitizers, FUZZ_SECONDS each, two at a time.
+FUZZ_SECONDS ?= 180
+fuzz: all
+	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+		-DFOLIO_BUILD=$(abspath $(BUILD)) >/dev/null
+	cmake --build build-fuzz -j $(JOBS)
+	fuzz/run.sh build-fuzz $(BUILD)/res $(FUZZ_SECONDS) 2
+
 format:
 	@(git ls-files '*.cpp' '*.h'; git ls-files --others --exclude-standard '*.cpp' '*.h') | sort -u | xargs -r clang-format -i
 
@@ -61,4 +81,4 @@ format-check:
 	@scripts/check-format
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz

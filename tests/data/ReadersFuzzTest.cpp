@@ -125,6 +125,10 @@ TEST_F(ReadersFuzzTest, BundleManifests) {
           R"({"variants": [{}]})", R"({"bundles": {"ui.rq": {"hash": "xyz"}}})"}) {
         EXPECT_THROW(BundleManifest::Parse(wrongShape), std::invalid_argument) << wrongShape;
     }
+    // A line of tabs alone in the text manifest (it once threw out of the reader).
+    Manifest tabs;
+    tabs.Load("ui.rq:\n\t\t\n\tassets/ui/hello.txt\n");
+    EXPECT_TRUE(tabs.ContainsAsset("assets/ui/hello.txt"));
     for (const std::string& input : inputs) {
         try {
             BundleManifest::Parse(input);

@@ -130,6 +130,11 @@ TEST_F(LevelSceneTest, ALevelPlaysFromTheOpenBookToTheKeptBook) {
     Step();
     Oru::CrossCtxEvtManager::PubEvt("HoleShapeShow", Engine::Value(hole));
     Finish();
+    // Another shape once the punching has begun changes nothing: the punch goes on.
+    auto star = std::make_shared<HoleInfo>();
+    star->holeName = "star";
+    star->puncherName = "puncher_star";
+    Oru::CrossCtxEvtManager::PubEvt("HoleShapeShow", Engine::Value(star));
     for (int tap = 0; tap < 12 && director->GetCurIndex() == 6; ++tap) {
         Run(1.5);
         Send(Kind::MouseDown, {375, 1200});

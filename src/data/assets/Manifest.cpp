@@ -155,7 +155,11 @@ void Manifest::Load(const std::string& text) {
         if (current < 0) {
             continue;
         }
-        std::string asset = line.substr(line.find_first_not_of('\t'));
+        const std::size_t start = line.find_first_not_of('\t');
+        if (start == std::string::npos) {
+            continue;  // only tabs
+        }
+        std::string asset = line.substr(start);
         bmap[allBundles[static_cast<std::size_t>(current)]].push_back(static_cast<int>(allAssets.size()));
         allAssets.push_back(asset);
         amap[asset] = current;

@@ -23,8 +23,8 @@ void PhotoCache::Save(const Texture& photo, const std::string& fileName) {
     // Replacing the entry drops the old image; its last holder frees it.
     m_photos[fileName] = photo;
     photoSetting.path = fileName;
-    if (!Engine::SaveStore::SaveImage(*photo, photoSetting)) {
-        Engine::Fault::Report("photos", "could not write " + Engine::SaveStore::FullPath(photoSetting));
+    if (std::string error; !Engine::SaveStore::SaveImage(*photo, photoSetting, &error)) {
+        Engine::Fault::Report("photos", "not saved: " + error);
     }
 }
 

@@ -129,13 +129,13 @@ void SaveStore::DeleteFile(const std::string& file) {
     std::filesystem::remove(path, code);
 }
 
-bool SaveStore::SaveImage(const Texture& image, const SaveSettings& settings) {
+bool SaveStore::SaveImage(const Texture& image, const SaveSettings& settings, std::string* error) {
     if (settings.path.empty()) {
         return false;
     }
     Bytes png = image.ToPng();
     return DataFile::Write(FullPath(settings),
-                           std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+                           std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error);
 }
 
 std::shared_ptr<Texture> SaveStore::LoadImage(const SaveSettings& settings) {

@@ -54,8 +54,8 @@ public:
     static void DeleteKey(const std::string& key, const std::string& file = "");
     static void DeleteFile(const std::string& file);
 
-    /// Writes the picture as a PNG file; false for a failed write.
-    static bool SaveImage(const Texture& image, const SaveSettings& settings);
+    /// Writes the picture as a PNG file; false for a failed write, whose text goes to `error`.
+    static bool SaveImage(const Texture& image, const SaveSettings& settings, std::string* error = nullptr);
     /// The picture of a PNG file, or null when it is missing or not a PNG.
     static std::shared_ptr<Texture> LoadImage(const SaveSettings& settings);
 

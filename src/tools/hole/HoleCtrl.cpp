@@ -81,6 +81,11 @@ void HoleCtrl::HoleSelectCallback(const Engine::Value& payload) {
     if (!info) {
         throw Engine::BadValueCast("\"HoleShapeShow\" wants a HoleInfo");
     }
+    if (m_isCanHole) {
+        // The punching has begun with the shown puncher: another model would be
+        // hidden, and the punch would wait on its animation for ever.
+        return;
+    }
     m_holeName = info->puncherName;
     for (const Engine::Ref<Engine::Node>& hole : bookAniCtrl->holeTranList) {
         if (HoleTrigger* trigger = hole ? hole->GetComponent<HoleTrigger>() : nullptr) {

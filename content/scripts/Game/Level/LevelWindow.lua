@@ -117,7 +117,7 @@ function LevelWindow:PressFinish()
     if not (self.finishEnabled or self.nextEnabled) or not self:Pressed() then return end
     self.finishEnabled = false
     self.nextEnabled = false
-    if self.panel == "title" or self.panel == "composite" or self.panel == "final" then
+    if self.panel == "title" or self.panel == "composite" or self.panel == "final" or self.panel == "hole" then
         self.panel = nil
     end
     self:Refresh()

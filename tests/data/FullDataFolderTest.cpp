@@ -1,0 +1,119 @@
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include <sys/mount.h>
+
+#include "data/DataFixture.h"
+#include "data/saves/SaveLevel.h"
+#include "engine/os/Preferences.h"
+#include "support/TestSupport.h"
+
+using namespace Oru;
+
+namespace {
+
+constexpr const char* kFolderSize = "size=256k";
+
+Texture Photo(std::uint8_t red) {
+    auto image = std::make_shared<Engine::Texture>(32, 32);
+    std::vector<std::uint8_t> rgba(32 * 32 * 4, 255);
+    rgba[0] = red;
+    image->SetPixels(std::move(rgba));
+    return image;
+}
+
+/// What goes wrong with the disk under the data folder.
+enum class Trouble { ReadOnly, Full };
+
+/// The data folder on a small file system of its own, which the test makes
+/// read-only or fills. Needs the right to mount; skipped without it.
+class FullDataFolderTest : public DataFixture, public testing::WithParamInterface<Trouble> {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        if (::mount("tmpfs", data.c_str(), "tmpfs", 0, kFolderSize) != 0) {
+            GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+        }
+        mounted = true;
+        Engine::Preferences::Reload();
+        Engine::SaveStore::Forget();
+        SaveLevel::Instance().items.clear();
+    }
+    void TearDown() override {
+        if (mounted) {
+            ::umount2(data.c_str(), MNT_DETACH);
+        }
+        TestSupport::ResetWorld();
+        DataFixture::TearDown();
+    }
+    void BringTrouble() {
+        if (GetParam() == Trouble::ReadOnly) {
+            ASSERT_EQ(::mount("tmpfs", data.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, kFolderSize), 0);
+            return;
+        }
+        std::ofstream filler(data / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+            filler.flush();
+        }
+    }
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+            if (entry.is_regular_file() && entry.path().filename() != "filler") {
+                files[entry.path().filename().string()] = Read(entry.path());
+            }
+        }
+        return files;
+    }
+
+    bool mounted = false;
+};
+
+TEST_P(FullDataFolderTest, SavingFailsWithAClearMessageAndKeepsWhatWasSaved) {
+    Engine::Preferences::SetString("sound", "off");
+    ASSERT_TRUE(Engine::Preferences::Save());
+    SaveLevel::Instance().Save(3, Photo(10));
+    const auto before = Files();
+    ASSERT_EQ(before.size(), 3u) << "preferences, the save store and a photo";
+
+    BringTrouble();
+    {
+        TestSupport::ExpectFaults faults;
+        Engine::Preferences::SetString("sound", "on");
+        EXPECT_FALSE(Engine::Preferences::Save());
+        SaveLevel::Instance().Save(3, Photo(200));  // a new photo of the same level
+        SaveLevel::Instance().Save(4, Photo(30));   // and of a new one
+        const char* reason =
+            GetParam() == Trouble::ReadOnly ? "Read-only file system" : "No space left on device";
+        ASSERT_GE(faults.Count(), 3);
+        for (const std::string& line : faults.lines) {
+            EXPECT_NE(line.find(reason), std::string::npos) << line;
+        }
+        EXPECT_TRUE(faults.Contains("preferences"));
+        EXPECT_TRUE(faults.Contains("photos"));
+    }
+    EXPECT_EQ(Files(), before) << "a stored file changed or a half-written one was left";
+
+    // The next start finds everything as it was saved.
+    Engine::Preferences::Reload();
+    Engine::SaveStore::Forget();
+    SaveLevel::Instance().items.clear();
+    SaveLevel::Instance().LoadItems();
+    SaveLevel::Instance().UnloadPhoto("LevelPhoto_3.png");  // the one in memory was never saved
+    EXPECT_EQ(Engine::Preferences::GetString("sound"), "off");
+    ASSERT_TRUE(SaveLevel::Instance().GetLevelItem(3));
+    EXPECT_FALSE(SaveLevel::Instance().GetLevelItem(4));
+    Texture photo = SaveLevel::Instance().LoadPhoto(SaveLevel::Instance().GetLevelItem(3)->photoPath);
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->Pixels()[0], 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Troubles, FullDataFolderTest, testing::Values(Trouble::ReadOnly, Trouble::Full),
+                         [](const testing::TestParamInfo<Trouble>& info) {
+                             return info.param == Trouble::ReadOnly ? std::string("ReadOnly")
+                                                                    : std::string("Full");
+                         });
+
+}  // namespace
