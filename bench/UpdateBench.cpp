@@ -29,6 +29,8 @@ constexpr std::size_t kDownloadBytes = 128u << 20;
 constexpr int kArchiveFiles = 2000;
 constexpr std::size_t kArchiveFileBytes = 4096;
 constexpr int kPort = 47613;
+/// Where Debian installs nginx: outside an ordinary user's PATH.
+constexpr const char* kNginx = "/usr/sbin/nginx";
 
 /// The benches' folder, removed at exit.
 const fs::path& Work() {
@@ -58,9 +60,8 @@ public:
                               << ";\n    root " << (Work() / "www").string() << ";\n  }\n}\n";
         std::string prefix = Work().string();
         std::string file = config.string();
-        const char* argv[] = {"nginx",      "-p", prefix.c_str(), "-c",
-                              file.c_str(), "-g", "daemon off;",  nullptr};
-        if (posix_spawnp(&m_pid, "nginx", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+        const char* argv[] = {kNginx, "-p", prefix.c_str(), "-c", file.c_str(), "-g", "daemon off;", nullptr};
+        if (posix_spawn(&m_pid, kNginx, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
             m_pid = -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
