@@ -51,13 +51,19 @@ public:
     BenchServer() {
         fs::create_directories(Work() / "www");
         fs::path config = Work() / "nginx.conf";
-        std::ofstream(config) << "worker_processes 1;\n"
-                              << (::geteuid() == 0 ? "user root;\n" : "") << "pid "
-                              << (Work() / "nginx.pid").string() << ";\nerror_log "
-                              << (Work() / "error.log").string() << ";\nevents { worker_connections 16; }\n"
-                              << "http {\n  access_log off;\n  client_body_temp_path "
-                              << (Work() / "t").string() << ";\n  server {\n    listen 127.0.0.1:" << kPort
-                              << ";\n    root " << (Work() / "www").string() << ";\n  }\n}\n";
+        std::ofstream out(config);
+        out << "worker_processes 1;\n"
+            << (::geteuid() == 0 ? "user root;\n" : "") << "pid " << (Work() / "nginx.pid").string()
+            << ";\nerror_log " << (Work() / "error.log").string() << ";\nevents { worker_connections 16; }\n"
+            << "http {\n  access_log off;\n";
+        // Every temporary folder in the work folder: nginx refuses to start when it
+        // cannot make one, and an ordinary user cannot write its default ones.
+        for (const char* kind : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"}) {
+            out << "  " << kind << "_temp_path " << (Work() / kind).string() << ";\n";
+        }
+        out << "  server {\n    listen 127.0.0.1:" << kPort << ";\n    root " << (Work() / "www").string()
+            << ";\n  }\n}\n";
+        out.close();
         std::string prefix = Work().string();
         std::string file = config.string();
         const char* argv[] = {kNginx, "-p", prefix.c_str(), "-c", file.c_str(), "-g", "daemon off;", nullptr};
