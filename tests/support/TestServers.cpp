@@ -26,6 +26,8 @@ namespace {
 constexpr int kPollMs = 50;
 constexpr int kStartAttempts = 5;
 constexpr int kSettleMs = 100;  ///< long enough for nginx to fail its bind and exit
+/// Where Debian installs nginx: outside an ordinary user's PATH.
+constexpr const char* kNginx = "/usr/sbin/nginx";
 
 sockaddr_in Loopback(int port) {
     sockaddr_in address{};
@@ -241,7 +243,7 @@ Nginx::Nginx(const fs::path& root, const fs::path& work, const std::string& limi
                               << "  scgi_temp_path " << (work / "scgi").string() << ";\n"
                               << "  server {\n    listen 127.0.0.1:" << m_port << ";\n"
                               << "    root " << root.string() << ";\n  }\n}\n";
-        m_pid = Spawn({"nginx", "-p", work.string(), "-c", config.string(), "-g", "daemon off;"},
+        m_pid = Spawn({kNginx, "-p", work.string(), "-c", config.string(), "-g", "daemon off;"},
                       work / "logs" / "stdout.log");
         if (m_pid <= 0) {
             return;

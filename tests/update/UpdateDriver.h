@@ -74,8 +74,8 @@ protected:
         std::filesystem::remove_all(folder);
         std::string v = std::to_string(std::min(version, 2));
         MakeArchive(folder / BundlePath(),
-                {{"greeting.txt", "hello v" + v}, {"bulk.bin", Noise(bulk, version >= 2)}},
-                ZipCompression::kStore);
+                    {{"greeting.txt", "hello v" + v}, {"bulk.bin", Noise(bulk, version >= 2)}},
+                    ZipCompression::kStore);
         MakeConfigDb(folder / "Settings/config.db", "value v" + v);
         ZipEntries pages{{"level/page.txt", "page v" + std::to_string(version)}};
         if (version >= 3) {
