@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <map>
 
 #include <sys/mount.h>
