@@ -73,7 +73,7 @@ protected:
         content.reset();
     }
     /// Opens the picker with the seats cut to `seats`, and offers papers.
-    void Open(std::vector<std::shared_ptr<PaperInfo>> papers, int seats = 3) {
+    void Open(const std::vector<std::shared_ptr<PaperInfo>>& papers, int seats = 3) {
         picker->seatList.resize(seats);
         picker->GetNode().SetActive(true);
         Step();

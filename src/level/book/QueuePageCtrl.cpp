@@ -132,7 +132,7 @@ void QueuePageCtrl::AnnounceFront() const {
     CrossCtxEvtManager::PubEvt(kPageColorEvent, m_showPageItem->IsSelectColor() == 1);
 }
 
-void QueuePageCtrl::MoveTopToShow(Engine::Action onComplete) {
+void QueuePageCtrl::MoveTopToShow(const Engine::Action& onComplete) {
     Ref<QueuePageItem> leaving = m_showPageItem;
     leaving->GetNode().SetParent(&GetNode(), true);
     leaving->GetNode().SetLocalPosition({0, kParkedDepth, 0});
@@ -159,7 +159,7 @@ void QueuePageCtrl::MoveTopToShow(Engine::Action onComplete) {
         }));
 }
 
-void QueuePageCtrl::MovePreviewTopToShow(Engine::Action onComplete) {
+void QueuePageCtrl::MovePreviewTopToShow(const Engine::Action& onComplete) {
     Ref<QueuePageItem> leaving = m_showPageItem;
     std::vector<Ref<QueuePageItem>> waiting(m_pageQueue.begin(), m_pageQueue.end());
     m_showPageItem = waiting.back();

@@ -68,8 +68,8 @@ public:
 
     /// Builds the queue from a list of PaperInfo.
     void CreatePage(const Engine::Value& payload);
-    void MoveTopToShow(Engine::Action onComplete);
-    void MovePreviewTopToShow(Engine::Action onComplete);
+    void MoveTopToShow(const Engine::Action& onComplete);
+    void MovePreviewTopToShow(const Engine::Action& onComplete);
     void PreviewPageCallback(const Engine::Value& payload);
     void MovePageToShow(QueuePageItem* page, bool isTweening, Engine::Action onComplete);
     void MovePageToSeat(QueuePageItem* page, int index, bool isTweening, float tweenDelay,

@@ -45,7 +45,7 @@ void ShowCanvas::FadeIn() {
                           true);
 }
 
-void ShowCanvas::ShowResult(Engine::Action callback) {
+void ShowCanvas::ShowResult(const Engine::Action& callback) {
     LvMgr::PlaySound(kVictorySound, false, false);
     for (const Engine::Ref<Engine::Image>& picture : {imgPerfect, imgLight}) {
         if (picture) {

@@ -26,7 +26,7 @@ public:
 
     void FadeIn();
     /// Sound, pictures and effects; the callback runs at once.
-    void ShowResult(Engine::Action callback);
+    void ShowResult(const Engine::Action& callback);
     void FadeOut();
 
     static void Describe(Engine::TypeBuilder<ShowCanvas>& type);

@@ -23,7 +23,7 @@ bool IsNone(Vector3 point) {
 
 }  // namespace
 
-void OlaSprite::SetSprite(std::shared_ptr<Sprite> sprite) {
+void OlaSprite::SetSprite(const std::shared_ptr<Sprite>& sprite) {
     if (!sprite) {
         Log::Error("图片未设置");
         return;

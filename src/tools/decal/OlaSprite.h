@@ -33,7 +33,7 @@ public:
     int Status() const { return m_status; }
     void SetStatus(int status) { m_status = status; }
     /// Shows the picture and lays out the collider and the handles around it.
-    void SetSprite(std::shared_ptr<Engine::Sprite> sprite);
+    void SetSprite(const std::shared_ptr<Engine::Sprite>& sprite);
 
     /// Where the ray from `origin` along `direction` meets the plane through
     /// `point`; none when the ray runs parallel to the plane.
