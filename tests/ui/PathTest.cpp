@@ -223,8 +223,8 @@ TEST_F(PathFixture, SteppedMotionFollowsTheSpeedFactor) {
 
 class TubeFixture : public PathFixture {
 protected:
-    RqPathWrapper* MakeTube(std::vector<Vector3> points) {
-        RqPathMagic* path = MakePath(std::move(points));
+    RqPathWrapper* MakeTube(const std::vector<Vector3>& points) {
+        RqPathMagic* path = MakePath(points);
         Node& node = path->GetNode();
         node.AddComponent<MeshFilter>();
         node.AddComponent<MeshRenderer>();

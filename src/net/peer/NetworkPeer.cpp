@@ -58,7 +58,7 @@ void NetworkPeerBase::Connect(const std::string& address, int port, ConnectCallb
             inbox->Post(ConnectResult{result, callback});
         };
     }
-    m_channel->Connect(address, port, std::move(onConnect));
+    m_channel->Connect(address, port, onConnect);
 }
 
 void NetworkPeerBase::AttachHandlers(ProtocolChannel& channel) {
