@@ -40,6 +40,8 @@ public:
     using Shooter = std::function<void(const std::string& name)>;
 
     static constexpr double kFrame = 1.0 / 30;
+    /// Frames into the show scene at which it presents the book.
+    static constexpr int kPresentingFrames = 45;
     // Where the level window's buttons are, in screen pixels from the lower left.
     static constexpr Vector2 kFinish{605, 96};
     static constexpr Vector2 kCollectKey{375, 587};
@@ -242,8 +244,12 @@ public:
         Run(2);
         Shot("pendant");
         Click(kFinish);
+        int presenting = 0;
         for (double t = 0; t < 15 && ShowsEnded() == 0; t += kFrame) {
             Step();
+            if (Engine::FindNode("Show") && ++presenting == kPresentingFrames) {
+                Shot("presenting");
+            }
         }
         Shot("show");
         return ShowsEnded() > 0;
