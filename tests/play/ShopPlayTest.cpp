@@ -220,8 +220,13 @@ TEST_F(ShopPlayTest, TwentyBooksInARowLeaveTheShopAsItWas) {
 }
 
 TEST_F(ShopPlayTest, TheAlbumShowsEachFinishedBookAndSharesItsPhoto) {
+    const Engine::Color blue(0.2f, 0.4f, 0.8f, 1);
     auto photo = std::make_shared<Engine::Texture>(4, 6);
-    photo->SetPixel(0, 0, Engine::Color(0.2f, 0.4f, 0.8f, 1));
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            photo->SetPixel(x, y, blue);
+        }
+    }
     photo->Apply();
     SaveLevel::Instance().Save(1, photo);
     EnterTheShop();
@@ -249,6 +254,10 @@ TEST_F(ShopPlayTest, TheAlbumShowsEachFinishedBookAndSharesItsPhoto) {
     auto framed = Engine::Texture::FromPng(png, pictures[0].string());
     EXPECT_EQ(framed->Width(), 600);
     EXPECT_EQ(framed->Height(), 800);
+    Engine::Color middle = framed->GetPixel(300, 440);
+    EXPECT_LT(glm::length(glm::vec3(middle) - glm::vec3(blue)), 0.1f) << "the photo is inside the frame";
+    Engine::Color edge = framed->GetPixel(4, 400);
+    EXPECT_GT(glm::length(glm::vec3(edge) - glm::vec3(blue)), 0.3f) << "and the frame around it";
 
     Call("CloseAlbum");
     EXPECT_FALSE(shown->texture) << "a shut album holds no photo";
@@ -266,9 +275,9 @@ protected:
         ShopPlayTest::TearDown();
         ::unsetenv("LANGUAGE");
     }
+    static fs::path Folder() { return fs::path(FOLIO_RES_DIR).parent_path() / "screenshots"; }
     void Shot(const std::string& name) {
-        const fs::path folder = fs::path(FOLIO_RES_DIR).parent_path() / "screenshots";
-        PlayTest::WriteScreen(*window, folder / ("shop-" + std::string(GetParam()) + "-" + name + ".png"));
+        PlayTest::WriteScreen(*window, Folder() / ("shop-" + std::string(GetParam()) + "-" + name + ".png"));
     }
 };
 
@@ -301,6 +310,11 @@ TEST_P(ShopScreensTest, EveryScreen) {
     Call("ShareFirst");
     Step();
     Shot("6-share");
+    for (const auto& picture : fs::directory_iterator(data / "rqframework" / "Shared")) {
+        fs::copy_file(picture.path(),
+                      Folder() / ("shop-" + std::string(GetParam()) + "-6-shared-picture.png"),
+                      fs::copy_options::overwrite_existing);
+    }
     Call("CloseAlbum");
 
     const Engine::Value level[] = {Engine::Value(1)};
