@@ -57,6 +57,23 @@ finish_with_key() {
     sleep 0.5
     click $collect_key
 }
+# Takes the knife the panel chose and holds it on the page until the four
+# edges are cut; a knife not yet out when the finish button was pressed is
+# taken again.
+cut_edges() {
+    for _ in $(seq 4); do
+        sleep 1.5
+        click $finish
+        sleep 0.5
+        press $page
+        for _ in $(seq 250); do
+            [ "$(keys_offered)" -ge 3 ] && { release; sleep 0.5; return 0; }
+            sleep 0.1
+        done
+        release
+    done
+    echo "the knife never cut the page out"; tail -n 40 "$work"/data/rqframework/logs/*.log; exit 1
+}
 # The whole level from the first frame of its scene to the end of the show.
 play_level() {
     tear_page
@@ -76,13 +93,7 @@ play_level() {
     click $(choice 1); sleep 0.5   # a title
     finish_with_key 2
     wait_line "level action 5"
-    sleep 1.5
-    click $finish                  # the knife the panel chose
-    sleep 0.3
-    press $page
-    wait_line "level key offered" 3 60
-    release
-    sleep 0.5
+    cut_edges
     click $collect_key
     wait_line "level action 6"
     sleep 1
