@@ -30,6 +30,7 @@ local TEXTS = {
   {"off", "Off", "关"},
   {"close", "Close", "关闭"},
   {"loading", "Opening the book...", "正在打开手帐……"},
+  {"making", "Making {0}...", "正在制作{0}……"},
   {"all_levels", "Every book is made. Thank you!", "所有手帐都完成了，谢谢！"},
   {"theme_garden", "a garden diary", "花园日记"},
   {"theme_letters", "a book of letters", "书信集"},

@@ -1,8 +1,9 @@
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "LevelPlayer.h"
 #include "LevelSession.h"
 #include "data/saves/SaveCtrl.h"
 #include "data/saves/SaveLevel.h"
@@ -16,21 +17,10 @@
 
 namespace {
 
-using Engine::Vector2;
-using Kind = Engine::InputEvent::Kind;
+using namespace LevelTest;
+using PlayTest::LevelPlayer;
 
-// Where the level window's buttons are, in screen pixels from the lower left
-// of the 750 x 1334 design screen.
-constexpr Vector2 kFinish{605, 96};
-constexpr Vector2 kCollectKey{375, 587};
-constexpr Vector2 kPage{375, 700};
 constexpr float kTapeWidth = 0.135f;  ///< of the first tape's strip, in the world
-Vector2 Choice(int index) {
-    return {69.0f + 102.0f * static_cast<float>(index), 231};
-}
-Vector2 Tab(int index) {
-    return {90.0f + 114.0f * static_cast<float>(index), 385};
-}
 
 /// How the level is played: on a desktop with the mouse below the levels that
 /// unlock the choices, or on a phone by touch above them.
@@ -40,19 +30,25 @@ struct Player {
     int level;
 };
 
-/// The level played by a script of the player's moves, one step after another.
+/// The whole game's level as a player meets it: the script package opens the
+/// level scene and its window, and the test only moves and presses the pointer.
 class LevelPlayTest : public PlayTest::LevelSession, public testing::WithParamInterface<Player> {
 protected:
-    void SetUp() override { Boot(GetParam().phone, GetParam().level); }
-
+    void SetUp() override {
+        Boot(GetParam().phone, GetParam().level);
+        player = std::make_unique<LevelPlayer>([this](double seconds) { Step(seconds); }, GetParam().phone,
+                                               [this](const std::string& name) { Shot(name); });
+        ASSERT_TRUE(player->Begin(1));
+    }
+    void TearDown() override {
+        player.reset();
+        LevelSession::TearDown();
+    }
     /// Draws the screen and keeps it as build/screenshots/level-NN-name.png.
     void Shot(const std::string& name) {
-        Engine::RenderSystem::RenderFrame();
-        Engine::Bytes png = window->ReadScreen()->ToPng();
         const std::filesystem::path folder =
             std::filesystem::path(FOLIO_RES_DIR).parent_path() / "screenshots";
-        std::filesystem::create_directories(folder);
-        if (shots == 0) {
+        if (shots == 0 && std::filesystem::exists(folder)) {
             for (const auto& old : std::filesystem::directory_iterator(folder)) {
                 if (old.path().filename().string().rfind(Prefix(), 0) == 0) {
                     std::filesystem::remove(old.path());
@@ -61,47 +57,18 @@ protected:
         }
         char number[16];
         std::snprintf(number, sizeof number, "%02d", ++shots);
-        std::ofstream(folder / (Prefix() + number + "-" + name + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        PlayTest::WriteScreen(*window, folder / (Prefix() + number + "-" + name + ".png"));
     }
     static std::string Prefix() { return std::string("level-") + GetParam().name + "-"; }
-    /// Clicks finish, and collects the key when one is offered.
-    void FinishWithKey() {
-        Click(kFinish);
-        Run(0.5);
-        Shot("key");
-        Click(kCollectKey);
-    }
 
+    std::unique_ptr<LevelPlayer> player;
     int shots = 0;
 };
 
 TEST_P(LevelPlayTest, APlayerFinishesALevel) {
     ASSERT_TRUE(director);
-    ASSERT_TRUE(RunUntilAction(1));
-    Run(0.5);
-    Shot("tear");
-    Drag({375, 700}, {720, 700});
-
-    if (!RunUntilAction(3, 4)) {
-        ASSERT_EQ(director->GetCurIndex(), 2);
-        Run(1.5);
-        Shot("paper");
-        Click(kFinish);  // the next button stands where finish does
-    }
-    ASSERT_TRUE(RunUntilAction(3));
-    Run(0.5);
-    // A strip of the first tape: the finger rests to fix its start, then pulls.
-    Press(Kind::MouseMove, {250, 760});
-    Press(Kind::MouseDown, {250, 760});
-    Run(0.8);
-    for (float x = 280; x <= 520; x += 30) {
-        Press(Kind::MouseMove, {x, 760});
-        Step();
-    }
-    Press(Kind::MouseUp, {520, 760});
-    Step();
-    Run(0.5);
+    ASSERT_TRUE(player->TearAndChoosePaper());
+    player->LayTape();
     // The page took the strip in whole, as long as it was laid.
     Engine::Node* strip = Engine::FindNode("Tape1");
     ASSERT_TRUE(strip);
@@ -113,67 +80,16 @@ TEST_P(LevelPlayTest, APlayerFinishesALevel) {
     EXPECT_GT(std::max(laid->Size().x, laid->Size().z), 0.5f);
     Engine::Node* picker = Engine::FindNode("PaperPicker");
     EXPECT_FALSE(picker && picker->ActiveSelf()) << "the paper picker stays after its paper went on";
-    Click(Tab(1));
-    Click(Choice(0));  // a sticker
-    Run(0.5);
-    Shot("composite");
-    Click(Tab(3));
-    Run(1);
-    Shot("seal");
-    Click({300, 820});
-    Run(1.5);
-    Shot("stamped");
-    // A double click on finish ends the composite step once.
-    Press(Kind::MouseMove, kFinish);
-    for (int press = 0; press < 2; ++press) {
-        Press(Kind::MouseDown, kFinish);
-        Step();
-        Press(Kind::MouseUp, kFinish);
-        Step();
-    }
-    Run(0.5);
-    Click(kCollectKey);
-    ASSERT_TRUE(RunUntilAction(4));
+    player->StickAndStamp();
+    ASSERT_TRUE(player->FinishCompositeTwice());
     Run(1);
     EXPECT_EQ(director->GetCurIndex(), 4) << "the double click skipped the title step";
 
-    Click(Choice(1));  // a title
-    Run(0.5);
-    Shot("title");
-    FinishWithKey();
-
-    ASSERT_TRUE(RunUntilAction(5));
-    Run(1.5);
-    Shot("knife");
-    Click(kFinish);  // the first knife, as its panel chose it
-    Press(Kind::MouseMove, kPage);
-    Press(Kind::MouseDown, kPage);
-    Run(3);
-    Shot("cutting");
-    // Held until the four edges are cut and the key is offered.
-    for (double t = 0; t < 40 && bus.Count("cross:GetKeyEvent null") < 3; t += 1.0 / 30) {
-        Step();
-    }
-    Press(Kind::MouseUp, kPage);
-    Step();
-    Run(0.5);
-    Shot("cut");
-    Click(kCollectKey);
-    ASSERT_TRUE(RunUntilAction(6, 10));
+    ASSERT_TRUE(player->AddTitle());
+    ASSERT_TRUE(player->CutEdges());
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1);
 
-    Run(1);
-    Shot("hole");
-    Click(kFinish);
-    for (int tap = 0; tap < 12 && director->GetCurIndex() == 6; ++tap) {
-        Run(1.5);
-        Click(kPage);
-        if (bus.Count("cross:GetKeyEvent null") == 4) {
-            Run(0.5);
-            Click(kCollectKey);
-        }
-    }
-    ASSERT_TRUE(RunUntilAction(7, 30));
+    ASSERT_TRUE(player->PunchHoles());
     // Every binding hole shows the punched shape the panel chose first.
     auto* book = Engine::FindNode("Book")->GetComponent<BookAniCtrl>();
     ASSERT_FALSE(book->holeTranList.empty());
@@ -184,14 +100,7 @@ TEST_P(LevelPlayTest, APlayerFinishesALevel) {
         EXPECT_TRUE(hole->FindChild("circle")->ActiveSelf()) << hole->Path();
         EXPECT_FALSE(hole->FindChild("tip_circle")->ActiveSelf()) << hole->Path();
     }
-    ASSERT_TRUE(RunUntilAction(9, 30));
-    Run(2);
-    Shot("pendant");
-    Click(kFinish);
-    for (double t = 0; t < 15 && bus.Count("cross:gameOver True") == 0; t += 1.0 / 30) {
-        Step();
-    }
-    Shot("show");
+    ASSERT_TRUE(player->FinishBook());
     ASSERT_EQ(bus.Count("cross:gameOver True"), 1);
 
     // The steps came in order, each once, and the show followed the last.

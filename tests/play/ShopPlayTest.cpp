@@ -1,20 +1,30 @@
-// The shop from the real start-up with the packed content: twenty books in a
-// row leave it with the same scene objects, running tweens and memory, and the
-// album shows and shares the finished books' photos.
+// The shop from the real start-up with the packed content: twenty books made
+// in a row through the real level leave it with the same nodes, bus
+// listeners, running tweens, textures, meshes and memory, and the album shows
+// and shares the finished books' photos.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "LevelPlayer.h"
+#include "core/events/EventBuses.h"
 #include "data/saves/SaveLevel.h"
 #include "engine/base/Object.h"
 #include "engine/gui/graphics/RawImage.h"
 #include "engine/gui/graphics/Text.h"
 #include "engine/os/Application.h"
 #include "engine/os/Preferences.h"
+#include "engine/os/Screen.h"
+#include "engine/os/Window.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
+#include "engine/render/camera/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
@@ -32,13 +42,16 @@ namespace {
 constexpr int kBooks = 20;
 constexpr int kFramesPerWait = 3000;  ///< at 30 frames a second: one hundred seconds of game time
 constexpr long kMemorySlackKb = 16 * 1024;
+/// The level every book of the run is made at: every choice is unlocked, and
+/// the next level's customer comes in after it.
+constexpr int kRunLevel = 7;
 
 /// Helpers the test adds to the entered script package.
 constexpr const char* kProbe = R"(
     class("Game.Probe")
     function Game.Probe.Ready() return Game.Shop.ShopFlow.Instance().ready ~= nil end
-    function Game.Probe.Play()
-        Game.Shop.ShopData.Set("level", 1)  -- the table has fewer books than the run
+    function Game.Probe.Play(level)
+        Game.Shop.ShopData.Set("level", level)  -- the table has fewer books than the run
         local flow = Game.Shop.ShopFlow.Instance()
         flow.ready = flow.data:CurrentLevel()
         flow:PlayLevel()
@@ -46,6 +59,9 @@ constexpr const char* kProbe = R"(
     function Game.Probe.Coins() return Game.Shop.ShopData.Get("coins") end
     function Game.Probe.Purse() return tonumber(Node.Find("ShopUI"):FindChild("Coins/Count"):GetComponent(Text).text) end
     function Game.Probe.OpenAlbum() Game.Shop.ShopFlow.Instance():OpenAlbum() end
+    function Game.Probe.OpenSettings() Game.Shop.ShopFlow.Instance():OpenSettings() end
+    function Game.Probe.CloseSettings() Node.Find("ShopUI"):FindChild("SettingsPanel"):SetActive(false) end
+    function Game.Probe.UpgradeFloor() Game.Shop.ShopFlow.Instance():Upgrade(Game.Shop.ShopData.FLOOR) end
     function Game.Probe.ShareFirst() Game.Shop.ShopFlow.Instance().album:Share(1) end
     function Game.Probe.CloseAlbum() Game.Shop.ShopFlow.Instance().album:Close() end
 )";
@@ -67,16 +83,28 @@ protected:
         Engine::Application::SetContentFolder(FOLIO_RES_DIR);
         Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
         Engine::Time::SetClock([this] { return m_now; });
+        Engine::Screen::SetSize({750, 1334});
+        Engine::WindowOptions options;
+        options.size = {750, 1334};
+        options.headless = true;
+        window = std::make_unique<Engine::Window>(options);
     }
     void TearDown() override {
         Engine::SceneManager::Shutdown();
+        window.reset();
+        Engine::Screen::SetSize(Engine::Screen::kDesignSize);
         Engine::Time::SetClock(nullptr);
         Engine::Resources::UnmountAll();
         fs::remove_all(data);
     }
-    void Step() {
-        m_now += 1.0 / 30;
+    void Step(double seconds = 1.0 / 30) {
+        m_now += seconds;
         Engine::Frame::Step();
+    }
+    void Run(double seconds) {
+        for (double passed = 0; passed < seconds; passed += 1.0 / 30) {
+            Step();
+        }
     }
     bool Ask(const char* probe) {
         return Script::HotfixManager::Instance().InvokeStatic("Game.Probe", probe, {}).AsBool();
@@ -114,39 +142,91 @@ protected:
         return screen ? screen->FindChild(path) : nullptr;
     }
     fs::path data;
+    std::unique_ptr<Engine::Window> window;
     double m_now = 0;
 };
 
+/// What the shop holds that a leak would grow.
+struct Holdings {
+    std::size_t nodes = 0;
+    std::size_t objects = 0;
+    std::size_t listeners = 0;
+    int tweens = 0;
+    std::size_t textures = 0;
+    std::size_t meshes = 0;
+    bool operator==(const Holdings&) const = default;
+};
+
+std::size_t CountNodes(const Engine::Node& node) {
+    std::size_t count = 1;
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        count += CountNodes(*node.Child(i));
+    }
+    return count;
+}
+
+Holdings Count() {
+    Holdings held;
+    std::vector<Engine::Scene*> scenes = Engine::SceneManager::LoadedScenes();
+    if (std::find(scenes.begin(), scenes.end(), &Engine::SceneManager::PersistentScene()) == scenes.end()) {
+        scenes.push_back(&Engine::SceneManager::PersistentScene());
+    }
+    for (Engine::Scene* scene : scenes) {
+        for (Engine::Node* root : scene->Roots()) {
+            held.nodes += CountNodes(*root);
+        }
+    }
+    held.objects = Engine::Object::LiveCount();
+    held.listeners = Oru::CrossCtxEvtManager::ListenerCount() + Oru::MainCtxEvtManager::ListenerCount() +
+                     GameCtxEvtManager::ListenerCount() + FXEventManager::ListenerCount() +
+                     RoleEditEventManager::ListenerCount();
+    held.tweens = Engine::Tweens::ActiveCount();
+    held.textures = Engine::Texture::LiveCount();
+    held.meshes = Engine::Mesh::LiveCount();
+    return held;
+}
+
+std::ostream& operator<<(std::ostream& out, const Holdings& held) {
+    return out << held.nodes << " nodes, " << held.objects << " objects, " << held.listeners << " listeners, "
+               << held.tweens << " tweens, " << held.textures << " textures, " << held.meshes << " meshes";
+}
+
 TEST_F(ShopPlayTest, TwentyBooksInARowLeaveTheShopAsItWas) {
     EnterTheShop();
-    std::size_t objects = 0;
-    int tweens = 0;
+    PlayTest::LevelPlayer player([this](double seconds) { Step(seconds); }, false);
+    const Engine::Value level[] = {Engine::Value(kRunLevel)};
+    Holdings shop;
     long memory = 0;
     for (int book = 0; book < kBooks; ++book) {
         int coins = Number("Coins");
-        Call("Play");
-        for (int i = 0; i < 30; ++i) {  // the shop leaves behind the loading bar
+        Script::HotfixManager::Instance().InvokeStatic("Game.Probe", "Play", level);
+        ASSERT_TRUE(player.PlayThrough()) << "book " << book + 1 << " stuck at action " << player.Action();
+        for (int i = 0; i < 30; ++i) {  // the shop comes back behind the loading bar
             Step();
         }
         EXPECT_EQ(Number("Purse"), coins) << "the customer has not paid yet";
         WaitForOrder();
         EXPECT_GT(Number("Coins"), coins);
         EXPECT_EQ(Number("Purse"), Number("Coins")) << "the paid coins have flown in";
-        if (book == 1) {  // the first visit warms the caches
-            objects = Engine::Object::LiveCount();
-            tweens = Engine::Tweens::ActiveCount();
+        Engine::RenderSystem::RenderFrame();  // a drawn frame lets the GPU copies of what went go
+        if (book == 1) {                      // the first visit warms the caches
+            shop = Count();
             memory = ResidentKb();
         } else if (book > 1) {
-            EXPECT_EQ(Engine::Object::LiveCount(), objects) << "after book " << book + 1;
-            EXPECT_EQ(Engine::Tweens::ActiveCount(), tweens) << "after book " << book + 1;
+            EXPECT_EQ(Count(), shop) << "after book " << book + 1;
         }
     }
     EXPECT_LT(ResidentKb() - memory, kMemorySlackKb);
 }
 
 TEST_F(ShopPlayTest, TheAlbumShowsEachFinishedBookAndSharesItsPhoto) {
+    const Engine::Color blue(0.2f, 0.4f, 0.8f, 1);
     auto photo = std::make_shared<Engine::Texture>(4, 6);
-    photo->SetPixel(0, 0, Engine::Color(0.2f, 0.4f, 0.8f, 1));
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            photo->SetPixel(x, y, blue);
+        }
+    }
     photo->Apply();
     SaveLevel::Instance().Save(1, photo);
     EnterTheShop();
@@ -163,13 +243,103 @@ TEST_F(ShopPlayTest, TheAlbumShowsEachFinishedBookAndSharesItsPhoto) {
     Call("ShareFirst");
     fs::path shared = data / "rqframework" / "Shared";
     EXPECT_TRUE(fs::exists(shared) && !fs::is_empty(shared)) << shared;
-    Engine::Node* toast = Find("Toast/Text");
-    ASSERT_TRUE(toast);
-    EXPECT_NE(toast->GetComponent<Engine::Text>()->text.find("Shared"), std::string::npos);
+    Engine::Node* saved = Find("AlbumPanel/Box/Saved");
+    ASSERT_TRUE(saved && saved->ActiveSelf()) << "the album says where the picture went";
+    EXPECT_NE(saved->GetComponent<Engine::Text>()->text.find(shared.string()), std::string::npos);
+    // The picture is the photo in the shop's frame, not the photo alone.
+    std::vector<fs::path> pictures(fs::directory_iterator(shared), fs::directory_iterator{});
+    ASSERT_EQ(pictures.size(), 1u);
+    std::ifstream file(pictures[0], std::ios::binary);
+    Engine::Bytes png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto framed = Engine::Texture::FromPng(png, pictures[0].string());
+    EXPECT_EQ(framed->Width(), 600);
+    EXPECT_EQ(framed->Height(), 800);
+    Engine::Color middle = framed->GetPixel(300, 440);
+    EXPECT_LT(glm::length(glm::vec3(middle) - glm::vec3(blue)), 0.1f) << "the photo is inside the frame";
+    Engine::Color edge = framed->GetPixel(4, 400);
+    EXPECT_GT(glm::length(glm::vec3(edge) - glm::vec3(blue)), 0.3f) << "and the frame around it";
 
     Call("CloseAlbum");
     EXPECT_FALSE(shown->texture) << "a shut album holds no photo";
 }
+
+/// Every screen of the shop and its loop, as PNGs in build/screenshots, in
+/// the language the system names.
+class ShopScreensTest : public ShopPlayTest, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        ::setenv("LANGUAGE", GetParam(), 1);
+        ShopPlayTest::SetUp();
+    }
+    void TearDown() override {
+        ShopPlayTest::TearDown();
+        ::unsetenv("LANGUAGE");
+    }
+    static fs::path Folder() { return fs::path(FOLIO_RES_DIR).parent_path() / "screenshots"; }
+    void Shot(const std::string& name) {
+        PlayTest::WriteScreen(*window, Folder() / ("shop-" + std::string(GetParam()) + "-" + name + ".png"));
+    }
+};
+
+TEST_P(ShopScreensTest, EveryScreen) {
+    auto photo = std::make_shared<Engine::Texture>(300, 400);
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            photo->SetPixel(x, y, Engine::Color(0.9f, 0.8f - 0.3f * y / 400.0f, 0.6f, 1));
+        }
+    }
+    photo->Apply();
+    SaveLevel::Instance().Save(1, photo);
+    Engine::Preferences::SetInt("shop.coins", 150);
+    Engine::Preferences::Save();
+    EnterTheShop();
+    Shot("1-order");
+    Call("OpenSettings");
+    Step();
+    Shot("2-settings");
+    Call("CloseSettings");
+    Call("UpgradeFloor");
+    Run(1);
+    Shot("3-upgrade");
+    Call("UpgradeFloor");  // the next grade is too dear
+    Step();
+    Shot("4-no-coins");
+    Call("OpenAlbum");
+    Step();
+    Shot("5-album");
+    Call("ShareFirst");
+    Step();
+    Shot("6-share");
+    for (const auto& picture : fs::directory_iterator(data / "rqframework" / "Shared")) {
+        fs::copy_file(picture.path(),
+                      Folder() / ("shop-" + std::string(GetParam()) + "-6-shared-picture.png"),
+                      fs::copy_options::overwrite_existing);
+    }
+    Call("CloseAlbum");
+
+    const Engine::Value level[] = {Engine::Value(1)};
+    Script::HotfixManager::Instance().InvokeStatic("Game.Probe", "Play", level);
+    Step();
+    Shot("7-loading");
+    PlayTest::LevelPlayer player([this](double seconds) { Step(seconds); }, false,
+                                 [this](const std::string& name) {
+                                     if (name == "presenting" || name == "tear") {
+                                         Shot(name == "tear" ? "8-level" : "9-show");
+                                     }
+                                 });
+    ASSERT_TRUE(player.PlayThrough()) << "stuck at action " << player.Action();
+    for (int i = 0; i < 20; ++i) {
+        Step();
+    }
+    Shot("10-collect");
+    WaitForOrder();
+    Shot("11-next-order");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShopScreensTest, testing::Values("en", "zh_CN"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, 2);
+                         });
 
 TEST_F(ShopPlayTest, StoredSwitchesReachTheSoundAndTheHaptics) {
     Engine::Preferences::SetInt("shop.sound", 0);

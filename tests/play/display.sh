@@ -39,6 +39,11 @@ click() {  # game x, game y
     set -- $(to_screen "$1" "$2")
     xdotool mousemove "$1" "$2" click 1
 }
+# The colour on the screen at a place in game pixels: "#RRGGBB".
+screen_colour() {  # game x, game y
+    set -- $(to_screen "$1" "$2")
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}'
+}
 # The colour of a pixel of a screenshot, from its upper left: "#RRGGBB...".
 pixel() {  # file x y
     convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1

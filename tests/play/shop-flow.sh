@@ -1,11 +1,13 @@
 #!/bin/sh
 # Plays the shop in a real window under a virtual display, by pointer only: the
-# first customer orders a book, the book is made, the customer collects it and
-# pays, the coins buy new furniture and the sound is switched off. A second
-# start of the game then finds the shop as it was left.
+# first customer orders a book, the book is made in the level and presented by
+# the show, the customer collects it and pays, the coins buy new furniture and
+# the sound is switched off. A second start of the game then finds the shop as
+# it was left, with the book's photo in the album.
 set -eu
 folio="$1"
 . "$(dirname "$0")/display.sh"
+. "$(dirname "$0")/level-play.sh"
 data="$work/data"
 prefs="$data/preferences.json"
 
@@ -16,6 +18,9 @@ interior="615 250"  # the furniture upgrade
 settings="690 1264"
 sound="535 757"     # the sound switch of the settings panel
 close="635 907"     # the settings panel's close button
+album="580 1264"
+first_photo="165 867"  # the middle of the album's first photo
+second_cell="305 867"  # and where the second would be
 
 click_and_wait() {
     click "$1" "$2"
@@ -55,6 +60,8 @@ wait_window
 wait_play shows
 click_and_wait $play
 wait_play hides
+wait_window
+play_level
 wait_play shows      # the customer has collected and paid; the next one orders
 click_and_wait $interior
 wait_pref interior 6
@@ -73,14 +80,21 @@ expect coins 20      # 60 for the first book, 40 for the furniture
 expect interior 6
 expect sound 0
 
-# The second start: the same shop, the next order, the sound still off.
-"$folio" --data "$data" --headless --frames 240 --size 750x1334 --screenshot "$work/again.png" >"$work/log" 2>&1 ||
-    { echo "the second start failed"; cat "$work/log"; exit 1; }
+find "$data" -name 'LevelPhoto_1*' | grep -q . ||
+    { echo "the book's photo was not saved"; find "$data"; exit 1; }
+
+# The second start: the same shop, the next order, the sound still off, and
+# the album shows the finished book's photo.
+start_game --frames 100000
+wait_window
+wait_play shows
 expect level 2
 expect coins 20
 expect interior 6
 expect sound 0
-pixel=$(convert "$work/again.png" -crop "1x1+575+1224" -depth 8 txt:- | tail -n 1)
-echo "$pixel" | grep -o '([0-9, ]*)' | head -n 1 | tr -d '() ' | awk -F, '{ exit !($2 > $1 + 15 && $2 > $3 + 15) }' ||
-    { echo "the second start shows no order: $pixel"; exit 1; }
+click_and_wait $album
+# The first cell shows the photo; the second, with no book made, the album's paper.
+photo=$(screen_colour $first_photo)
+paper=$(screen_colour $second_cell)
+[ -n "$photo" ] && [ "$photo" != "$paper" ] || { echo "the album shows no photo of book 1: $photo"; exit 1; }
 echo "1 passed, 0 failed"

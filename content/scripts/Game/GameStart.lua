@@ -18,12 +18,32 @@ function GameStart.GameInit()
     end
 end
 
-function GameStart.OpenFirstScene()
+-- How far the level has come goes to the log, once per script domain.
+local function LogLevelProgress()
+    if GameStart.logging then
+        return
+    end
+    GameStart.logging = true
+    local Cross = Oru.CrossCtxEvtManager
+    Cross.AddEvtListener("EventStep", function(action) print("level action " .. tostring(action)) end)
+    Cross.AddEvtListener("GetKeyEvent", function(_) print("level key offered") end)
+    Cross.AddEvtListener("gameOver", function(_) print("level shown") end)
+end
+
+-- Every level starts with a window of its own: the last level's panels,
+-- keys and hints stay behind with its window.
+function GameStart.OpenLevelWindow()
     if GameStart.level then
         GameStart.level:Close()
     end
     GameStart.level = LevelWindow()
     GameStart.level:Open()
+    LogLevelProgress()
+    return GameStart.level
+end
+
+function GameStart.OpenFirstScene()
+    GameStart.OpenLevelWindow()
     if not SDKUseUI.Instance() then
         -- The platform hub and the publisher bridge's screens stay for the whole run.
         SceneManager.LoadSceneAdditive("bridge")

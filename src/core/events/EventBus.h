@@ -75,6 +75,18 @@ public:
         return true;
     }
 
+    /// Listeners held under every id, for leak checks.
+    static std::size_t ListenerCount() {
+        std::size_t count = 0;
+        for (const auto& [id, listeners] : Plain()) {
+            count += listeners.size();
+        }
+        for (const auto& [id, listeners] : WithArg()) {
+            count += listeners.size();
+        }
+        return count;
+    }
+
     static bool TriggerCheck(std::string_view id) { return Live(Plain(), id); }
     static bool TriggerObjCheck(std::string_view id) { return Live(WithArg(), id); }
 

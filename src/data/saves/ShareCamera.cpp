@@ -2,6 +2,7 @@
 
 #include "core/scene/SceneNodeExtention.h"
 #include "core/settings/AppSettings.h"
+#include "engine/gui/core/Canvas.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/camera/RenderTexture.h"
 #include "engine/scene/Node.h"
@@ -42,6 +43,8 @@ std::shared_ptr<Engine::Texture> ShareCamera::TakePhoto(std::shared_ptr<Engine::
     if (shareImage) {
         shareImage->texture = std::move(shareTexture);
     }
+    // The frame's canvas is drawn at once: it must show the photo and texts just set.
+    Engine::Canvas::ForceUpdateCanvases();
     Engine::Node* cameraNode = &shareCamera->GetNode();
     SceneNodeExtention::CustomSetActive(cameraNode, true);
     Engine::RenderTexture* previous = Engine::RenderTexture::Active();

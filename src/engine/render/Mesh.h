@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/LiveCounter.h"
 #include "engine/render/Bounds.h"
 #include "engine/resources/Resources.h"
 
@@ -63,6 +64,8 @@ public:
     /// Smooth normals from the triangles, as area-weighted averages.
     void RecalculateNormals();
     std::uint64_t Version() const { return m_version; }
+    /// Meshes alive, for leak checks.
+    static std::size_t LiveCount() { return LiveCounter<Mesh>::Count(); }
 
 private:
     void Touch() { ++m_version; }
@@ -79,6 +82,7 @@ private:
     std::vector<std::vector<std::uint32_t>> m_subMeshes{1};
     Bounds m_bounds;
     std::uint64_t m_version = 1;
+    LiveCounter<Mesh> m_live;
 };
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/LiveCounter.h"
 #include "engine/math/Math.h"
 #include "engine/resources/Resources.h"
 
@@ -38,6 +39,8 @@ public:
     /// Marks pixel edits for upload.
     void Apply() { ++m_version; }
     std::uint64_t Version() const { return m_version; }
+    /// Textures alive, for leak checks.
+    static std::size_t LiveCount() { return LiveCounter<Texture>::Count(); }
 
     FilterMode filter = FilterMode::Bilinear;
     WrapMode wrap = WrapMode::Clamp;
@@ -49,6 +52,7 @@ private:
     std::string m_name;
     std::vector<std::uint8_t> m_pixels;
     std::uint64_t m_version = 1;
+    LiveCounter<Texture> m_live;
 };
 
 }  // namespace Engine

@@ -16,7 +16,7 @@ class ShowSceneCtrl : public Engine::Component {
 public:
     static constexpr const char* kGameOverEvent = "gameOver";
     /// The scene name of the pendant's rope solver, which follows the book here.
-    static constexpr const char* kRopeSolverName = "RopeSolver";
+    static constexpr const char* kRopeSolverName = "rope_solver";
 
     Engine::Vector3 targetPos{0.0f};  ///< world position of the camera
     Engine::Vector3 targetRot{0.0f};  ///< local Euler angles of the camera

@@ -3,7 +3,6 @@
 -- closes, so the shop holds none while the album is shut.
 local AlbumWindow = class("Game.Shop.AlbumWindow", GameView)
 
-
 local CELLS = 8
 
 function AlbumWindow:ctor(flow)
@@ -44,14 +43,28 @@ function AlbumWindow:Show()
         end
     end
     root:FindChild("Box/Empty"):SetActive(not any)
+    root:FindChild("Box/Saved"):SetActive(false)
     root:SetActive(true)
 end
 
+-- The share sheet gets the photo in the shop's frame, captioned with the
+-- book's number; on a desktop it writes the picture to a folder, named in
+-- the album's last line.
 function AlbumWindow:Share(i)
     local path = self.shown[i]
     if path then
+        local frame = Node.Find("ShareFrame")
+        if frame then
+            local Say = Game.Shop.Say
+            Say.Into(frame, "Canvas/Caption", Say.Text("level", i) .. "  " .. Say.Text("shop_title"))
+        end
         SaveLevel.Instance():SharePhoto(path)
-        self.flow:Toast(Game.Shop.Say.Text("shared_to", ShareSheet.Folder()))
+        if frame then
+            frame:FindChild("Canvas/Photo"):GetComponent(RawImage).texture = nil
+        end
+        local saved = self.sceneNode:FindChild("Box/Saved")
+        Game.Shop.Say.Into(saved, "", Game.Shop.Say.Text("shared_to", ShareSheet.Folder()))
+        saved:SetActive(true)
     end
 end
 

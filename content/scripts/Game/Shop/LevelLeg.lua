@@ -1,18 +1,17 @@
--- The way from the shop into a book level and back. The level announces its
--- end with "gameOver"; the shop then opens again and the customer collects.
+-- The way from the shop into a book level and back. The level gets a fresh
+-- window, learns from the level table which choices its number has unlocked,
+-- and opens behind the loading bar; it announces its end with "gameOver" once
+-- the show scene has presented the book, and the shop then opens again for
+-- the customer to collect that book.
 local LevelLeg = class("Game.Shop.LevelLeg")
 
--- PLACEHOLDER until the book level scene is part of the game: with no level
--- scene named here, pressing play counts the book as made at once and goes
--- straight back to the shop. Name the level scene here when it exists.
-LevelLeg.LEVEL_SCENE = nil
+LevelLeg.LEVEL_SCENE = "level"
 
 function LevelLeg.Play(level, flow)
-    if LevelLeg.LEVEL_SCENE then
-        flow:OpenScene(LevelLeg.LEVEL_SCENE)
-    else
-        flow:OnLevelOver(level)
-    end
+    Game.GameStart.OpenLevelWindow()
+    flow.data:ApplyUnlocks(level)
+    local Say = Game.Shop.Say
+    flow:OpenScene(LevelLeg.LEVEL_SCENE, Say.Text("making", Say.Text(level.themeName)))
 end
 
 return LevelLeg

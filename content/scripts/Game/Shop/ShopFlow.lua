@@ -21,17 +21,18 @@ function ShopFlow:ctor()
     self.data = Game.Shop.ShopData()
     Cross.AddNoArgEvtListener("showLoginDemo", function() self:OnCustomerReady() end)
     Cross.AddNoArgEvtListener("setGameLoginObj", function() self:OnCustomerLeft() end)
-    Cross.AddNoArgEvtListener("gameOver", function() self:OnLevelOver(self.playing) end)
+    Cross.AddEvtListener("gameOver", function(_) self:OnLevelOver(self.playing) end)
 end
 
--- Opens a scene through the loading bar of the UI root's update panel.
-function ShopFlow:OpenScene(name)
+-- Opens a scene through the loading bar of the UI root's update panel, with
+-- `status` (or the plain loading line) above the bar.
+function ShopFlow:OpenScene(name, status)
     self.window = nil
     local ui = Oru.UIRoot2d.Instance()
     local layer = ui and ui:GetLayerByIndex(HIGHEST_LAYER) or nil
     local panel = layer and layer:FindChild("UpdatePanel") or nil
     if panel then
-        panel:FindChild("Status"):GetComponent(Text).text = Game.Shop.Say.Text("loading")
+        panel:FindChild("Status"):GetComponent(Text).text = status or Game.Shop.Say.Text("loading")
         panel:FindChild("Bar"):GetComponent(RqProgressBar):SetValue(0.0)
         panel:SetActive(true)
     end
@@ -136,7 +137,6 @@ function ShopFlow:PlayLevel()
     end
     self.ready = nil
     self.playing = level
-    self.data:ApplyUnlocks(level)
     Game.Shop.LevelLeg.Play(level, self)
 end
 
