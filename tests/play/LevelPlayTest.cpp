@@ -16,11 +16,15 @@
 #include "engine/os/Screen.h"
 #include "engine/os/Window.h"
 #include "engine/render/Texture.h"
+#include "engine/render/camera/Camera.h"
 #include "engine/render/camera/RenderSystem.h"
+#include "engine/render/camera/RenderTexture.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "level/book/BookAniCtrl.h"
 #include "level/director/StepLevel01.h"
+#include "level/service/LvMgr.h"
+#include "level/service/PhotoCamera.h"
 #include "script/host/HotfixManager.h"
 #include "script/lua/ModuleImage.h"
 #include "tools/hole/HoleTrigger.h"
@@ -35,6 +39,10 @@ using Engine::Vector2;
 constexpr Vector2 kFinish{605, 96};
 constexpr Vector2 kCollectKey{375, 587};
 constexpr Vector2 kPage{375, 700};
+constexpr Vector2 kLabelField{285, 445};
+constexpr Vector2 kPrint{625, 445};
+constexpr const char* kLabelText = "Our trip";
+constexpr int kPrinterTab = 5;
 constexpr float kTapeWidth = 0.135f;  ///< of the first tape's strip, in the world
 Vector2 Choice(int index) {
     return {69.0f + 102.0f * static_cast<float>(index), 231};
@@ -126,6 +134,15 @@ protected:
         Press(Kind::MouseUp, at);
         Step();
     }
+    /// Types as a keyboard does: one text event per character.
+    static void Type(const std::string& text) {
+        for (char c : text) {
+            Engine::InputEvent event;
+            event.kind = Kind::Text;
+            event.text = std::string(1, c);
+            Engine::InputEvents::Dispatch(event);
+        }
+    }
     /// Moves a pressed pointer from `from` to `to` and lifts it there.
     void Drag(Vector2 from, Vector2 to) {
         Press(Kind::MouseMove, from);
@@ -141,7 +158,10 @@ protected:
     /// Draws the screen and keeps it as build/screenshots/level-NN-name.png.
     void Shot(const std::string& name) {
         Engine::RenderSystem::RenderFrame();
-        Engine::Bytes png = window->ReadScreen()->ToPng();
+        Keep(name, *window->ReadScreen());
+    }
+    void Keep(const std::string& name, const Engine::Texture& picture) {
+        Engine::Bytes png = picture.ToPng();
         const std::filesystem::path folder =
             std::filesystem::path(FOLIO_RES_DIR).parent_path() / "screenshots";
         std::filesystem::create_directories(folder);
@@ -156,6 +176,28 @@ protected:
         std::snprintf(number, sizeof number, "%02d", ++shots);
         std::ofstream(folder / (Prefix() + number + "-" + name + ".png"), std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    /// Where a node's centre lies in the level's photo, in its pixels.
+    static Vector2 InPhoto(Engine::Node* node) {
+        Engine::Camera* eye = Oru::LvMgr::Instance()->photoCamera->mainCamera.Get();
+        auto* renderer = node->GetComponent<Engine::MeshRenderer>();
+        Engine::Vector3 at = eye->WorldToViewportPoint(renderer->WorldBounds()->center);
+        const auto& target = *eye->targetTexture;
+        return {at.x * static_cast<float>(target.Width()), at.y * static_cast<float>(target.Height())};
+    }
+    /// Counts the pixels of dark ink within a few pixels of `at`.
+    static int DarkInkAround(const Engine::Texture& photo, Vector2 at) {
+        constexpr int kReach = 12;
+        int dark = 0;
+        for (int y = static_cast<int>(at.y) - kReach; y <= static_cast<int>(at.y) + kReach; ++y) {
+            for (int x = static_cast<int>(at.x) - 3 * kReach; x <= static_cast<int>(at.x) + 3 * kReach; ++x) {
+                if (x >= 0 && y >= 0 && x < photo.Width() && y < photo.Height() &&
+                    glm::length(glm::vec3(photo.GetPixel(x, y))) < 0.8f) {
+                    ++dark;
+                }
+            }
+        }
+        return dark;
     }
     static std::string Prefix() { return std::string("level-") + GetParam().name + "-"; }
     /// Clicks finish, and collects the key when one is offered.
@@ -236,6 +278,26 @@ TEST_P(LevelPlayTest, APlayerFinishesALevel) {
     Click(Choice(1));  // a title
     Run(0.5);
     Shot("title");
+    // A label: the printer comes into view, the player types and prints.
+    Click(Tab(kPrinterTab));
+    Run(3);
+    Engine::Node* entry = Engine::FindNode("LevelUI/TextEntry");
+    ASSERT_TRUE(entry && entry->ActiveInHierarchy()) << "no text entry once the printer is there";
+    Shot("printer");
+    Click(kLabelField);
+    Type(kLabelText);
+    Step();
+    Shot("typed");
+    Click(kPrint);
+    Engine::Node* label = nullptr;
+    for (double t = 0; t < 15 && !label; t += 1.0 / 30) {
+        Step();
+        label = Engine::FindNode("Printer1");
+    }
+    ASSERT_TRUE(label) << "the printed label never reached the page";
+    Run(1);
+    Shot("label");
+    Vector2 labelInPhoto = InPhoto(label->FindChild("drag_rot_zoom"));
     FinishWithKey();
 
     ASSERT_TRUE(RunUntilAction(5));
@@ -310,9 +372,12 @@ TEST_P(LevelPlayTest, APlayerFinishesALevel) {
     ASSERT_TRUE(record);
     Oru::Texture photo = records.LoadPhoto(record->photoPath);
     ASSERT_TRUE(photo);
+    Keep("photo", *photo);
     Engine::Color centre = photo->GetPixel(photo->Width() / 2, photo->Height() / 2);
     Engine::Color corner = photo->GetPixel(2, 2);
     EXPECT_GT(glm::length(glm::vec3(centre) - glm::vec3(corner)), 0.05f) << "the photo shows no page";
+    // The label shows the typed text's ink, dark on its pale paper.
+    EXPECT_GT(DarkInkAround(*photo, labelInPhoto), 20) << "no printed text where the label lies";
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, LevelPlayTest,
