@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "engine/render/camera/RenderTexture.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
 #include "level/book/BookAniCtrl.h"
 #include "level/director/StepLevel01.h"
 #include "level/service/LvMgr.h"
@@ -43,6 +45,7 @@ constexpr Vector2 kLabelField{285, 445};
 constexpr Vector2 kPrint{625, 445};
 constexpr const char* kLabelText = "Our trip";
 constexpr int kPrinterTab = 5;
+constexpr int kToTheEnd = -1;
 constexpr float kTapeWidth = 0.135f;  ///< of the first tape's strip, in the world
 Vector2 Choice(int index) {
     return {69.0f + 102.0f * static_cast<float>(index), 231};
@@ -57,6 +60,8 @@ struct Player {
     const char* name;
     bool phone;
     int level;
+    int leaveAt = kToTheEnd;  ///< the director's step at which the player leaves
+    bool quit = false;        ///< leaves by quitting the game rather than for the shop
 };
 
 /// The whole game's level as a player meets it: the script package opens the
@@ -157,6 +162,9 @@ protected:
     }
     /// Draws the screen and keeps it as build/screenshots/level-NN-name.png.
     void Shot(const std::string& name) {
+        if (leaveAt != kToTheEnd) {
+            return;
+        }
         Engine::RenderSystem::RenderFrame();
         Keep(name, *window->ReadScreen());
     }
@@ -208,148 +216,184 @@ protected:
         Click(kCollectKey);
     }
 
+    /// Plays the level as far as the player gets: to "gameOver", or to the
+    /// start of step `leaveAt` of the director.
+    void Play(int leaveAt = kToTheEnd) {
+        this->leaveAt = leaveAt;
+        ASSERT_TRUE(director);
+        ASSERT_TRUE(RunUntilAction(1));
+        if (Leaving(1)) {
+            return;
+        }
+        Run(0.5);
+        Shot("tear");
+        Drag({375, 700}, {720, 700});
+
+        if (!RunUntilAction(3, 4)) {
+            ASSERT_EQ(director->GetCurIndex(), 2);
+            if (Leaving(2)) {
+                return;
+            }
+            Run(1.5);
+            Shot("paper");
+            Click(kFinish);  // the next button stands where finish does
+        }
+        ASSERT_TRUE(RunUntilAction(3));
+        if (Leaving(3)) {
+            return;
+        }
+        Run(0.5);
+        // A strip of the first tape: the finger rests to fix its start, then pulls.
+        Press(Kind::MouseMove, {250, 760});
+        Press(Kind::MouseDown, {250, 760});
+        Run(0.8);
+        for (float x = 280; x <= 520; x += 30) {
+            Press(Kind::MouseMove, {x, 760});
+            Step();
+        }
+        Press(Kind::MouseUp, {520, 760});
+        Step();
+        Run(0.5);
+        // The page took the strip in whole, as long as it was laid.
+        Engine::Node* strip = Engine::FindNode("Tape1");
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->Parent()->Name(), "tape_catch");
+        auto laid = strip->GetComponent<Engine::MeshRenderer>()->WorldBounds();
+        ASSERT_TRUE(laid);
+        // The tape's own width, and about the length pulled: nothing shrank when the page took it.
+        EXPECT_NEAR(std::min(laid->Size().x, laid->Size().z), kTapeWidth, 0.01f);
+        EXPECT_GT(std::max(laid->Size().x, laid->Size().z), 0.5f);
+        Engine::Node* picker = Engine::FindNode("PaperPicker");
+        EXPECT_FALSE(picker && picker->ActiveSelf()) << "the paper picker stays after its paper went on";
+        Click(Tab(1));
+        Click(Choice(0));  // a sticker
+        Run(0.5);
+        Shot("composite");
+        Click(Tab(3));
+        Run(1);
+        Shot("seal");
+        Click({300, 820});
+        Run(1.5);
+        Shot("stamped");
+        // A double click on finish ends the composite step once.
+        Press(Kind::MouseMove, kFinish);
+        for (int press = 0; press < 2; ++press) {
+            Press(Kind::MouseDown, kFinish);
+            Step();
+            Press(Kind::MouseUp, kFinish);
+            Step();
+        }
+        Run(0.5);
+        Click(kCollectKey);
+        ASSERT_TRUE(RunUntilAction(4));
+        if (Leaving(4)) {
+            return;
+        }
+        Run(1);
+        EXPECT_EQ(director->GetCurIndex(), 4) << "the double click skipped the title step";
+
+        Click(Choice(1));  // a title
+        Run(0.5);
+        Shot("title");
+        // A label: the printer comes into view, the player types and prints.
+        Click(Tab(kPrinterTab));
+        Run(3);
+        Engine::Node* entry = Engine::FindNode("LevelUI/TextEntry");
+        ASSERT_TRUE(entry && entry->ActiveInHierarchy()) << "no text entry once the printer is there";
+        Shot("printer");
+        Click(kLabelField);
+        Type(kLabelText);
+        Step();
+        Shot("typed");
+        Click(kPrint);
+        Engine::Node* label = nullptr;
+        for (double t = 0; t < 15 && !label; t += 1.0 / 30) {
+            Step();
+            label = Engine::FindNode("Printer1");
+        }
+        ASSERT_TRUE(label) << "the printed label never reached the page";
+        Run(1);
+        Shot("label");
+        labelInPhoto = InPhoto(label->FindChild("drag_rot_zoom"));
+        FinishWithKey();
+
+        ASSERT_TRUE(RunUntilAction(5));
+        if (Leaving(5)) {
+            return;
+        }
+        Run(1.5);
+        Shot("knife");
+        Click(kFinish);  // the first knife, as its panel chose it
+        Press(Kind::MouseMove, kPage);
+        Press(Kind::MouseDown, kPage);
+        Run(3);
+        Shot("cutting");
+        // Held until the four edges are cut and the key is offered.
+        for (double t = 0; t < 40 && bus.Count("cross:GetKeyEvent null") < 3; t += 1.0 / 30) {
+            Step();
+        }
+        Press(Kind::MouseUp, kPage);
+        Step();
+        Run(0.5);
+        Shot("cut");
+        Click(kCollectKey);
+        ASSERT_TRUE(RunUntilAction(6, 10));
+        if (Leaving(6)) {
+            return;
+        }
+        EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1);
+
+        Run(1);
+        Shot("hole");
+        Click(kFinish);
+        for (int tap = 0; tap < 12 && director->GetCurIndex() == 6; ++tap) {
+            Run(1.5);
+            Click(kPage);
+            if (bus.Count("cross:GetKeyEvent null") == 4) {
+                Run(0.5);
+                Click(kCollectKey);
+            }
+        }
+        ASSERT_TRUE(RunUntilAction(7, 30));
+        if (Leaving(7)) {
+            return;
+        }
+        // Every binding hole shows the punched shape the panel chose first.
+        auto* book = Engine::FindNode("Book")->GetComponent<BookAniCtrl>();
+        ASSERT_FALSE(book->holeTranList.empty());
+        for (const Engine::Ref<Engine::Node>& hole : book->holeTranList) {
+            auto* trigger = hole->GetComponent<HoleTrigger>();
+            ASSERT_TRUE(trigger) << hole->Path();
+            EXPECT_TRUE(trigger->m_isHole);
+            EXPECT_TRUE(hole->FindChild("circle")->ActiveSelf()) << hole->Path();
+            EXPECT_FALSE(hole->FindChild("tip_circle")->ActiveSelf()) << hole->Path();
+        }
+        ASSERT_TRUE(RunUntilAction(9, 30));
+        if (Leaving(9)) {
+            return;
+        }
+        Run(2);
+        Shot("pendant");
+        Click(kFinish);
+        for (double t = 0; t < 15 && bus.Count("cross:gameOver True") == 0; t += 1.0 / 30) {
+            Step();
+        }
+        Shot("show");
+        ASSERT_EQ(bus.Count("cross:gameOver True"), 1);
+    }
+    bool Leaving(int action) const { return action == leaveAt; }
+
     std::filesystem::path root;
     std::unique_ptr<Engine::Window> window;
     Oru::StepLevel01* director = nullptr;
     int shots = 0;
+    int leaveAt = kToTheEnd;
+    Vector2 labelInPhoto{0.0f};
 };
 
 TEST_P(LevelPlayTest, APlayerFinishesALevel) {
-    ASSERT_TRUE(director);
-    ASSERT_TRUE(RunUntilAction(1));
-    Run(0.5);
-    Shot("tear");
-    Drag({375, 700}, {720, 700});
-
-    if (!RunUntilAction(3, 4)) {
-        ASSERT_EQ(director->GetCurIndex(), 2);
-        Run(1.5);
-        Shot("paper");
-        Click(kFinish);  // the next button stands where finish does
-    }
-    ASSERT_TRUE(RunUntilAction(3));
-    Run(0.5);
-    // A strip of the first tape: the finger rests to fix its start, then pulls.
-    Press(Kind::MouseMove, {250, 760});
-    Press(Kind::MouseDown, {250, 760});
-    Run(0.8);
-    for (float x = 280; x <= 520; x += 30) {
-        Press(Kind::MouseMove, {x, 760});
-        Step();
-    }
-    Press(Kind::MouseUp, {520, 760});
-    Step();
-    Run(0.5);
-    // The page took the strip in whole, as long as it was laid.
-    Engine::Node* strip = Engine::FindNode("Tape1");
-    ASSERT_TRUE(strip);
-    EXPECT_EQ(strip->Parent()->Name(), "tape_catch");
-    auto laid = strip->GetComponent<Engine::MeshRenderer>()->WorldBounds();
-    ASSERT_TRUE(laid);
-    // The tape's own width, and about the length pulled: nothing shrank when the page took it.
-    EXPECT_NEAR(std::min(laid->Size().x, laid->Size().z), kTapeWidth, 0.01f);
-    EXPECT_GT(std::max(laid->Size().x, laid->Size().z), 0.5f);
-    Engine::Node* picker = Engine::FindNode("PaperPicker");
-    EXPECT_FALSE(picker && picker->ActiveSelf()) << "the paper picker stays after its paper went on";
-    Click(Tab(1));
-    Click(Choice(0));  // a sticker
-    Run(0.5);
-    Shot("composite");
-    Click(Tab(3));
-    Run(1);
-    Shot("seal");
-    Click({300, 820});
-    Run(1.5);
-    Shot("stamped");
-    // A double click on finish ends the composite step once.
-    Press(Kind::MouseMove, kFinish);
-    for (int press = 0; press < 2; ++press) {
-        Press(Kind::MouseDown, kFinish);
-        Step();
-        Press(Kind::MouseUp, kFinish);
-        Step();
-    }
-    Run(0.5);
-    Click(kCollectKey);
-    ASSERT_TRUE(RunUntilAction(4));
-    Run(1);
-    EXPECT_EQ(director->GetCurIndex(), 4) << "the double click skipped the title step";
-
-    Click(Choice(1));  // a title
-    Run(0.5);
-    Shot("title");
-    // A label: the printer comes into view, the player types and prints.
-    Click(Tab(kPrinterTab));
-    Run(3);
-    Engine::Node* entry = Engine::FindNode("LevelUI/TextEntry");
-    ASSERT_TRUE(entry && entry->ActiveInHierarchy()) << "no text entry once the printer is there";
-    Shot("printer");
-    Click(kLabelField);
-    Type(kLabelText);
-    Step();
-    Shot("typed");
-    Click(kPrint);
-    Engine::Node* label = nullptr;
-    for (double t = 0; t < 15 && !label; t += 1.0 / 30) {
-        Step();
-        label = Engine::FindNode("Printer1");
-    }
-    ASSERT_TRUE(label) << "the printed label never reached the page";
-    Run(1);
-    Shot("label");
-    Vector2 labelInPhoto = InPhoto(label->FindChild("drag_rot_zoom"));
-    FinishWithKey();
-
-    ASSERT_TRUE(RunUntilAction(5));
-    Run(1.5);
-    Shot("knife");
-    Click(kFinish);  // the first knife, as its panel chose it
-    Press(Kind::MouseMove, kPage);
-    Press(Kind::MouseDown, kPage);
-    Run(3);
-    Shot("cutting");
-    // Held until the four edges are cut and the key is offered.
-    for (double t = 0; t < 40 && bus.Count("cross:GetKeyEvent null") < 3; t += 1.0 / 30) {
-        Step();
-    }
-    Press(Kind::MouseUp, kPage);
-    Step();
-    Run(0.5);
-    Shot("cut");
-    Click(kCollectKey);
-    ASSERT_TRUE(RunUntilAction(6, 10));
-    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1);
-
-    Run(1);
-    Shot("hole");
-    Click(kFinish);
-    for (int tap = 0; tap < 12 && director->GetCurIndex() == 6; ++tap) {
-        Run(1.5);
-        Click(kPage);
-        if (bus.Count("cross:GetKeyEvent null") == 4) {
-            Run(0.5);
-            Click(kCollectKey);
-        }
-    }
-    ASSERT_TRUE(RunUntilAction(7, 30));
-    // Every binding hole shows the punched shape the panel chose first.
-    auto* book = Engine::FindNode("Book")->GetComponent<BookAniCtrl>();
-    ASSERT_FALSE(book->holeTranList.empty());
-    for (const Engine::Ref<Engine::Node>& hole : book->holeTranList) {
-        auto* trigger = hole->GetComponent<HoleTrigger>();
-        ASSERT_TRUE(trigger) << hole->Path();
-        EXPECT_TRUE(trigger->m_isHole);
-        EXPECT_TRUE(hole->FindChild("circle")->ActiveSelf()) << hole->Path();
-        EXPECT_FALSE(hole->FindChild("tip_circle")->ActiveSelf()) << hole->Path();
-    }
-    ASSERT_TRUE(RunUntilAction(9, 30));
-    Run(2);
-    Shot("pendant");
-    Click(kFinish);
-    for (double t = 0; t < 15 && bus.Count("cross:gameOver True") == 0; t += 1.0 / 30) {
-        Step();
-    }
-    Shot("show");
+    Play();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(bus.Count("cross:gameOver True"), 1);
 
     // The steps came in order, each once, and the show followed the last.
@@ -384,6 +428,42 @@ INSTANTIATE_TEST_SUITE_P(Players, LevelPlayTest,
                          testing::Values(Player{"desktop", false, 1}, Player{"phone", true, 8}),
                          [](const testing::TestParamInfo<Player>& info) {
                              return std::string(info.param.name);
+                         });
+
+/// A player who leaves the level part way: the step's own tools, tweens and
+/// routines go with the scene (the sanitized build checks the memory).
+class LevelLeaveTest : public LevelPlayTest {};
+
+TEST_P(LevelLeaveTest, LeavingDuringAStepLeavesNothingBehind) {
+    Play(GetParam().leaveAt);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(director->GetCurIndex(), GetParam().leaveAt);
+    Run(0.4);  // into the step's own animation
+    if (GetParam().quit) {
+        Engine::InputEvent quit;
+        quit.kind = Kind::QuitRequested;
+        Engine::InputEvents::Dispatch(quit);
+        Run(0.5);
+        return;
+    }
+    Engine::SceneManager::LoadScene("empty");
+    Run(2);
+    EXPECT_FALSE(Engine::FindNode("Director"));
+    EXPECT_FALSE(Engine::FindNode("LevelUI"));
+}
+
+// The director's steps: tear, paper, composite, title, knife, hole, presentation, pendant.
+INSTANTIATE_TEST_SUITE_P(Steps, LevelLeaveTest,
+                         testing::Values(Player{"tear", false, 8, 1}, Player{"paper", false, 8, 2},
+                                         Player{"composite", false, 8, 3}, Player{"title", false, 8, 4},
+                                         Player{"knife", false, 8, 5}, Player{"hole", false, 8, 6},
+                                         Player{"closing", false, 8, 7}, Player{"pendant", false, 8, 9},
+                                         Player{"quit-composite", false, 8, 3, true},
+                                         Player{"quit-knife", false, 8, 5, true}),
+                         [](const testing::TestParamInfo<Player>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
                          });
 
 }  // namespace
