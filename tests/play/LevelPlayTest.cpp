@@ -1,14 +1,18 @@
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
 #include "../level/LevelFixture.h"
+#include "core/settings/AppSettings.h"
 #include "core/startup/CompIniter.h"
 #include "data/assets/AssetBundleManager.h"
 #include "data/saves/SaveCtrl.h"
@@ -16,6 +20,7 @@
 #include "engine/os/Application.h"
 #include "engine/os/Screen.h"
 #include "engine/os/Window.h"
+#include "engine/os/WorkerPool.h"
 #include "engine/render/Texture.h"
 #include "engine/render/camera/Camera.h"
 #include "engine/render/camera/RenderSystem.h"
@@ -29,6 +34,7 @@
 #include "level/service/PhotoCamera.h"
 #include "script/host/HotfixManager.h"
 #include "script/lua/ModuleImage.h"
+#include "support/LoopbackHttp.h"
 #include "tools/hole/HoleTrigger.h"
 
 namespace {
@@ -62,6 +68,7 @@ struct Player {
     int level;
     int leaveAt = kToTheEnd;  ///< the director's step at which the player leaves
     bool quit = false;        ///< leaves by quitting the game rather than for the shop
+    bool deadServer = false;  ///< the analytics server takes requests and never answers
 };
 
 /// The whole game's level as a player meets it: the script package opens the
@@ -464,6 +471,96 @@ INSTANTIATE_TEST_SUITE_P(Steps, LevelLeaveTest,
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
+                         });
+
+/// The level's records on the game's own analytics server, whose address the
+/// settings give: a loopback server that answers, or one that never does.
+class LevelRecordsTest : public LevelPlayTest {
+protected:
+    void SetUp() override {
+        server = std::make_unique<TestSupport::LoopbackHttp>([this](const std::string&) {
+            while (GetParam().deadServer && !released) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return TestSupport::LoopbackHttp::Answer{200, "ok"};
+        });
+        before = Oru::AppSettings::Current();
+        Oru::AppSettings settings = before;
+        settings.analyticsUrl = server->Url("/stat");
+        Oru::AppSettings::SetCurrent(settings);
+        LevelPlayTest::SetUp();
+    }
+    void TearDown() override {
+        released = true;
+        LevelPlayTest::TearDown();
+        server.reset();
+        Oru::AppSettings::SetCurrent(before);
+    }
+    /// The query of each request seen, in the order they arrived.
+    std::vector<std::string> Queries() {
+        std::vector<std::string> queries;
+        for (const std::string& request : server->Seen()) {
+            std::string line = request.substr(0, request.find("\r\n"));
+            std::size_t from = line.find('?') + 1;
+            queries.push_back(line.substr(from, line.rfind(' ') - from));
+        }
+        return queries;
+    }
+    static std::vector<std::string> KeysOf(const std::string& query) {
+        std::vector<std::string> keys;
+        std::stringstream pairs(query);
+        for (std::string pair; std::getline(pairs, pair, '&');) {
+            keys.push_back(pair.substr(0, pair.find('=')));
+        }
+        return keys;
+    }
+
+    std::unique_ptr<TestSupport::LoopbackHttp> server;
+    std::atomic<bool> released{false};
+    Oru::AppSettings before;
+};
+
+TEST_P(LevelRecordsTest, TheLevelPlayedReachesTheServer) {
+    // Played to the end against a server that never answers: no frame waits for it.
+    Play();
+    ASSERT_FALSE(HasFatalFailure());
+    // Posts travel on worker threads; a frame only hands them over.
+    // The silent server takes one connection and holds it: the other post waits behind it.
+    const int expected = GetParam().deadServer ? 1 : 2;
+    for (int i = 0; i < 3000 && server->Requests() < expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    ASSERT_EQ(server->Requests(), expected);
+    // A frame is never held up by the server: far less than a second, here under sanitizers too.
+    if (GetParam().deadServer) {
+        Engine::WorkerPool::Shared().Stop();  // as the exit does: it returns with the posts unanswered
+        EXPECT_EQ(server->Requests(), expected);
+        return;
+    }
+    std::vector<std::string> queries = Queries();
+    std::sort(queries.begin(), queries.end());  // the two posts may overtake each other
+    const std::string level = std::to_string(GetParam().level);
+    const std::string starts[] = {
+        "actionId=30001&moduleId=30000&parama=" + level + "&paramb=1&paramc=1&parame=" + level + "&udid=",
+        "actionId=30002&moduleId=30000&parama=" + level + "&paramb=1&paramc=1&parame=" + level + "&udid=",
+    };
+    const std::vector<std::string> keys = {"actionId",    "moduleId",      "parama",  "paramb",
+                                           "paramc",      "parame",        "udid",    "platform",
+                                           "deviceModel", "systemVersion", "gamekey", "version"};
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        EXPECT_EQ(queries[i].rfind(starts[i], 0), 0u) << queries[i];
+        EXPECT_EQ(KeysOf(queries[i]), keys) << queries[i];
+        // Device facts with spaces or other reserved characters travel percent-encoded.
+        EXPECT_EQ(queries[i].find_first_of(" #+,/:;?@[]"), std::string::npos) << queries[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, LevelRecordsTest,
+                         testing::Values(Player{"answering", true, 8},
+                                         Player{"dead", true, 8, kToTheEnd, false, true}),
+                         [](const testing::TestParamInfo<Player>& info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace

@@ -13,6 +13,9 @@ local CHOICE_SLOTS = 7
 local PRESS_GAP = 0.4
 local SHOW_PENDANTS = 1
 local SHOW_SCENE = "show"
+-- The book level is one part long, and ends only when it is won.
+local LEVEL_PART = "1"
+local LEVEL_WON = "1"
 local PANEL = {tape = 1, sticker = 2, flower = 3, seal = 5}
 local INK_PICTURE = "ink"
 local PLAIN = Color(1, 1, 1, 1)
@@ -68,6 +71,8 @@ end
 
 function LevelWindow:Open()
     local save = SaveCtrl.Instance()
+    self.level = tostring(save.curLevel)
+    OstraneAnalysis.StartLevel(self.level, LEVEL_PART)
     save.selectPageLevel = Items.unlock.page
     save.selectKnifeLevel = Items.unlock.knife
     save.selectHoleLevel = Items.unlock.hole
@@ -465,6 +470,7 @@ function LevelWindow:TakePhoto()
 end
 
 function LevelWindow:OnLevelDone()
+    OstraneAnalysis.FinishLevel(self.level, LEVEL_PART, LEVEL_WON)
     self.panel = nil
     self.finishEnabled = false
     if not self.photo then self:TakePhoto() end
