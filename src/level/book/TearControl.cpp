@@ -25,7 +25,9 @@ void TearControl::Awake() {
 }
 
 void TearControl::Update() {
-    OnAngleSliderValueChanged(progress);
+    if (m_lastBend != Bend{progress, angle, direction}) {
+        OnAngleSliderValueChanged(progress);
+    }
 }
 
 void TearControl::OnDestroy() {
@@ -95,6 +97,7 @@ void TearControl::OnAngleSliderValueChanged(float value) {
     }
     m_mesh->SetPositions(std::move(bent));
     m_mesh->RecalculateNormals();
+    m_lastBend = Bend{value, angle, direction};
 }
 
 void TearControl::Describe(Engine::TypeBuilder<TearControl>& type) {
