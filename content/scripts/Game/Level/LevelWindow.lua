@@ -311,6 +311,13 @@ function LevelWindow:PrintLabel()
     Oru.CrossCtxEvtManager.PubEvt("EditTextFinish", text)
 end
 
+-- The entries of a list the player may choose from: below the list's unlock
+-- level only the first, which the panel chooses by itself.
+function LevelWindow:Offered(list, unlock)
+    local open = SaveCtrl.Instance().curLevel >= Items.unlock[unlock]
+    return ipairs(open and list or {list[1]})
+end
+
 -- What the current panel offers, as {picture, action, tint} entries; each
 -- picture is a child of the canvas's "Pictures" node.
 function LevelWindow:Choices()
@@ -329,12 +336,14 @@ function LevelWindow:Choices()
     elseif self.panel == "title" and self.tab == "titles" then
         for i, title in ipairs(Items.titles) do add(title.common, function(w) w:AddTitle(i) end) end
     elseif self.panel == "knife" then
-        for i, knife in ipairs(Items.knives) do add(knife.knife, function(w) w:ChooseKnife(i) end) end
+        for i, knife in self:Offered(Items.knives, "knife") do add(knife.knife, function(w) w:ChooseKnife(i) end) end
     elseif self.panel == "hole" then
-        for i, hole in ipairs(Items.holes) do add("hole_" .. hole.shape, function(w) w:ChooseHole(i) end) end
+        for i, hole in self:Offered(Items.holes, "hole") do
+            add("hole_" .. hole.shape, function(w) w:ChooseHole(i) end)
+        end
     elseif self.panel == "final" then
         for _, pendant in ipairs(Items.pendants) do add(pendant, publish("SetPendantShow", pendant)) end
-        for _, cover in ipairs(Items.covers) do add(cover, publish("SelectCoverShow", cover)) end
+        for _, cover in self:Offered(Items.covers, "cover") do add(cover, publish("SelectCoverShow", cover)) end
     end
     return list
 end
