@@ -17,6 +17,7 @@
 #include "data/assets/AssetBundleManager.h"
 #include "data/saves/SaveCtrl.h"
 #include "data/saves/SaveLevel.h"
+#include "engine/gui/graphics/Image.h"
 #include "engine/os/Application.h"
 #include "engine/os/Screen.h"
 #include "engine/os/Window.h"
@@ -52,6 +53,7 @@ constexpr Vector2 kPrint{625, 445};
 constexpr const char* kLabelText = "Our trip";
 constexpr int kPrinterTab = 5;
 constexpr int kToTheEnd = -1;
+constexpr int kLastSlot = 6;
 constexpr float kTapeWidth = 0.135f;  ///< of the first tape's strip, in the world
 Vector2 Choice(int index) {
     return {69.0f + 102.0f * static_cast<float>(index), 231};
@@ -276,6 +278,13 @@ protected:
         Click(Choice(0));  // a sticker
         Run(0.5);
         Shot("composite");
+        // More stickers than slots: the last slot turns the panel's page.
+        auto* firstPicture = Engine::FindNode("LevelUI/Choices/Choice0/Icon")->GetComponent<Engine::Image>();
+        auto firstPage = firstPicture->sprite;
+        Click(Choice(kLastSlot));
+        Run(0.3);
+        Shot("more-stickers");
+        EXPECT_NE(firstPicture->sprite, firstPage) << "the sticker panel shows the same page";
         Click(Tab(3));
         Run(1);
         Shot("seal");

@@ -17,7 +17,10 @@ LevelItems.tapes = {
     {icon = "tape_hearts", shape = "3"}, {icon = "tape_gingham", shape = "1"},
     {icon = "tape_leaves", shape = "2"}, {icon = "tape_stars", shape = "3"},
 }
-LevelItems.stickers = {"cat", "bird", "butterfly", "cloud", "daisy", "envelope", "heart"}
+LevelItems.stickers = {
+    "cat", "bird", "butterfly", "cloud", "daisy", "envelope", "heart", "house",
+    "leaf", "moon", "mushroom", "rainbow", "star", "strawberry", "sun", "teacup",
+}
 LevelItems.flowers = {"flower_daisy", "flower_fern", "flower_lavender", "flower_rose"}
 LevelItems.titles = {
     {common = "title_hello_a", change = "title_hello_b"},

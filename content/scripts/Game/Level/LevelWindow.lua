@@ -18,6 +18,7 @@ local LEVEL_PART = "1"
 local LEVEL_WON = "1"
 local PANEL = {tape = 1, sticker = 2, flower = 3, seal = 5}
 local INK_PICTURE = "ink"
+local MORE_PICTURE = "more"
 local PLAIN = Color(1, 1, 1, 1)
 local TAB_ICON = Color(0.54, 0.42, 0.33, 1)
 
@@ -311,6 +312,28 @@ function LevelWindow:PrintLabel()
     Oru.CrossCtxEvtManager.PubEvt("EditTextFinish", text)
 end
 
+-- The choices that fit the panel's slots: a longer list is shown a page at a
+-- time, its last slot turning to the next page (and from the last to the first).
+function LevelWindow:PageOfChoices(key)
+    local all = self:Choices()
+    if key ~= self.choiceKey then
+        self.choiceKey = key
+        self.choicePage = 0
+    end
+    if #all <= CHOICE_SLOTS then return all end
+    local perPage = CHOICE_SLOTS - 1
+    local pages = math.ceil(#all / perPage)
+    local page = {}
+    for i = self.choicePage * perPage + 1, math.min(#all, (self.choicePage + 1) * perPage) do
+        page[#page + 1] = all[i]
+    end
+    page[#page + 1] = {MORE_PICTURE, function(w)
+        w.choicePage = (w.choicePage + 1) % pages
+        w:Refresh()
+    end, TAB_ICON}
+    return page
+end
+
 -- The entries of a list the player may choose from: below the list's unlock
 -- level only the first, which the panel chooses by itself.
 function LevelWindow:Offered(list, unlock)
@@ -451,9 +474,9 @@ function LevelWindow:RefreshPanel(ui)
         button:FindChild("Icon"):GetComponent(Image).color = chosen and PLAIN or TAB_ICON
     end
     ui.entry:SetActive(self.panel == "title" and self.tab == "printer" and self.printing)
-    self.offered = self:Choices()
-    ui.choices:SetActive(#self.offered > 0)
     local key = tabbed and self.tab or self.panel
+    self.offered = self:PageOfChoices(key)
+    ui.choices:SetActive(#self.offered > 0)
     ui.choicesTitle.text = PANEL_TITLES[key] or ""
     for i, slot in ipairs(ui.slots) do
         local choice = self.offered[i]
