@@ -76,15 +76,16 @@ dispenser:write("models/tape_dispenser.gltf")
 
 -- The picture of a sticker, title or dried flower: a square lying flat,
 -- cut from the picture by its alpha; the colour handle of a title, a small
--- round button beside it. The game mirrors glTF's x and the player looks at
--- the page from its +z side, so the picture's top lies towards -z and its u
--- runs along glTF's +x: text reads the right way round.
+-- round button beside it. The player looks at the page from its -z side
+-- (the level's camera stands at -z, looking towards +z), and the game mirrors
+-- glTF's x, so the picture's top lies towards +z and its u runs along glTF's
+-- -x: text reads the right way round.
 local function picture_plane(size)
   local geo, h = S.geometry(), size / 2
-  geo:vertex(-h, 0, -h, 0, 1, 0, 0, 0)
-  geo:vertex(h, 0, -h, 0, 1, 0, 1, 0)
-  geo:vertex(h, 0, h, 0, 1, 0, 1, 1)
-  geo:vertex(-h, 0, h, 0, 1, 0, 0, 1)
+  geo:vertex(h, 0, h, 0, 1, 0, 0, 0)
+  geo:vertex(-h, 0, h, 0, 1, 0, 1, 0)
+  geo:vertex(-h, 0, -h, 0, 1, 0, 1, 1)
+  geo:vertex(h, 0, -h, 0, 1, 0, 0, 1)
   geo:quad(0, 3, 2, 1)
   return geo
 end

@@ -1,26 +1,66 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "LevelPlayer.h"
-#include "LevelSession.h"
+#include <unistd.h>
+
+#include "../level/LevelFixture.h"
+#include "core/settings/AppSettings.h"
+#include "core/startup/CompIniter.h"
+#include "data/assets/AssetBundleManager.h"
 #include "data/saves/SaveCtrl.h"
 #include "data/saves/SaveLevel.h"
+#include "engine/gui/graphics/Image.h"
+#include "engine/os/Application.h"
+#include "engine/os/Screen.h"
 #include "engine/os/Window.h"
+#include "engine/os/WorkerPool.h"
 #include "engine/render/Texture.h"
+#include "engine/render/camera/Camera.h"
 #include "engine/render/camera/RenderSystem.h"
+#include "engine/render/camera/RenderTexture.h"
 #include "engine/render/renderers/MeshRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
 #include "level/book/BookAniCtrl.h"
 #include "level/director/StepLevel01.h"
+#include "level/service/LvMgr.h"
+#include "level/service/PhotoCamera.h"
+#include "script/host/HotfixManager.h"
+#include "script/lua/ModuleImage.h"
+#include "support/LoopbackHttp.h"
 #include "tools/hole/HoleTrigger.h"
 
 namespace {
 
 using namespace LevelTest;
-using PlayTest::LevelPlayer;
+using Engine::Vector2;
 
+// Where the level window's buttons are, in screen pixels from the lower left
+// of the 750 x 1334 design screen.
+constexpr Vector2 kFinish{605, 96};
+constexpr Vector2 kCollectKey{375, 587};
+constexpr Vector2 kPage{375, 700};
+constexpr Vector2 kLabelField{285, 445};
+constexpr Vector2 kPrint{625, 445};
+constexpr const char* kLabelText = "Our trip";
+constexpr int kPrinterTab = 5;
+constexpr int kToTheEnd = -1;
+constexpr int kLastSlot = 6;
 constexpr float kTapeWidth = 0.135f;  ///< of the first tape's strip, in the world
+Vector2 Choice(int index) {
+    return {69.0f + 102.0f * static_cast<float>(index), 231};
+}
+Vector2 Tab(int index) {
+    return {90.0f + 114.0f * static_cast<float>(index), 385};
+}
 
 /// How the level is played: on a desktop with the mouse below the levels that
 /// unlock the choices, or on a phone by touch above them.
@@ -28,27 +68,121 @@ struct Player {
     const char* name;
     bool phone;
     int level;
+    int leaveAt = kToTheEnd;  ///< the director's step at which the player leaves
+    bool quit = false;        ///< leaves by quitting the game rather than for the shop
+    bool deadServer = false;  ///< the analytics server takes requests and never answers
 };
 
 /// The whole game's level as a player meets it: the script package opens the
 /// level scene and its window, and the test only moves and presses the pointer.
-class LevelPlayTest : public PlayTest::LevelSession, public testing::WithParamInterface<Player> {
+class LevelPlayTest : public LevelFixture, public testing::WithParamInterface<Player> {
 protected:
     void SetUp() override {
-        Boot(GetParam().phone, GetParam().level);
-        player = std::make_unique<LevelPlayer>([this](double seconds) { Step(seconds); }, GetParam().phone,
-                                               [this](const std::string& name) { Shot(name); });
-        ASSERT_TRUE(player->Begin(1));
+        Engine::Application::SetMobile(GetParam().phone);
+        root = std::filesystem::temp_directory_path() / ("folio-play-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root);
+        Engine::Application::SetDataFolder(root.string());
+        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
+        Engine::Screen::SetSize({750, 1334});
+        Engine::WindowOptions options;
+        options.size = {750, 1334};
+        options.headless = true;
+        window = std::make_unique<Engine::Window>(options);
+        LevelFixture::SetUp();
+        Oru::AssetBundleManager::Initialize();
+        bus.Follow({"showCurrentStep", "FinishStepEvent", "NextStep", "GetKeyFinish", "ShowSceneEvent",
+                    "gameOver", "GetKeyEvent"});
+        EnterScripts();
+        SaveCtrl::Instance().curLevel = GetParam().level;
+        CompIniter::requestedScene = "level";
+        Script::HotfixManager::Instance().InvokeStatic("Game.GameStart", "OpenFirstScene", {});
+        Step();
+        director = Engine::FindNode("Director")->GetComponent<Oru::StepLevel01>();
     }
     void TearDown() override {
-        player.reset();
-        LevelSession::TearDown();
+        Script::HotfixManager::Instance().Reload();
+        LevelFixture::TearDown();
+        window.reset();
+        Engine::Screen::SetSize(Engine::Screen::kDesignSize);
+        Engine::Resources::UnmountAll();
+        std::filesystem::remove_all(root);
+        Engine::Application::SetMobile(false);
+    }
+    /// A pointer event: the mouse on a desktop, finger 0 on a phone.
+    void Press(Kind mouse, Vector2 at) const {
+        Engine::InputEvent event;
+        event.position = at;
+        event.kind = mouse;
+        if (GetParam().phone) {
+            event.kind = mouse == Kind::MouseDown ? Kind::TouchDown
+                         : mouse == Kind::MouseUp ? Kind::TouchUp
+                                                  : Kind::TouchMove;
+        }
+        Engine::InputEvents::Dispatch(event);
+    }
+    static void EnterScripts() {
+        Script::ModuleImage image;
+        const std::filesystem::path scripts = std::filesystem::path(FOLIO_SOURCE_DIR) / "content/scripts";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(scripts)) {
+            if (entry.path().extension() == ".lua") {
+                std::ifstream in(entry.path());
+                std::stringstream text;
+                text << in.rdbuf();
+                image.Add(std::filesystem::relative(entry.path(), scripts).generic_string(), text.str());
+            }
+        }
+        Script::HotfixManager::Instance().Initialize();
+        Script::HotfixManager::Instance().InitApp(image.Serialize(), std::nullopt);
+    }
+    bool RunUntilAction(int action, double seconds = 15) {
+        for (double t = 0; t < seconds && director->GetCurIndex() != action; t += 1.0 / 30) {
+            Step();
+        }
+        return director->GetCurIndex() == action;
+    }
+    void Click(Vector2 at) {
+        Press(Kind::MouseMove, at);
+        Step();
+        Press(Kind::MouseDown, at);
+        Step();
+        Press(Kind::MouseUp, at);
+        Step();
+    }
+    /// Types as a keyboard does: one text event per character.
+    static void Type(const std::string& text) {
+        for (char c : text) {
+            Engine::InputEvent event;
+            event.kind = Kind::Text;
+            event.text = std::string(1, c);
+            Engine::InputEvents::Dispatch(event);
+        }
+    }
+    /// Moves a pressed pointer from `from` to `to` and lifts it there.
+    void Drag(Vector2 from, Vector2 to) {
+        Press(Kind::MouseMove, from);
+        Press(Kind::MouseDown, from);
+        Step();
+        for (int i = 1; i <= 8; ++i) {
+            Press(Kind::MouseMove, from + (to - from) * (static_cast<float>(i) / 8.0f));
+            Step();
+        }
+        Press(Kind::MouseUp, to);
+        Step();
     }
     /// Draws the screen and keeps it as build/screenshots/level-NN-name.png.
     void Shot(const std::string& name) {
+        if (leaveAt != kToTheEnd) {
+            return;
+        }
+        Engine::RenderSystem::RenderFrame();
+        Keep(name, *window->ReadScreen());
+    }
+    void Keep(const std::string& name, const Engine::Texture& picture) {
+        Engine::Bytes png = picture.ToPng();
         const std::filesystem::path folder =
             std::filesystem::path(FOLIO_RES_DIR).parent_path() / "screenshots";
-        if (shots == 0 && std::filesystem::exists(folder)) {
+        std::filesystem::create_directories(folder);
+        if (shots == 0) {
             for (const auto& old : std::filesystem::directory_iterator(folder)) {
                 if (old.path().filename().string().rfind(Prefix(), 0) == 0) {
                     std::filesystem::remove(old.path());
@@ -57,50 +191,225 @@ protected:
         }
         char number[16];
         std::snprintf(number, sizeof number, "%02d", ++shots);
-        PlayTest::WriteScreen(*window, folder / (Prefix() + number + "-" + name + ".png"));
+        std::ofstream(folder / (Prefix() + number + "-" + name + ".png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    /// Where a node's centre lies in the level's photo, in its pixels.
+    static Vector2 InPhoto(Engine::Node* node) {
+        Engine::Camera* eye = Oru::LvMgr::Instance()->photoCamera->mainCamera.Get();
+        auto* renderer = node->GetComponent<Engine::MeshRenderer>();
+        Engine::Vector3 at = eye->WorldToViewportPoint(renderer->WorldBounds()->center);
+        const auto& target = *eye->targetTexture;
+        return {at.x * static_cast<float>(target.Width()), at.y * static_cast<float>(target.Height())};
+    }
+    /// Counts the pixels of dark ink within a few pixels of `at`.
+    static int DarkInkAround(const Engine::Texture& photo, Vector2 at) {
+        constexpr int kReach = 12;
+        int dark = 0;
+        for (int y = static_cast<int>(at.y) - kReach; y <= static_cast<int>(at.y) + kReach; ++y) {
+            for (int x = static_cast<int>(at.x) - 3 * kReach; x <= static_cast<int>(at.x) + 3 * kReach; ++x) {
+                if (x >= 0 && y >= 0 && x < photo.Width() && y < photo.Height() &&
+                    glm::length(glm::vec3(photo.GetPixel(x, y))) < 0.8f) {
+                    ++dark;
+                }
+            }
+        }
+        return dark;
     }
     static std::string Prefix() { return std::string("level-") + GetParam().name + "-"; }
+    /// Clicks finish, and collects the key when one is offered.
+    void FinishWithKey() {
+        Click(kFinish);
+        Run(0.5);
+        Shot("key");
+        Click(kCollectKey);
+    }
 
-    std::unique_ptr<LevelPlayer> player;
+    /// Plays the level as far as the player gets: to "gameOver", or to the
+    /// start of step `leaveAt` of the director.
+    void Play(int leaveAt = kToTheEnd) {
+        this->leaveAt = leaveAt;
+        ASSERT_TRUE(director);
+        ASSERT_TRUE(RunUntilAction(1));
+        if (Leaving(1)) {
+            return;
+        }
+        Run(0.5);
+        Shot("tear");
+        Drag({375, 700}, {720, 700});
+
+        if (!RunUntilAction(3, 4)) {
+            ASSERT_EQ(director->GetCurIndex(), 2);
+            if (Leaving(2)) {
+                return;
+            }
+            Run(1.5);
+            Shot("paper");
+            Click(kFinish);  // the next button stands where finish does
+        }
+        ASSERT_TRUE(RunUntilAction(3));
+        if (Leaving(3)) {
+            return;
+        }
+        Run(0.5);
+        // A strip of the first tape: the finger rests to fix its start, then pulls.
+        Press(Kind::MouseMove, {250, 760});
+        Press(Kind::MouseDown, {250, 760});
+        Run(0.8);
+        for (float x = 280; x <= 520; x += 30) {
+            Press(Kind::MouseMove, {x, 760});
+            Step();
+        }
+        Press(Kind::MouseUp, {520, 760});
+        Step();
+        Run(0.5);
+        // The page took the strip in whole, as long as it was laid.
+        Engine::Node* strip = Engine::FindNode("Tape1");
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->Parent()->Name(), "tape_catch");
+        auto laid = strip->GetComponent<Engine::MeshRenderer>()->WorldBounds();
+        ASSERT_TRUE(laid);
+        // The tape's own width, and about the length pulled: nothing shrank when the page took it.
+        EXPECT_NEAR(std::min(laid->Size().x, laid->Size().z), kTapeWidth, 0.01f);
+        EXPECT_GT(std::max(laid->Size().x, laid->Size().z), 0.5f);
+        Engine::Node* picker = Engine::FindNode("PaperPicker");
+        EXPECT_FALSE(picker && picker->ActiveSelf()) << "the paper picker stays after its paper went on";
+        Click(Tab(1));
+        Click(Choice(0));  // a sticker
+        Run(0.5);
+        Shot("composite");
+        // More stickers than slots: the last slot turns the panel's page.
+        auto* firstPicture = Engine::FindNode("LevelUI/Choices/Choice0/Icon")->GetComponent<Engine::Image>();
+        auto firstPage = firstPicture->sprite;
+        Click(Choice(kLastSlot));
+        Run(0.3);
+        Shot("more-stickers");
+        EXPECT_NE(firstPicture->sprite, firstPage) << "the sticker panel shows the same page";
+        Click(Tab(3));
+        Run(1);
+        Shot("seal");
+        Click({300, 820});
+        Run(1.5);
+        Shot("stamped");
+        // A double click on finish ends the composite step once.
+        Press(Kind::MouseMove, kFinish);
+        for (int press = 0; press < 2; ++press) {
+            Press(Kind::MouseDown, kFinish);
+            Step();
+            Press(Kind::MouseUp, kFinish);
+            Step();
+        }
+        Run(0.5);
+        Click(kCollectKey);
+        ASSERT_TRUE(RunUntilAction(4));
+        if (Leaving(4)) {
+            return;
+        }
+        Run(1);
+        EXPECT_EQ(director->GetCurIndex(), 4) << "the double click skipped the title step";
+
+        Click(Choice(1));  // a title
+        Run(0.5);
+        Shot("title");
+        // A label: the printer comes into view, the player types and prints.
+        Click(Tab(kPrinterTab));
+        Run(3);
+        Engine::Node* entry = Engine::FindNode("LevelUI/TextEntry");
+        ASSERT_TRUE(entry && entry->ActiveInHierarchy()) << "no text entry once the printer is there";
+        Shot("printer");
+        Click(kLabelField);
+        Type(kLabelText);
+        Step();
+        Shot("typed");
+        Click(kPrint);
+        Engine::Node* label = nullptr;
+        for (double t = 0; t < 15 && !label; t += 1.0 / 30) {
+            Step();
+            label = Engine::FindNode("Printer1");
+        }
+        ASSERT_TRUE(label) << "the printed label never reached the page";
+        Run(1);
+        Shot("label");
+        labelInPhoto = InPhoto(label->FindChild("drag_rot_zoom"));
+        FinishWithKey();
+
+        ASSERT_TRUE(RunUntilAction(5));
+        if (Leaving(5)) {
+            return;
+        }
+        Run(1.5);
+        Shot("knife");
+        Click(kFinish);  // the first knife, as its panel chose it
+        Press(Kind::MouseMove, kPage);
+        Press(Kind::MouseDown, kPage);
+        Run(3);
+        Shot("cutting");
+        // Held until the four edges are cut and the key is offered.
+        for (double t = 0; t < 40 && bus.Count("cross:GetKeyEvent null") < 3; t += 1.0 / 30) {
+            Step();
+        }
+        Press(Kind::MouseUp, kPage);
+        Step();
+        Run(0.5);
+        Shot("cut");
+        Click(kCollectKey);
+        ASSERT_TRUE(RunUntilAction(6, 10));
+        if (Leaving(6)) {
+            return;
+        }
+        EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1);
+
+        Run(1);
+        Shot("hole");
+        Click(kFinish);
+        for (int tap = 0; tap < 12 && director->GetCurIndex() == 6; ++tap) {
+            Run(1.5);
+            Click(kPage);
+            if (bus.Count("cross:GetKeyEvent null") == 4) {
+                Run(0.5);
+                Click(kCollectKey);
+            }
+        }
+        ASSERT_TRUE(RunUntilAction(7, 30));
+        if (Leaving(7)) {
+            return;
+        }
+        // Every binding hole shows the punched shape the panel chose first.
+        auto* book = Engine::FindNode("Book")->GetComponent<BookAniCtrl>();
+        ASSERT_FALSE(book->holeTranList.empty());
+        for (const Engine::Ref<Engine::Node>& hole : book->holeTranList) {
+            auto* trigger = hole->GetComponent<HoleTrigger>();
+            ASSERT_TRUE(trigger) << hole->Path();
+            EXPECT_TRUE(trigger->m_isHole);
+            EXPECT_TRUE(hole->FindChild("circle")->ActiveSelf()) << hole->Path();
+            EXPECT_FALSE(hole->FindChild("tip_circle")->ActiveSelf()) << hole->Path();
+        }
+        ASSERT_TRUE(RunUntilAction(9, 30));
+        if (Leaving(9)) {
+            return;
+        }
+        Run(2);
+        Shot("pendant");
+        Click(kFinish);
+        for (double t = 0; t < 15 && bus.Count("cross:gameOver True") == 0; t += 1.0 / 30) {
+            Step();
+        }
+        Shot("show");
+        ASSERT_EQ(bus.Count("cross:gameOver True"), 1);
+    }
+    bool Leaving(int action) const { return action == leaveAt; }
+
+    std::filesystem::path root;
+    std::unique_ptr<Engine::Window> window;
+    Oru::StepLevel01* director = nullptr;
     int shots = 0;
+    int leaveAt = kToTheEnd;
+    Vector2 labelInPhoto{0.0f};
 };
 
 TEST_P(LevelPlayTest, APlayerFinishesALevel) {
-    ASSERT_TRUE(director);
-    ASSERT_TRUE(player->TearAndChoosePaper());
-    player->LayTape();
-    // The page took the strip in whole, as long as it was laid.
-    Engine::Node* strip = Engine::FindNode("Tape1");
-    ASSERT_TRUE(strip);
-    EXPECT_EQ(strip->Parent()->Name(), "tape_catch");
-    auto laid = strip->GetComponent<Engine::MeshRenderer>()->WorldBounds();
-    ASSERT_TRUE(laid);
-    // The tape's own width, and about the length pulled: nothing shrank when the page took it.
-    EXPECT_NEAR(std::min(laid->Size().x, laid->Size().z), kTapeWidth, 0.01f);
-    EXPECT_GT(std::max(laid->Size().x, laid->Size().z), 0.5f);
-    Engine::Node* picker = Engine::FindNode("PaperPicker");
-    EXPECT_FALSE(picker && picker->ActiveSelf()) << "the paper picker stays after its paper went on";
-    player->StickAndStamp();
-    ASSERT_TRUE(player->FinishCompositeTwice());
-    Run(1);
-    EXPECT_EQ(director->GetCurIndex(), 4) << "the double click skipped the title step";
-
-    ASSERT_TRUE(player->AddTitle());
-    ASSERT_TRUE(player->CutEdges());
-    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1);
-
-    ASSERT_TRUE(player->PunchHoles());
-    // Every binding hole shows the punched shape the panel chose first.
-    auto* book = Engine::FindNode("Book")->GetComponent<BookAniCtrl>();
-    ASSERT_FALSE(book->holeTranList.empty());
-    for (const Engine::Ref<Engine::Node>& hole : book->holeTranList) {
-        auto* trigger = hole->GetComponent<HoleTrigger>();
-        ASSERT_TRUE(trigger) << hole->Path();
-        EXPECT_TRUE(trigger->m_isHole);
-        EXPECT_TRUE(hole->FindChild("circle")->ActiveSelf()) << hole->Path();
-        EXPECT_FALSE(hole->FindChild("tip_circle")->ActiveSelf()) << hole->Path();
-    }
-    ASSERT_TRUE(player->FinishBook());
+    Play();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(bus.Count("cross:gameOver True"), 1);
 
     // The steps came in order, each once, and the show followed the last.
@@ -123,13 +432,142 @@ TEST_P(LevelPlayTest, APlayerFinishesALevel) {
     ASSERT_TRUE(record);
     Oru::Texture photo = records.LoadPhoto(record->photoPath);
     ASSERT_TRUE(photo);
+    Keep("photo", *photo);
     Engine::Color centre = photo->GetPixel(photo->Width() / 2, photo->Height() / 2);
     Engine::Color corner = photo->GetPixel(2, 2);
     EXPECT_GT(glm::length(glm::vec3(centre) - glm::vec3(corner)), 0.05f) << "the photo shows no page";
+    // The label shows the typed text's ink, dark on its pale paper.
+    EXPECT_GT(DarkInkAround(*photo, labelInPhoto), 20) << "no printed text where the label lies";
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, LevelPlayTest,
                          testing::Values(Player{"desktop", false, 1}, Player{"phone", true, 8}),
+                         [](const testing::TestParamInfo<Player>& info) {
+                             return std::string(info.param.name);
+                         });
+
+/// A player who leaves the level part way: the step's own tools, tweens and
+/// routines go with the scene (the sanitized build checks the memory).
+class LevelLeaveTest : public LevelPlayTest {};
+
+TEST_P(LevelLeaveTest, LeavingDuringAStepLeavesNothingBehind) {
+    Play(GetParam().leaveAt);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(director->GetCurIndex(), GetParam().leaveAt);
+    Run(0.4);  // into the step's own animation
+    if (GetParam().quit) {
+        Engine::InputEvent quit;
+        quit.kind = Kind::QuitRequested;
+        Engine::InputEvents::Dispatch(quit);
+        Run(0.5);
+        return;
+    }
+    Engine::SceneManager::LoadScene("empty");
+    Run(2);
+    EXPECT_FALSE(Engine::FindNode("Director"));
+    EXPECT_FALSE(Engine::FindNode("LevelUI"));
+}
+
+// The director's steps: tear, paper, composite, title, knife, hole, presentation, pendant.
+INSTANTIATE_TEST_SUITE_P(Steps, LevelLeaveTest,
+                         testing::Values(Player{"tear", false, 8, 1}, Player{"paper", false, 8, 2},
+                                         Player{"composite", false, 8, 3}, Player{"title", false, 8, 4},
+                                         Player{"knife", false, 8, 5}, Player{"hole", false, 8, 6},
+                                         Player{"closing", false, 8, 7}, Player{"pendant", false, 8, 9},
+                                         Player{"quit-composite", false, 8, 3, true},
+                                         Player{"quit-knife", false, 8, 5, true}),
+                         [](const testing::TestParamInfo<Player>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+/// The level's records on the game's own analytics server, whose address the
+/// settings give: a loopback server that answers, or one that never does.
+class LevelRecordsTest : public LevelPlayTest {
+protected:
+    void SetUp() override {
+        server = std::make_unique<TestSupport::LoopbackHttp>([this](const std::string&) {
+            while (GetParam().deadServer && !released) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return TestSupport::LoopbackHttp::Answer{200, "ok"};
+        });
+        before = Oru::AppSettings::Current();
+        Oru::AppSettings settings = before;
+        settings.analyticsUrl = server->Url("/stat");
+        Oru::AppSettings::SetCurrent(settings);
+        LevelPlayTest::SetUp();
+    }
+    void TearDown() override {
+        released = true;
+        LevelPlayTest::TearDown();
+        server.reset();
+        Oru::AppSettings::SetCurrent(before);
+    }
+    /// The query of each request seen, in the order they arrived.
+    std::vector<std::string> Queries() {
+        std::vector<std::string> queries;
+        for (const std::string& request : server->Seen()) {
+            std::string line = request.substr(0, request.find("\r\n"));
+            std::size_t from = line.find('?') + 1;
+            queries.push_back(line.substr(from, line.rfind(' ') - from));
+        }
+        return queries;
+    }
+    static std::vector<std::string> KeysOf(const std::string& query) {
+        std::vector<std::string> keys;
+        std::stringstream pairs(query);
+        for (std::string pair; std::getline(pairs, pair, '&');) {
+            keys.push_back(pair.substr(0, pair.find('=')));
+        }
+        return keys;
+    }
+
+    std::unique_ptr<TestSupport::LoopbackHttp> server;
+    std::atomic<bool> released{false};
+    Oru::AppSettings before;
+};
+
+TEST_P(LevelRecordsTest, TheLevelPlayedReachesTheServer) {
+    // Played to the end against a server that never answers: no frame waits for it.
+    Play();
+    ASSERT_FALSE(HasFatalFailure());
+    // Posts travel on worker threads; a frame only hands them over.
+    // The silent server takes one connection and holds it: the other post waits behind it.
+    const int expected = GetParam().deadServer ? 1 : 2;
+    for (int i = 0; i < 3000 && server->Requests() < expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    ASSERT_EQ(server->Requests(), expected);
+    // A frame is never held up by the server: far less than a second, here under sanitizers too.
+    if (GetParam().deadServer) {
+        Engine::WorkerPool::Shared().Stop();  // as the exit does: it returns with the posts unanswered
+        EXPECT_EQ(server->Requests(), expected);
+        return;
+    }
+    std::vector<std::string> queries = Queries();
+    std::sort(queries.begin(), queries.end());  // the two posts may overtake each other
+    const std::string level = std::to_string(GetParam().level);
+    const std::string starts[] = {
+        "actionId=30001&moduleId=30000&parama=" + level + "&paramb=1&paramc=1&parame=" + level + "&udid=",
+        "actionId=30002&moduleId=30000&parama=" + level + "&paramb=1&paramc=1&parame=" + level + "&udid=",
+    };
+    const std::vector<std::string> keys = {"actionId",    "moduleId",      "parama",  "paramb",
+                                           "paramc",      "parame",        "udid",    "platform",
+                                           "deviceModel", "systemVersion", "gamekey", "version"};
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        EXPECT_EQ(queries[i].rfind(starts[i], 0), 0u) << queries[i];
+        EXPECT_EQ(KeysOf(queries[i]), keys) << queries[i];
+        // Device facts with spaces or other reserved characters travel percent-encoded.
+        EXPECT_EQ(queries[i].find_first_of(" #+,/:;?@[]"), std::string::npos) << queries[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, LevelRecordsTest,
+                         testing::Values(Player{"answering", true, 8},
+                                         Player{"dead", true, 8, kToTheEnd, false, true}),
                          [](const testing::TestParamInfo<Player>& info) {
                              return std::string(info.param.name);
                          });

@@ -25,7 +25,9 @@ void TearControl::Awake() {
 }
 
 void TearControl::Update() {
-    OnAngleSliderValueChanged(progress);
+    if (m_lastBend != Bend{progress, angle, direction}) {
+        OnAngleSliderValueChanged(progress);
+    }
 }
 
 void TearControl::OnDestroy() {
@@ -77,6 +79,7 @@ void TearControl::OnAngleSliderValueChanged(float value) {
     }
     CalculateLinePoints(value);
     Fold(*m_mesh, m_orginVertexs, m_linePoints[0], m_linePoints[1], angle, curve);
+    m_lastBend = Bend{value, angle, direction};
 }
 
 void TearControl::Fold(Engine::Mesh& mesh, const std::vector<Vector3>& origin, Vector3 lineStart,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/math/Curve.h"
@@ -65,4 +66,14 @@ private:
     void OnDestroy() override;
 
     void Turn(float from, float to, Engine::Action callback);
+
+    /// What the mesh was last bent for: a frame that changes none of it
+    /// leaves the mesh as it is.
+    struct Bend {
+        float value;
+        float angle;
+        float direction;
+        bool operator==(const Bend&) const = default;
+    };
+    std::optional<Bend> m_lastBend;
 };

@@ -13,28 +13,30 @@ LevelItems.papers = {
     {material = "paper_floral", colourable = 0},
 }
 LevelItems.tapes = {
-    {icon = "tape_stripes", shape = "1", label = "stripes"}, {icon = "tape_dots", shape = "2", label = "dots"},
-    {icon = "tape_hearts", shape = "3", label = "hearts"}, {icon = "tape_gingham", shape = "1", label = "gingham"},
-    {icon = "tape_leaves", shape = "2", label = "leaves"}, {icon = "tape_stars", shape = "3", label = "stars"},
+    {icon = "tape_stripes", shape = "1"}, {icon = "tape_dots", shape = "2"},
+    {icon = "tape_hearts", shape = "3"}, {icon = "tape_gingham", shape = "1"},
+    {icon = "tape_leaves", shape = "2"}, {icon = "tape_stars", shape = "3"},
 }
-LevelItems.stickers = {"cat", "bird", "butterfly", "cloud", "daisy", "envelope", "heart"}
+LevelItems.stickers = {
+    "cat", "bird", "butterfly", "cloud", "daisy", "envelope", "heart", "house",
+    "leaf", "moon", "mushroom", "rainbow", "star", "strawberry", "sun", "teacup",
+}
 LevelItems.flowers = {"flower_daisy", "flower_fern", "flower_lavender", "flower_rose"}
 LevelItems.titles = {
-    {common = "title_hello_a", change = "title_hello_b", label = "Hello"},
-    {common = "title_memories_a", change = "title_memories_b", label = "Memories"},
-    {common = "title_myday_a", change = "title_myday_b", label = "My day"},
-    {common = "title_sweet_a", change = "title_sweet_b", label = "Sweet"},
+    {common = "title_hello_a", change = "title_hello_b"},
+    {common = "title_memories_a", change = "title_memories_b"},
+    {common = "title_myday_a", change = "title_myday_b"},
+    {common = "title_sweet_a", change = "title_sweet_b"},
 }
 LevelItems.seals = {
-    {model = "seal_round", face = "seal_star", label = "star"}, {model = "seal_heart", face = "seal_heart", label = "heart"},
-    {model = "seal_square", face = "seal_letter", label = "letter"}, {model = "seal_round", face = "seal_leaf", label = "leaf"},
+    {model = "seal_round", face = "seal_star"}, {model = "seal_heart", face = "seal_heart"},
+    {model = "seal_square", face = "seal_letter"}, {model = "seal_round", face = "seal_leaf"},
 }
 LevelItems.inks = {Color(0.78, 0.29, 0.25, 1), Color(0.24, 0.42, 0.62, 1), Color(0.35, 0.55, 0.33, 1)}
-LevelItems.inkNames = {"red ink", "blue ink", "green ink"}
 LevelItems.knives = {
-    {knife = "knife_cutter", line = "cutline_straight", mask = "mask_plain", label = "straight"},
-    {knife = "knife_roller", line = "cutline_wave", mask = "mask_wave", label = "wave"},
-    {knife = "knife_pen", line = "cutline_dots", mask = "mask_round", label = "round"},
+    {knife = "knife_cutter", line = "cutline_straight", mask = "mask_plain"},
+    {knife = "knife_roller", line = "cutline_wave", mask = "mask_wave"},
+    {knife = "knife_pen", line = "cutline_dots", mask = "mask_round"},
 }
 LevelItems.holes = {
     {shape = "circle", puncher = "puncher_circle"}, {shape = "heart", puncher = "puncher_heart"},

@@ -13,7 +13,14 @@ local CHOICE_SLOTS = 7
 local PRESS_GAP = 0.4
 local SHOW_PENDANTS = 1
 local SHOW_SCENE = "show"
+-- The book level is one part long, and ends only when it is won.
+local LEVEL_PART = "1"
+local LEVEL_WON = "1"
 local PANEL = {tape = 1, sticker = 2, flower = 3, seal = 5}
+local INK_PICTURE = "ink"
+local MORE_PICTURE = "more"
+local PLAIN = Color(1, 1, 1, 1)
+local TAB_ICON = Color(0.54, 0.42, 0.33, 1)
 
 -- The hint line for each tutorial kind the level shows.
 local HINTS = {
@@ -65,6 +72,8 @@ end
 
 function LevelWindow:Open()
     local save = SaveCtrl.Instance()
+    self.level = tostring(save.curLevel)
+    OstraneAnalysis.StartLevel(self.level, LEVEL_PART)
     save.selectPageLevel = Items.unlock.page
     save.selectKnifeLevel = Items.unlock.knife
     save.selectHoleLevel = Items.unlock.hole
@@ -250,9 +259,12 @@ function LevelWindow:ChooseKnife(index)
     Oru.CrossCtxEvtManager.PubEvt("CutToolShow", info)
 end
 
+-- The knife and the punch both say they are done here, the last tools to
+-- change the page; the level says it again once the book is closed.
 function LevelWindow:OnKnifePanel(open)
     if not open then
-        if self.panel == "knife" then self.panel = nil end
+        if self.panel == "knife" or self.panel == "hole" then self.panel = nil end
+        if not self.bookClosed then self:TakePhoto() end
         return
     end
     self.panel = "knife"
@@ -278,6 +290,7 @@ end
 
 function LevelWindow:OnFinalPanel()
     self.panel = "final"
+    self.bookClosed = true
     Oru.CrossCtxEvtManager.PubEvt("SelectFinalResult", SHOW_PENDANTS)
     Oru.CrossCtxEvtManager.PubEvt("SetPendantShow", Items.pendants[1])
     Oru.CrossCtxEvtManager.PubEvt("SelectCoverShow", Items.covers[1])
@@ -299,38 +312,61 @@ function LevelWindow:PrintLabel()
     Oru.CrossCtxEvtManager.PubEvt("EditTextFinish", text)
 end
 
--- What the current panel offers, as (label, action) pairs.
+-- The choices that fit the panel's slots: a longer list is shown a page at a
+-- time, its last slot turning to the next page (and from the last to the first).
+function LevelWindow:PageOfChoices(key)
+    local all = self:Choices()
+    if key ~= self.choiceKey then
+        self.choiceKey = key
+        self.choicePage = 0
+    end
+    if #all <= CHOICE_SLOTS then return all end
+    local perPage = CHOICE_SLOTS - 1
+    local pages = math.ceil(#all / perPage)
+    local page = {}
+    for i = self.choicePage * perPage + 1, math.min(#all, (self.choicePage + 1) * perPage) do
+        page[#page + 1] = all[i]
+    end
+    page[#page + 1] = {MORE_PICTURE, function(w)
+        w.choicePage = (w.choicePage + 1) % pages
+        w:Refresh()
+    end, TAB_ICON}
+    return page
+end
+
+-- The entries of a list the player may choose from: below the list's unlock
+-- level only the first, which the panel chooses by itself.
+function LevelWindow:Offered(list, unlock)
+    local open = SaveCtrl.Instance().curLevel >= Items.unlock[unlock]
+    return ipairs(open and list or {list[1]})
+end
+
+-- What the current panel offers, as {picture, action, tint} entries; each
+-- picture is a child of the canvas's "Pictures" node.
 function LevelWindow:Choices()
     local list = {}
-    local function add(label, action) list[#list + 1] = {label, action} end
+    local function add(picture, action, tint) list[#list + 1] = {picture, action, tint} end
+    local function publish(event, payload) return function() Oru.CrossCtxEvtManager.PubEvt(event, payload) end end
     if self.panel == "composite" and self.tab == "tape" then
-        for i, tape in ipairs(Items.tapes) do add(tape.label, function(w) w:ChooseTape(i) end) end
+        for i, tape in ipairs(Items.tapes) do add(tape.icon, function(w) w:ChooseTape(i) end) end
     elseif self.panel == "composite" and self.tab == "sticker" then
         for i, name in ipairs(Items.stickers) do add(name, function(w) w:AddSticker(i) end) end
     elseif self.panel == "composite" and self.tab == "flower" then
-        for i, name in ipairs(Items.flowers) do
-            add(string.gsub(name, "^flower_", ""), function(w) w:AddFlower(i) end)
-        end
+        for i, name in ipairs(Items.flowers) do add(name, function(w) w:AddFlower(i) end) end
     elseif self.panel == "composite" and self.tab == "seal" then
-        for i, seal in ipairs(Items.seals) do add(seal.label, function(w) w:ChooseSeal(i) end) end
-        for i, ink in ipairs(Items.inkNames) do add(ink, function(w) w:ChooseInk(i) end) end
+        for i, seal in ipairs(Items.seals) do add(seal.face, function(w) w:ChooseSeal(i) end) end
+        for i, ink in ipairs(Items.inks) do add(INK_PICTURE, function(w) w:ChooseInk(i) end, ink) end
     elseif self.panel == "title" and self.tab == "titles" then
-        for i, title in ipairs(Items.titles) do add(title.label, function(w) w:AddTitle(i) end) end
+        for i, title in ipairs(Items.titles) do add(title.common, function(w) w:AddTitle(i) end) end
     elseif self.panel == "knife" then
-        for i, knife in ipairs(Items.knives) do add(knife.label, function(w) w:ChooseKnife(i) end) end
+        for i, knife in self:Offered(Items.knives, "knife") do add(knife.knife, function(w) w:ChooseKnife(i) end) end
     elseif self.panel == "hole" then
-        for i, hole in ipairs(Items.holes) do add(hole.shape, function(w) w:ChooseHole(i) end) end
+        for i, hole in self:Offered(Items.holes, "hole") do
+            add("hole_" .. hole.shape, function(w) w:ChooseHole(i) end)
+        end
     elseif self.panel == "final" then
-        for _, pendant in ipairs(Items.pendants) do
-            add(string.gsub(pendant, "^pendant_", ""), function()
-                Oru.CrossCtxEvtManager.PubEvt("SetPendantShow", pendant)
-            end)
-        end
-        for _, cover in ipairs(Items.covers) do
-            add(string.gsub(cover, "^cover_", "") .. " cover", function()
-                Oru.CrossCtxEvtManager.PubEvt("SelectCoverShow", cover)
-            end)
-        end
+        for _, pendant in ipairs(Items.pendants) do add(pendant, publish("SetPendantShow", pendant)) end
+        for _, cover in self:Offered(Items.covers, "cover") do add(cover, publish("SelectCoverShow", cover)) end
     end
     return list
 end
@@ -367,6 +403,7 @@ function LevelWindow:Bind()
         undo = child("Bottom/Undo"),
         preview = child("Bottom/Preview"),
         key = child("KeyReward"),
+        pictures = child("Pictures"),
         slots = {},
         tabButtons = {},
     }
@@ -382,7 +419,8 @@ function LevelWindow:Bind()
     onClick(child("TextEntry/Print"), LevelWindow.PrintLabel)
     for i = 1, CHOICE_SLOTS do
         local slot = child("Choices/Choice" .. (i - 1))
-        ui.slots[i] = {node = slot, label = slot:FindChild("Label"):GetComponent(Text)}
+        ui.slots[i] = {node = slot, picture = slot:FindChild("Icon"):GetComponent(Image)}
+        slot:FindChild("Label"):GetComponent(Text).text = ""
         onClick(slot, function(w)
             local choice = w.offered and w.offered[i]
             if choice then choice[2](w) end
@@ -429,25 +467,31 @@ function LevelWindow:RefreshPanel(ui)
     ui.tabs:SetActive(tabbed)
     for i, tab in ipairs(TAB_NAMES) do
         local own = (self.panel == "composite" and i <= 4) or (self.panel == "title" and i > 4)
-        ui.tabButtons[tab]:SetActive(own)
+        local button = ui.tabButtons[tab]
+        button:SetActive(own)
+        local chosen = tab == self.tab
+        button:GetComponent(Image).sprite = ui.pictures:FindChild(chosen and "tab_on" or "tab_off"):GetComponent(Image).sprite
+        button:FindChild("Icon"):GetComponent(Image).color = chosen and PLAIN or TAB_ICON
     end
     ui.entry:SetActive(self.panel == "title" and self.tab == "printer" and self.printing)
-    self.offered = self:Choices()
-    ui.choices:SetActive(#self.offered > 0)
     local key = tabbed and self.tab or self.panel
+    self.offered = self:PageOfChoices(key)
+    ui.choices:SetActive(#self.offered > 0)
     ui.choicesTitle.text = PANEL_TITLES[key] or ""
     for i, slot in ipairs(ui.slots) do
         local choice = self.offered[i]
         slot.node:SetActive(choice ~= nil)
-        slot.label.text = choice and choice[1] or ""
+        if choice then
+            slot.picture.sprite = ui.pictures:FindChild(choice[1]):GetComponent(Image).sprite
+            slot.picture.color = choice[3] or PLAIN
+        end
     end
 end
 
--- The level is over: its photo is taken now, while the page is still on
--- the desk, and saved once the show has ended.
-function LevelWindow:OnLevelDone()
-    self.panel = nil
-    self.finishEnabled = false
+-- The level's photo shows the finished page: it is taken again as each
+-- cutting tool leaves the page, until the book closes over it, and saved
+-- once the show has ended.
+function LevelWindow:TakePhoto()
     local level = Node.Find("Level")
     local service = level and level:GetComponent(LvMgr)
     local camera = service and service.photoCamera
@@ -455,6 +499,13 @@ function LevelWindow:OnLevelDone()
         camera:InitPhoto()
         self.photo = camera:TakePhoto()
     end
+end
+
+function LevelWindow:OnLevelDone()
+    OstraneAnalysis.FinishLevel(self.level, LEVEL_PART, LEVEL_WON)
+    self.panel = nil
+    self.finishEnabled = false
+    if not self.photo then self:TakePhoto() end
     SceneManager.LoadScene(SHOW_SCENE)
 end
 
