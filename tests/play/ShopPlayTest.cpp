@@ -56,6 +56,7 @@ constexpr const char* kProbe = R"(
         flow.ready = flow.data:CurrentLevel()
         flow:PlayLevel()
     end
+    function Game.Probe.Collect() collectgarbage("collect") end
     function Game.Probe.Coins() return Game.Shop.ShopData.Get("coins") end
     function Game.Probe.Purse() return tonumber(Node.Find("ShopUI"):FindChild("Coins/Count"):GetComponent(Text).text) end
     function Game.Probe.OpenAlbum() Game.Shop.ShopFlow.Instance():OpenAlbum() end
@@ -208,8 +209,11 @@ TEST_F(ShopPlayTest, TwentyBooksInARowLeaveTheShopAsItWas) {
         WaitForOrder();
         EXPECT_GT(Number("Coins"), coins);
         EXPECT_EQ(Number("Purse"), Number("Coins")) << "the paid coins have flown in";
-        Engine::RenderSystem::RenderFrame();  // a drawn frame lets the GPU copies of what went go
-        if (book == 1) {                      // the first visit warms the caches
+        // Script garbage can hold host objects until Lua collects it, and a
+        // drawn frame lets the GPU copies of what went go.
+        Script::HotfixManager::Instance().InvokeStatic("Game.Probe", "Collect", {});
+        Engine::RenderSystem::RenderFrame();
+        if (book == 1) {  // the first visit warms the caches
             shop = Count();
             memory = ResidentKb();
         } else if (book > 1) {
