@@ -34,6 +34,7 @@ void KeepGlDriversLoaded() {
 
 constexpr float kHandsetDpi = 326;  ///< the phone whose screen the default size is
 constexpr int kSmallestSide = 16;
+constexpr int kCardSamples = 4;  ///< the screen's multisampling on a graphics card
 
 Window*& CurrentWindow() {
     static Window* window = nullptr;
@@ -196,6 +197,13 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool Window::SoftwareRasteriser() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("Software") != std::string::npos;
+}
+
 Window* Window::Current() {
     return CurrentWindow();
 }
@@ -205,7 +213,8 @@ void Window::CreateScreen() {
     glm::ivec2 size = m_options.size;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    int samples = std::clamp(m_options.samples, 0, maxSamples);
+    int samples =
+        std::clamp(m_options.samples.value_or(SoftwareRasteriser() ? 0 : kCardSamples), 0, maxSamples);
     glGenRenderbuffers(1, &n.screenColor);
     glBindRenderbuffer(GL_RENDERBUFFER, n.screenColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -20,7 +21,9 @@ struct WindowOptions {
     bool headless = false;       ///< no display: SDL's offscreen video driver
     bool mouseAsTouch = false;   ///< report the mouse as finger 0, as on a handset
     std::string title = "Folio";
-    int samples = 4;  ///< multisampling of the screen
+    /// Multisampling of the screen; by default 4 on a graphics card and none on a
+    /// software rasteriser, where it would halve the frame rate.
+    std::optional<int> samples;
 };
 
 /// The game's one window and its OpenGL ES 3 context.
@@ -40,6 +43,8 @@ public:
 
     /// The open window, or null.
     static Window* Current();
+    /// True when the current context draws on the processor rather than a graphics card.
+    static bool SoftwareRasteriser();
 
     glm::ivec2 Size() const { return m_options.size; }
     bool Headless() const { return m_options.headless; }
