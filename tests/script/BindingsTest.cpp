@@ -101,30 +101,6 @@ const std::pair<const char*, const char*> kHostMembers[] = {
     {"AnalyzeMgr", "VersionUpdateProxy UpdateBaseMediator"},
 };
 
-/// Members of the list above that have no description yet, so scripts cannot
-/// reach them; each comes off this list when its class describes it.
-const std::vector<std::string> kNotYetDescribed = {
-    "Log (the type)",
-    "RqTimer (the type)",
-    "RqTimer.Handle (the type)",
-    "AnalysisMgr.SendDataToServer",
-    "AssetBundleManager (the type)",
-    "Asset (the type)",
-    "PathHelper (the type)",
-    "LevelConfig (the type)",
-    "ItemsConfig (the type)",
-    "GlobalConfig (the type)",
-    "FuncSwitchConfig (the type)",
-    "CustomerConfig (the type)",
-    "KeyConfig (the type)",
-    "ImprovementConfig (the type)",
-    "SigninConfig (the type)",
-    "HttpDefaultRequest (the type)",
-    "ResManifest (the type)",
-    "UpdateCenter.Instance",
-    "UpdateDataEntity (the type)",
-};
-
 /// Finds a type the way a script names it: as written, or in the framework's namespace.
 constexpr const char* kProbe = R"(
     local Probe = class("Game.Probe")
@@ -178,7 +154,7 @@ TEST(BindingsTest, EveryMemberScriptsRelyOnIsReachable) {
             }
         }
     }
-    EXPECT_EQ(unreachable, kNotYetDescribed);
+    EXPECT_EQ(unreachable, std::vector<std::string>{});
     host.Reload();
 }
 

@@ -22,6 +22,7 @@ namespace Script {
 
 class CrossBindingAdaptor;
 class CallbackShape;
+class ScriptHalf;
 
 /// One Lua interpreter holding a loaded script module: its classes, their
 /// objects and the functions it hands to host code.
@@ -105,6 +106,11 @@ public:
     std::uint64_t ClassEdits() const { return m_classEdits; }
     void NoteClassEdit();
 
+    /// The host halves tied to the domain, for freeing it from their cycles.
+    void AddHalf(ScriptHalf* half) { m_halves.push_back(half); }
+    void RemoveHalf(ScriptHalf* half) { std::erase(m_halves, half); }
+    const std::vector<ScriptHalf*>& Halves() const { return m_halves; }
+
     /// Bound to the domain's life: callbacks made from script functions target it.
     Engine::Object* Anchor() const { return m_anchor.get(); }
     lua_State* State() const { return m_state; }
@@ -147,6 +153,7 @@ private:
     std::map<std::tuple<const void*, std::string, int>, FoundMethod, std::less<>> m_methods;
     /// Methods found before a class edit: slots handed out stay valid.
     std::vector<ScriptObject> m_retiredMethods;
+    std::vector<ScriptHalf*> m_halves;
 };
 
 }  // namespace Script
