@@ -159,3 +159,37 @@ TEST(BindingsTest, EveryMemberScriptsRelyOnIsReachable) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A few of the described statics called the way scripts call them: any
+/// number of values to a log channel, a timer cancelled through its handle,
+/// and a record handed over as ordered pairs.
+TEST(BindingsTest, DescribedStaticsAnswerScripts) {
+    Folio::RegisterAllTypes();
+    ModuleImage image;
+    image.Add("Game/Uses.lua", R"(
+        local Uses = class("Game.Uses")
+        function Uses.Run()
+            Log.Info("several", 2, true)
+            Log.Warn()
+            local handle = Oru.RqTimer.Handle()
+            Oru.RqTimer.In(5, function() end, handle)
+            local scheduled = handle.Active
+            handle:Cancel()
+            return tostring(scheduled) .. " " .. tostring(handle.Active) .. " " .. type(Oru.PathHelper.DataPath())
+        end
+        function Uses.BadRecord() AnalysisMgr.SendDataToServer(nil, {{"only a key"}}) end
+        function Uses.NoManager() AnalysisMgr.SendDataToServer(nil, {{"key", "value"}}) end
+    )");
+    HotfixManager& host = HotfixManager::Instance();
+    host.Initialize();
+    host.InitApp(image.Serialize(), std::nullopt);
+    EXPECT_EQ(host.InvokeStatic("Game.Uses", "Run", {}).AsString(), "true false string");
+    EXPECT_THROW(host.InvokeStatic("Game.Uses", "BadRecord", {}), ScriptError);
+    EXPECT_THROW(host.InvokeStatic("Game.Uses", "NoManager", {}), ScriptError);
+    host.Reload();
+    TestSupport::ResetWorld();
+}
+
+}  // namespace

@@ -147,6 +147,9 @@ void AnalysisMgr::Describe(Engine::TypeBuilder<AnalysisMgr>& type) {
         .Static(
             "SendDataToServer",
             +[](AnalysisMgr* manager, Engine::ValueList pairs) {
+                if (!manager) {
+                    throw std::invalid_argument("SendDataToServer: no analytics manager");
+                }
                 AnalysisRecord record;
                 for (const Engine::Value& pair : pairs) {
                     const Engine::ValueList& entry = pair.AsList();
