@@ -9,6 +9,7 @@
 #include <string_view>
 #include <tuple>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -107,9 +108,9 @@ public:
     void NoteClassEdit();
 
     /// The host halves tied to the domain, for freeing it from their cycles.
-    void AddHalf(ScriptHalf* half) { m_halves.push_back(half); }
-    void RemoveHalf(ScriptHalf* half) { std::erase(m_halves, half); }
-    const std::vector<ScriptHalf*>& Halves() const { return m_halves; }
+    void AddHalf(ScriptHalf* half) { m_halves.insert(half); }
+    void RemoveHalf(ScriptHalf* half) { m_halves.erase(half); }
+    const std::unordered_set<ScriptHalf*>& Halves() const { return m_halves; }
 
     /// Bound to the domain's life: callbacks made from script functions target it.
     Engine::Object* Anchor() const { return m_anchor.get(); }
@@ -153,7 +154,7 @@ private:
     std::map<std::tuple<const void*, std::string, int>, FoundMethod, std::less<>> m_methods;
     /// Methods found before a class edit: slots handed out stay valid.
     std::vector<ScriptObject> m_retiredMethods;
-    std::vector<ScriptHalf*> m_halves;
+    std::unordered_set<ScriptHalf*> m_halves;
 };
 
 }  // namespace Script
