@@ -6,6 +6,7 @@
 #include "core/character/RagdollCtrl.h"
 #include "core/character/SlowmoToggler.h"
 #include "core/events/EventBuses.h"
+#include "core/log/Log.h"
 #include "core/pool/PoolManager.h"
 #include "core/scene/AniWrapper.h"
 #include "core/scene/CoordinateHelper.h"
@@ -27,6 +28,9 @@ namespace Oru {
 void RegisterCoreTypes() {
     Engine::Types::Register<Runloop>("Oru.Runloop");
     Engine::Types::Register<RqTimerScheduler>("Oru.RqTimerScheduler");
+    Engine::Types::Register<RqTimer>("Oru.RqTimer");
+    Engine::Types::Register<RqTimer::Handle>("Oru.RqTimer.Handle");
+    Engine::Types::Register<::Log>("Log");
     Engine::Types::Register<PoolManager>("Oru.PoolManager");
     Engine::Types::Register<UIRoot2d>("Oru.UIRoot2d");
     Engine::Types::Register<CRendererOrder>("CRendererOrder");

@@ -1,8 +1,10 @@
 #include "data/DataTypes.h"
 
+#include "data/assets/AssetBundleManager.h"
 #include "data/assets/Bundle.h"
 #include "data/assets/ShaderMgr.h"
 #include "data/assets/TextAsset.h"
+#include "data/files/PathHelper.h"
 #include "data/saves/SaveCtrl.h"
 #include "data/saves/SaveLevel.h"
 #include "data/saves/ScreenshotSave.h"
@@ -17,6 +19,9 @@ namespace Oru {
 void RegisterDataTypes() {
     RegisterConfigRows();
     Engine::Types::Register<SaveCtrl>("SaveCtrl");
+    Engine::Types::Register<AssetBundleManager>("Oru.AssetBundleManager");
+    Engine::Types::Register<Asset>("Oru.Asset");
+    Engine::Types::Register<PathHelper>("Oru.PathHelper");
     Engine::Types::Register<ShaderMgr>("Oru.ShaderMgr");
     Engine::Types::Register<ShareCamera>("ShareCamera");
     Engine::Types::Register<SaveLevelItem>("SaveLevelItem");

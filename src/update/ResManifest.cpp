@@ -11,6 +11,7 @@
 #include "data/files/FileHelper.h"
 #include "data/pack/MetaFile.h"
 #include "engine/os/Package.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace Oru {
 namespace {
@@ -181,6 +182,12 @@ OrderedMap<MetaInfo::Header> ResManifest::DiffAllByFile(const ResManifest& bundl
 
 OrderedMap<MetaInfo::Header> ResManifest::CheckAdd(const ResManifest& bundle, const ResManifest& writable) {
     return DiffAllByFile(bundle, writable);
+}
+
+void ResManifest::Describe(Engine::TypeBuilder<ResManifest>& type) {
+    type.Constructor()
+        .Method("Parse", &ResManifest::Parse)
+        .Property("AppVersionCode", &ResManifest::AppVersionCode);
 }
 
 }  // namespace Oru

@@ -8,6 +8,11 @@
 
 #include "core/Error.h"
 
+namespace Engine {
+template <class T>
+class TypeBuilder;
+}
+
 namespace Oru {
 
 /// An ordered map with unique keys: manifests keep their files in the order
@@ -79,6 +84,8 @@ public:
 
     int AppVersionCode() const { return m_appVersionCode; }
     void SetAppVersionCode(int version) { m_appVersionCode = version; }
+
+    static void Describe(Engine::TypeBuilder<ResManifest>& type);
     const OrderedMap<MetaInfo::Header>& AllResMd5() const { return m_allResMd5; }
 
     /// What the cloud has that local lacks or holds with another hash, then

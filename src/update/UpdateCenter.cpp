@@ -489,8 +489,20 @@ void UpdateCenter::ReleasePackaged() {
     release->StartRelease();
 }
 
+void UpdateDataEntity::Describe(Engine::TypeBuilder<UpdateDataEntity>& type) {
+    type.Field("data", &UpdateDataEntity::data).Field("error", &UpdateDataEntity::error);
+}
+
+// The centre is made and dropped by the type, so scripts reach its operations
+// through the type; `Instance` makes the centre and answers whether it exists.
 void UpdateCenter::Describe(Engine::TypeBuilder<UpdateCenter>& type) {
     type.Static(
+            "Instance",
+            +[] {
+                Instance();
+                return true;
+            })
+        .Static(
             "InitUpdateCheckData", +[](const std::string& url) { Instance().InitUpdateCheckData(url); })
         .Static(
             "StartCheckUpdate", +[] { Instance().StartCheckUpdate(); })

@@ -88,6 +88,8 @@ private:
 struct UpdateDataEntity {
     std::string data;
     ErrorPtr error;
+
+    static void Describe(Engine::TypeBuilder<UpdateDataEntity>& type);
 };
 
 /// Runs one content update for the script package: checks the server, fetches

@@ -101,30 +101,6 @@ const std::pair<const char*, const char*> kHostMembers[] = {
     {"AnalyzeMgr", "VersionUpdateProxy UpdateBaseMediator"},
 };
 
-/// Members of the list above that have no description yet, so scripts cannot
-/// reach them; each comes off this list when its class describes it.
-const std::vector<std::string> kNotYetDescribed = {
-    "Log (the type)",
-    "RqTimer (the type)",
-    "RqTimer.Handle (the type)",
-    "AnalysisMgr.SendDataToServer",
-    "AssetBundleManager (the type)",
-    "Asset (the type)",
-    "PathHelper (the type)",
-    "LevelConfig (the type)",
-    "ItemsConfig (the type)",
-    "GlobalConfig (the type)",
-    "FuncSwitchConfig (the type)",
-    "CustomerConfig (the type)",
-    "KeyConfig (the type)",
-    "ImprovementConfig (the type)",
-    "SigninConfig (the type)",
-    "HttpDefaultRequest (the type)",
-    "ResManifest (the type)",
-    "UpdateCenter.Instance",
-    "UpdateDataEntity (the type)",
-};
-
 /// Finds a type the way a script names it: as written, or in the framework's namespace.
 constexpr const char* kProbe = R"(
     local Probe = class("Game.Probe")
@@ -178,8 +154,42 @@ TEST(BindingsTest, EveryMemberScriptsRelyOnIsReachable) {
             }
         }
     }
-    EXPECT_EQ(unreachable, kNotYetDescribed);
+    EXPECT_EQ(unreachable, std::vector<std::string>{});
     host.Reload();
+}
+
+}  // namespace
+
+namespace {
+
+/// A few of the described statics called the way scripts call them: any
+/// number of values to a log channel, a timer cancelled through its handle,
+/// and a record handed over as ordered pairs.
+TEST(BindingsTest, DescribedStaticsAnswerScripts) {
+    Folio::RegisterAllTypes();
+    ModuleImage image;
+    image.Add("Game/Uses.lua", R"(
+        local Uses = class("Game.Uses")
+        function Uses.Run()
+            Log.Info("several", 2, true)
+            Log.Warn()
+            local handle = Oru.RqTimer.Handle()
+            Oru.RqTimer.In(5, function() end, handle)
+            local scheduled = handle.Active
+            handle:Cancel()
+            return tostring(scheduled) .. " " .. tostring(handle.Active) .. " " .. type(Oru.PathHelper.DataPath())
+        end
+        function Uses.BadRecord() AnalysisMgr.SendDataToServer(nil, {{"only a key"}}) end
+        function Uses.NoManager() AnalysisMgr.SendDataToServer(nil, {{"key", "value"}}) end
+    )");
+    HotfixManager& host = HotfixManager::Instance();
+    host.Initialize();
+    host.InitApp(image.Serialize(), std::nullopt);
+    EXPECT_EQ(host.InvokeStatic("Game.Uses", "Run", {}).AsString(), "true false string");
+    EXPECT_THROW(host.InvokeStatic("Game.Uses", "BadRecord", {}), ScriptError);
+    EXPECT_THROW(host.InvokeStatic("Game.Uses", "NoManager", {}), ScriptError);
+    host.Reload();
+    TestSupport::ResetWorld();
 }
 
 }  // namespace

@@ -117,6 +117,53 @@ TEST_F(LifetimeTest, ObjectsOnADestroyedNodeAreCollectedAndTheirDomainFreed) {
     EXPECT_TRUE(domain.expired());
 }
 
+/// Script objects stored in their own host halves (and so holding their
+/// domain through a loop the collector cannot see) do not keep it after a reload.
+TEST_F(LifetimeTest, HundredReloadsOfAPackageWhoseObjectsHoldThemselvesStayFlat) {
+    const char* source = R"(
+        local View = class("Game.SelfView", GameView)
+        function View:ctor() self.data = self end
+        local Game_ = class("Game.GameStart")
+        function Game_.GameInit()
+            Game_.views = {}
+            for i = 1, 20 do Game_.views[i] = Game.SelfView() end
+            Game_.blob = string.rep("x", 100000)
+            return Game_.views[1].data == Game_.views[1]
+        end
+    )";
+    auto cycle = [&] {
+        std::weak_ptr<LuaDomain> domain = Start({{"Game/GameStart.lua", source}});
+        EXPECT_TRUE(Static("Game.GameStart", "GameInit").AsBool());
+        HotfixManager::Instance().Reload();
+        return domain.expired();
+    };
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(cycle());
+    }
+    std::size_t before = HeapInUse();
+    int freed = 0;
+    for (int i = 0; i < 100; ++i) {
+        freed += cycle() ? 1 : 0;
+    }
+    EXPECT_EQ(freed, 100);
+    constexpr std::size_t kSlack = 1u << 20;  // 100 kept domains would be 10 MB
+    EXPECT_LT(HeapInUse(), before + kSlack);
+}
+
+/// The same loop is kept while something outside the domain holds one of its objects.
+TEST_F(LifetimeTest, ALoopHeldFromOutsideKeepsItsDomain) {
+    std::weak_ptr<LuaDomain> domain = Start({{"Game/SelfView.lua", R"(
+        local View = class("Game.SelfView", GameView)
+        function View:ctor() self.data = self end
+        function View.Make() return Game.SelfView() end
+    )"}});
+    Value held = Static("Game.SelfView", "Make");
+    HotfixManager::Instance().Reload();
+    EXPECT_FALSE(domain.expired());
+    held = Value();
+    EXPECT_FALSE(domain.expired()) << "the loop itself is only broken on a reload";
+}
+
 TEST_F(LifetimeTest, HundredReloadsOfAPackageThatRemovesItsListenersStayFlat) {
     const char* source = R"(
         local Game_ = class("Game.GameStart")

@@ -368,3 +368,36 @@ TEST_F(ScriptHostTest, ReloadMakesAFreshDomainAndOldHandlesKeepTheirs) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A listener a script added comes off every bus when the script removes the
+/// same function, with and without a payload.
+TEST_F(ScriptHostTest, ScriptListenersAreRemovedByTheSameFunction) {
+    Start({{"Game/Ears.lua", R"(
+        local Ears = class("Game.Ears")
+        Ears.heard = 0
+        local function hear() Ears.heard = Ears.heard + 1 end
+        local function hearValue(value) Ears.heard = Ears.heard + value end
+        function Ears.Listen(on)
+            local add = on and "Add" or "Remove"
+            Oru.CrossCtxEvtManager[add .. "EvtListener"]("EarsValue", hearValue)
+            Oru.CrossCtxEvtManager[add .. "NoArgEvtListener"]("EarsPing", hear)
+            GameCtxEvtManager[add .. "EvtListener"]("EarsPing", hear)
+            GameCtxEvtManager[add .. "ObjEvtListener"]("EarsValue", hearValue)
+        end
+        function Ears.Publish()
+            Oru.CrossCtxEvtManager.PubEvt("EarsValue", 10)
+            Oru.CrossCtxEvtManager.PubNoArgEvt("EarsPing")
+            GameCtxEvtManager.DispatchEvt("EarsPing")
+            GameCtxEvtManager.PubEvt("EarsValue", 100)
+            return Ears.heard
+        end
+    )"}});
+    Static("Game.Ears", "Listen", {true});
+    EXPECT_EQ(Static("Game.Ears", "Publish").AsInt(), 112);
+    Static("Game.Ears", "Listen", {false});
+    EXPECT_EQ(Static("Game.Ears", "Publish").AsInt(), 112);
+}
+
+}  // namespace

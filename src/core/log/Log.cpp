@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 
 #include "core/log/Console.h"
 #include "engine/base/Fault.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace {
 
@@ -107,6 +109,45 @@ void WriteFault(const std::string& line) {
 }
 
 }  // namespace
+
+namespace {
+
+Log::Parts PartsOf(std::span<const Engine::Value> values) {
+    Log::Parts parts;
+    for (const Engine::Value& value : values) {
+        parts.push_back(value.ToString());
+    }
+    return parts;
+}
+
+template <const char* Channel>
+Engine::Value WriteChannel(std::span<const Engine::Value> values) {
+    Log::WriteInfo(Channel, PartsOf(values));
+    return {};
+}
+
+constexpr char kInfo[] = "INFO";
+constexpr char kKT[] = "KT";
+constexpr char kMPQ[] = "MPQ";
+constexpr char kOLA[] = "OLA";
+constexpr char kDAK[] = "DAK";
+constexpr char kLVE[] = "LVE";
+
+}  // namespace
+
+void Log::Describe(Engine::TypeBuilder<Log>& type) {
+    type.StaticWithAnyArguments("Info", &WriteChannel<kInfo>)
+        .StaticWithAnyArguments("KT", &WriteChannel<kKT>)
+        .StaticWithAnyArguments("MPQ", &WriteChannel<kMPQ>)
+        .StaticWithAnyArguments("OLA", &WriteChannel<kOLA>)
+        .StaticWithAnyArguments("DAK", &WriteChannel<kDAK>)
+        .StaticWithAnyArguments("LVE", &WriteChannel<kLVE>)
+        .StaticWithAnyArguments(
+            "Warn", +[](std::span<const Engine::Value> values) {
+                WriteWarn(PartsOf(values));
+                return Engine::Value();
+            });
+}
 
 void Log::Init(bool openWarn, bool openError, std::string_view dataRoot) {
     LogState& state = State();

@@ -10,6 +10,11 @@
 
 #include "engine/math/Math.h"
 
+namespace Engine {
+template <class T>
+class TypeBuilder;
+}
+
 /// The logger that all game code and the scripts write to.
 ///
 /// Every line begins with "[CHANNEL hh:mm:ss.fff]" (local time, 12-hour clock
@@ -114,6 +119,10 @@ public:
     static void WriteError(const Parts& parts);
     static void WriteWarn(const Parts& parts);
     static void WriteFileOnly(const Parts& parts);
+
+    /// Scripts log through the channels Info, Warn, KT, MPQ, OLA, DAK and
+    /// LVE, each taking any number of values.
+    static void Describe(Engine::TypeBuilder<Log>& type);
 
 private:
     template <class P>

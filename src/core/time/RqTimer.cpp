@@ -460,6 +460,24 @@ void RqTimerScheduler::Update() {
     }
 }
 
+void RqTimer::Describe(Engine::TypeBuilder<RqTimer>& type) {
+    type.Static(
+            "In", +[](float delay, Callback callback,
+                      std::shared_ptr<Handle> handle) { In(delay, callback, handle.get()); })
+        .Static(
+            "In",
+            +[](float delay, Callback callback, int iterations, float interval,
+                std::shared_ptr<Handle> handle) { In(delay, callback, iterations, interval, handle.get()); });
+}
+
+void RqTimer::Handle::Describe(Engine::TypeBuilder<Handle>& type) {
+    type.Constructor()
+        .Method("Cancel", &Handle::Cancel)
+        .Property("Active", &Handle::Active)
+        .Property("IterationsLeft", &Handle::IterationsLeft)
+        .Method("ToString", &Handle::ToString);
+}
+
 void RqTimerScheduler::Describe(Engine::TypeBuilder<RqTimerScheduler>& type) {
     type.Base<Engine::Component>();
 }

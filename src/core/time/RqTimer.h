@@ -100,6 +100,8 @@ public:
 
         std::string ToString() const;
 
+        static void Describe(Engine::TypeBuilder<Handle>& type);
+
     private:
         std::shared_ptr<Event> m_Event;
         int m_Id = 0;
@@ -149,6 +151,10 @@ public:
     static void Advance();
     /// Whether `node` is the remembered "Timers" node.
     static bool IsTimersNode(const Engine::Node* node);
+
+    /// Scripts schedule with `In` (delay, callback, handle) and (delay,
+    /// callback, iterations, interval, handle); the handle may be nil.
+    static void Describe(Engine::TypeBuilder<RqTimer>& type);
 
 private:
     static void Schedule(float delay, const Callback& callback, const ArgCallback& argCallback,

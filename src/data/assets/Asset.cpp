@@ -5,6 +5,12 @@
 
 #include "data/assets/PackagedResources.h"
 #include "data/assets/TextAsset.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
 
 namespace Oru {
@@ -130,6 +136,30 @@ bool ResourcesAssetAsync::isDone() {
 void ResourcesAssetAsync::OnUnload() {
     asset = nullptr;
     loadState = kIdle;
+}
+
+namespace {
+
+/// The object boxed as its own kind, so that host members taking that kind accept it.
+template <class... Kinds>
+Engine::Value AsOwnKind(const ContentObject& object) {
+    Engine::Value value;
+    ((value.IsNone() ? (void)(value = Engine::Value(std::dynamic_pointer_cast<Kinds>(object))) : void()),
+     ...);
+    return value.IsNone() ? Engine::Value(object) : value;
+}
+
+}  // namespace
+
+void Asset::Describe(Engine::TypeBuilder<Asset>& type) {
+    type.Property("asset",
+                  [](const Asset& a) {
+                      return AsOwnKind<Engine::Template, Engine::Sprite, Engine::Texture, Engine::Material,
+                                       Engine::AudioClip>(a.asset);
+                  })
+        .Field("assetPath", &Asset::assetPath)
+        .Method("Release", &Asset::Release)
+        .Method("Retain", &Asset::Retain);
 }
 
 }  // namespace Oru

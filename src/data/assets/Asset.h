@@ -9,6 +9,11 @@
 #include "engine/base/Delegate.h"
 #include "engine/resources/Resources.h"
 
+namespace Engine {
+template <class T>
+class TypeBuilder;
+}
+
 namespace Oru {
 
 using ContentObject = std::shared_ptr<Engine::Resource>;
@@ -58,6 +63,9 @@ public:
     void AddCompletedLisenter(CompletedListener callback) { completed.push_back(std::move(callback)); }
     /// Removes the most recently added listener equal to `callback`.
     void RemoveCompletedLisenter(const CompletedListener& callback);
+
+    /// Scripts read `asset` as the loaded object of its own kind.
+    static void Describe(Engine::TypeBuilder<Asset>& type);
 
 protected:
     virtual void OnLoad() {}

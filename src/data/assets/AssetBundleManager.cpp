@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>
@@ -10,8 +11,14 @@
 #include "core/log/Log.h"
 #include "data/assets/PackagedResources.h"
 #include "data/files/PathHelper.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Fault.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 
 namespace Oru {
 namespace {
@@ -381,6 +388,52 @@ Engine::Routine AssetBundleManager::ReInit(std::function<void()> finish) {
 
 void AssetBundleManager::AutoReleaseOnDestroy(Engine::Node* node, std::shared_ptr<Asset> asset) {
     ReleaseAssetOnDestroy::Instance().Register(node, std::move(asset));
+}
+
+namespace {
+
+/// The kinds a script may load at once: the simple name of a resource type.
+std::shared_ptr<Asset> LoadKind(const std::string& rawPath, const std::string& realName,
+                                const std::string& kind) {
+    std::string_view simple = kind;
+    if (std::size_t dot = simple.rfind('.'); dot != std::string_view::npos) {
+        simple = simple.substr(dot + 1);
+    }
+    if (simple == "Template") {
+        return AssetBundleManager::LoadResource<Engine::Template>(rawPath, realName);
+    }
+    if (simple == "Sprite") {
+        return AssetBundleManager::LoadResource<Engine::Sprite>(rawPath, realName);
+    }
+    if (simple == "Texture") {
+        return AssetBundleManager::LoadResource<Engine::Texture>(rawPath, realName);
+    }
+    if (simple == "Material") {
+        return AssetBundleManager::LoadResource<Engine::Material>(rawPath, realName);
+    }
+    throw std::invalid_argument("LoadResource: scripts load a Template, Sprite, Texture or Material, not " +
+                                kind);
+}
+
+}  // namespace
+
+void AssetBundleManager::Describe(Engine::TypeBuilder<AssetBundleManager>& type) {
+    using Loaded = Engine::Delegate<void(std::string, std::string)>;
+    type.Base<Engine::Component>()
+        .Static("Instance", &AssetBundleManager::Instance)
+        .Static("LoadResource", &LoadKind)
+        .Static(
+            "LoadResourceAsync",
+            +[](std::string rawPath, std::string realName, Loaded loaded) {
+                LoadResourceAsync<Engine::AudioClip>(
+                    rawPath, realName,
+                    [loaded](const std::string& path, const std::string& name) { loaded(path, name); });
+            })
+        .Static(
+            "LoadSprite", +[](AssetBundleManager* manager, Engine::Component* bindSpriteObj,
+                              std::string bundleName, std::string spriteName) {
+                return manager->LoadSprite<Engine::Sprite>(bindSpriteObj, bundleName, spriteName);
+            });
 }
 
 }  // namespace Oru

@@ -109,6 +109,11 @@ public:
     static void ResetManifestAsset(std::function<void()> finish);
     static void AutoReleaseOnDestroy(Engine::Node* node, std::shared_ptr<Asset> asset);
 
+    /// Scripts name the kind they load: `LoadResource(group, name, kind)` for
+    /// "Template", "Sprite", "Texture" or "Material"; `LoadResourceAsync` loads
+    /// audio clips.
+    static void Describe(Engine::TypeBuilder<AssetBundleManager>& type);
+
 private:
     void Awake() override;
     void OnDestroy() override;

@@ -10,6 +10,7 @@
 #include "data/files/FileHelper.h"
 #include "engine/os/Application.h"
 #include "engine/os/Package.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace Oru {
 namespace {
@@ -281,6 +282,10 @@ std::string PathHelper::PlatformName() {
 
 std::string PathHelper::AssetBundlePath() {
     return "AssetBundles/" + PlatformName();
+}
+
+void PathHelper::Describe(Engine::TypeBuilder<PathHelper>& type) {
+    type.Static("DataPath", &PathHelper::DataPath).Static("AppContentPath", &PathHelper::AppContentPath);
 }
 
 }  // namespace Oru

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+template <class T>
+class TypeBuilder;
+}
+
 namespace Oru {
 
 /// The languages whose packaged content may exist.
@@ -72,6 +77,8 @@ public:
     static std::string PlatformName();
     /// "AssetBundles/" + PlatformName, relative.
     static std::string AssetBundlePath();
+
+    static void Describe(Engine::TypeBuilder<PathHelper>& type);
 };
 
 }  // namespace Oru

@@ -2,6 +2,22 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
+namespace {
+
+/// What scripts reach of a table: building it from the store, its rows and
+/// the lookup by id (with or without a default row).
+template <auto Lookup, class Config>
+void DescribeTable(Engine::TypeBuilder<Config>& type, const char* lookupName) {
+    type.Static("Deserialize", &Config::Deserialize)
+        .Method(lookupName, Lookup)
+        .Static(
+            lookupName,
+            +[](std::shared_ptr<Config> table, int id) { return ((*table).*Lookup)(id, nullptr); })
+        .Property("datas", [](const Config& table) { return *table.datas; });
+}
+
+}  // namespace
+
 void FuncSwitchDefine::Describe(Engine::TypeBuilder<FuncSwitchDefine>& type) {
     type.Constructor()
         .Field("id", &FuncSwitchDefine::id)
@@ -141,6 +157,38 @@ std::shared_ptr<CustomerConfig> CustomerConfig::Deserialize() {
     return table;
 }
 
+void FuncSwitchConfig::Describe(Engine::TypeBuilder<FuncSwitchConfig>& type) {
+    DescribeTable<&FuncSwitchConfig::GetFuncSwitchByID>(type, "GetFuncSwitchByID");
+}
+
+void GlobalConfig::Describe(Engine::TypeBuilder<GlobalConfig>& type) {
+    DescribeTable<&GlobalConfig::GetGlobalByID>(type, "GetGlobalByID");
+}
+
+void ImprovementConfig::Describe(Engine::TypeBuilder<ImprovementConfig>& type) {
+    DescribeTable<&ImprovementConfig::GetImprovementByID>(type, "GetImprovementByID");
+}
+
+void ItemsConfig::Describe(Engine::TypeBuilder<ItemsConfig>& type) {
+    DescribeTable<&ItemsConfig::GetItemsByID>(type, "GetItemsByID");
+}
+
+void KeyConfig::Describe(Engine::TypeBuilder<KeyConfig>& type) {
+    DescribeTable<&KeyConfig::GetKeyByID>(type, "GetKeyByID");
+}
+
+void LevelConfig::Describe(Engine::TypeBuilder<LevelConfig>& type) {
+    DescribeTable<&LevelConfig::GetLevelByID>(type, "GetLevelByID");
+}
+
+void SigninConfig::Describe(Engine::TypeBuilder<SigninConfig>& type) {
+    DescribeTable<&SigninConfig::GetSigninByID>(type, "GetSigninByID");
+}
+
+void CustomerConfig::Describe(Engine::TypeBuilder<CustomerConfig>& type) {
+    DescribeTable<&CustomerConfig::GetCustomerByID>(type, "GetCustomerByID");
+}
+
 namespace Oru {
 
 void RegisterConfigRows() {
@@ -152,6 +200,14 @@ void RegisterConfigRows() {
     Engine::Types::Register<LevelDefine>("LevelDefine");
     Engine::Types::Register<SigninDefine>("SigninDefine");
     Engine::Types::Register<CustomerDefine>("CustomerDefine");
+    Engine::Types::Register<FuncSwitchConfig>("FuncSwitchConfig");
+    Engine::Types::Register<GlobalConfig>("GlobalConfig");
+    Engine::Types::Register<ImprovementConfig>("ImprovementConfig");
+    Engine::Types::Register<ItemsConfig>("ItemsConfig");
+    Engine::Types::Register<KeyConfig>("KeyConfig");
+    Engine::Types::Register<LevelConfig>("LevelConfig");
+    Engine::Types::Register<SigninConfig>("SigninConfig");
+    Engine::Types::Register<CustomerConfig>("CustomerConfig");
 }
 
 }  // namespace Oru

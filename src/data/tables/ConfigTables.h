@@ -48,6 +48,7 @@ struct FuncSwitchDefine {
 /// The table "func_switch": its rows in file order and by id.
 class FuncSwitchConfig : public Oru::ConfigTable<FuncSwitchDefine> {
 public:
+    static void Describe(Engine::TypeBuilder<FuncSwitchConfig>& type);
     static constexpr const char* kResourceName = "func_switch";
     std::map<int, std::shared_ptr<FuncSwitchDefine>> m_funcSwitchById;
 
@@ -70,6 +71,7 @@ struct GlobalDefine {
 /// The table "global": its rows in file order and by id.
 class GlobalConfig : public Oru::ConfigTable<GlobalDefine> {
 public:
+    static void Describe(Engine::TypeBuilder<GlobalConfig>& type);
     static constexpr const char* kResourceName = "global";
     std::map<int, std::shared_ptr<GlobalDefine>> m_globalById;
 
@@ -96,6 +98,7 @@ struct ImprovementDefine {
 /// The table "Improvement": its rows in file order and by id.
 class ImprovementConfig : public Oru::ConfigTable<ImprovementDefine> {
 public:
+    static void Describe(Engine::TypeBuilder<ImprovementConfig>& type);
     static constexpr const char* kResourceName = "Improvement";
     std::map<int, std::shared_ptr<ImprovementDefine>> m_improvementById;
 
@@ -134,6 +137,7 @@ struct ItemsDefine {
 /// The table "items": its rows in file order and by id.
 class ItemsConfig : public Oru::ConfigTable<ItemsDefine> {
 public:
+    static void Describe(Engine::TypeBuilder<ItemsConfig>& type);
     static constexpr const char* kResourceName = "items";
     std::map<int, std::shared_ptr<ItemsDefine>> m_itemsById;
 
@@ -157,6 +161,7 @@ struct KeyDefine {
 /// The table "key": its rows in file order and by id.
 class KeyConfig : public Oru::ConfigTable<KeyDefine> {
 public:
+    static void Describe(Engine::TypeBuilder<KeyConfig>& type);
     static constexpr const char* kResourceName = "key";
     std::map<int, std::shared_ptr<KeyDefine>> m_keyById;
 
@@ -191,6 +196,7 @@ struct LevelDefine {
 /// The table "level": its rows in file order and by id.
 class LevelConfig : public Oru::ConfigTable<LevelDefine> {
 public:
+    static void Describe(Engine::TypeBuilder<LevelConfig>& type);
     static constexpr const char* kResourceName = "level";
     std::map<int, std::shared_ptr<LevelDefine>> m_levelById;
 
@@ -215,6 +221,7 @@ struct SigninDefine {
 /// The table "signin": its rows in file order and by id.
 class SigninConfig : public Oru::ConfigTable<SigninDefine> {
 public:
+    static void Describe(Engine::TypeBuilder<SigninConfig>& type);
     static constexpr const char* kResourceName = "signin";
     std::map<int, std::shared_ptr<SigninDefine>> m_signinById;
 
@@ -244,6 +251,7 @@ struct CustomerDefine {
 /// The table "customer": its rows in file order and by id.
 class CustomerConfig : public Oru::ConfigTable<CustomerDefine> {
 public:
+    static void Describe(Engine::TypeBuilder<CustomerConfig>& type);
     static constexpr const char* kResourceName = "customer";
     std::map<int, std::shared_ptr<CustomerDefine>> m_customerById;
 
@@ -257,6 +265,6 @@ public:
 };
 
 namespace Oru {
-/// Describes the row types of the JSON tables.
+/// Describes the JSON tables and their row types.
 void RegisterConfigRows();
 }  // namespace Oru

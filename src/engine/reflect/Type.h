@@ -52,9 +52,12 @@ struct FieldInfo {
     std::function<void*(void* object)> address;  ///< the member itself; null for properties
 };
 
+/// The arity of an operation that takes any number of arguments.
+inline constexpr int kAnyArity = -2;
+
 struct MethodInfo {
     std::string name;
-    int arity = 0;
+    int arity = 0;  ///< kAnyArity: takes any number of arguments
     bool isStatic = false;
     /// Calls the method; `object` is ignored for static methods.
     std::function<Value(void* object, std::span<const Value> args)> invoke;

@@ -284,6 +284,17 @@ public:
         return self;
     }
 
+    /// A static operation taking any number of arguments, as they come.
+    TypeBuilder& StaticWithAnyArguments(std::string name, Value (*function)(std::span<const Value>)) {
+        MethodInfo method;
+        method.name = std::move(name);
+        method.arity = kAnyArity;
+        method.isStatic = true;
+        method.invoke = [function](void*, std::span<const Value> args) { return function(args); };
+        m_info.methods.push_back(std::move(method));
+        return *this;
+    }
+
     /// Plain records: scripts and events may make new ones.
     TypeBuilder& Constructor() {
         m_info.createRecord = [] { return Value(std::make_shared<T>()); };

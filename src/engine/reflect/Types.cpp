@@ -20,7 +20,8 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
 const MethodInfo* TypeInfo::FindMethod(std::string_view methodName, int arity) const {
     for (const TypeInfo* type = this; type; type = type->base) {
         for (const MethodInfo& method : type->methods) {
-            if (method.name == methodName && (arity < 0 || method.arity == arity)) {
+            if (method.name == methodName &&
+                (arity < 0 || method.arity == arity || method.arity == kAnyArity)) {
                 return &method;
             }
         }

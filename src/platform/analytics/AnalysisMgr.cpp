@@ -140,8 +140,26 @@ void AnalyzeMgr::Describe(Engine::TypeBuilder<AnalyzeMgr>& type) {
             "VersionUpdateProxy", +[](const Engine::Value&) {});
 }
 
+// A script table has no key order, so scripts give the record as a list of
+// {key, value} pairs in the order they are to be posted.
 void AnalysisMgr::Describe(Engine::TypeBuilder<AnalysisMgr>& type) {
     type.Method("AddEvtListenerEvent", &AnalysisMgr::AddEvtListenerEvent)
+        .Static(
+            "SendDataToServer",
+            +[](AnalysisMgr* manager, Engine::ValueList pairs) {
+                if (!manager) {
+                    throw std::invalid_argument("SendDataToServer: no analytics manager");
+                }
+                AnalysisRecord record;
+                for (const Engine::Value& pair : pairs) {
+                    const Engine::ValueList& entry = pair.AsList();
+                    if (entry.size() != 2) {
+                        throw std::invalid_argument("SendDataToServer: each entry is a {key, value} pair");
+                    }
+                    record.emplace_back(entry[0].ToString(), entry[1].ToString());
+                }
+                manager->SendDataToServer(std::move(record));
+            })
         .Method("AnalysisServerData", &AnalysisMgr::AnalysisServerData)
         .Method("StartChallenge", &AnalysisMgr::StartChallenge)
         .Static("CombinedString", &AnalysisMgr::CombinedString)

@@ -32,6 +32,21 @@ public:
         }
         return ScriptHalf::Instance();
     }
+    HandleAnchor Handles() const override {
+        std::shared_ptr<Anchor> anchor = m_anchor.lock();
+        if (!anchor) {
+            return {};
+        }
+        return {m_anchor, anchor->instance && anchor->instance->KeptDomain(), anchor->owner.use_count()};
+    }
+    void ReleaseAnchor() override {
+        if (std::shared_ptr<Anchor> anchor = m_anchor.lock()) {
+            anchor->instance = nullptr;
+            anchor->owner = nullptr;
+        }
+        SetHeldSlot(0);
+    }
+
     ~RecordHalf() override {
         if (std::shared_ptr<Anchor> anchor = m_anchor.lock()) {
             anchor->half = nullptr;

@@ -1,13 +1,22 @@
 #include "script/adaptors/ScriptHalf.h"
 
+#include "engine/reflect/Type.h"
 #include "script/bases/HostRecord.h"
 #include "script/lua/LuaStack.h"
 
 namespace Script {
 
-ScriptHalf::~ScriptHalf() = default;
+ScriptHalf::~ScriptHalf() {
+    if (std::shared_ptr<LuaDomain> domain = m_domain.lock()) {
+        domain->RemoveHalf(this);
+    }
+}
 
 void ScriptHalf::Bind(const std::shared_ptr<LuaDomain>& domain, ScriptObject keep) {
+    if (std::shared_ptr<LuaDomain> previous = m_domain.lock()) {
+        previous->RemoveHalf(this);
+    }
+    domain->AddHalf(this);
     m_domain = domain;
     m_domainAddress = domain.get();
     m_keep = std::move(keep);
@@ -74,6 +83,66 @@ Engine::Value ScriptHalf::Unguarded(ForwardedMethod& m, std::span<const Engine::
 
 Engine::Value ScriptHalf::Once(ForwardedMethod& m, std::span<const Engine::Value> args) {
     return Resolve(m, true) ? Run(m, args) : Engine::Value();
+}
+
+namespace {
+
+/// How many of the value's handles (a list's included) share `anchor`.
+int CopiesOf(const Engine::Value& value, const std::weak_ptr<void>& anchor) {
+    if (const Engine::Boxed* boxed = value.GetBoxed()) {
+        return !boxed->object.owner_before(anchor) && !anchor.owner_before(boxed->object) ? 1 : 0;
+    }
+    int copies = 0;
+    if (value.GetKind() == Engine::Value::Kind::List) {
+        for (const Engine::Value& item : value.AsList()) {
+            copies += CopiesOf(item, anchor);
+        }
+    }
+    return copies;
+}
+
+/// A half that only its script object (through `__host`) and its anchor own.
+constexpr long kOwnersFromInside = 2;
+
+}  // namespace
+
+void ReleaseHalfCycles(LuaDomain& domain, long holders) {
+    struct Held {
+        ScriptHalf* half;
+        ScriptHalf::HandleAnchor anchor;
+        long handles;     ///< copies of the anchor's handles anywhere
+        long inside = 0;  ///< of those, the ones in fields of halves only the domain owns
+    };
+    std::vector<Held> held;
+    for (ScriptHalf* half : domain.Halves()) {
+        ScriptHalf::HandleAnchor anchor = half->Handles();
+        if (anchor.keepsDomain) {
+            held.push_back({half, anchor, anchor.handles.use_count()});
+        }
+    }
+    for (const Held& owner : held) {
+        auto* record = dynamic_cast<HostRecord*>(owner.half);
+        const Engine::TypeInfo* type = record ? Engine::Types::Find(typeid(*record)) : nullptr;
+        if (!type || owner.anchor.halfOwners > kOwnersFromInside) {
+            continue;  // held from outside: what its fields hold is held from outside too
+        }
+        for (const Engine::FieldInfo& field : type->fields) {
+            Engine::Value value = field.get(dynamic_cast<const void*>(record));
+            for (Held& other : held) {
+                other.inside += CopiesOf(value, other.anchor.handles);
+            }
+        }
+    }
+    long loopHeld = 0;
+    for (const Held& h : held) {
+        loopHeld += h.inside == h.handles ? 1 : 0;
+    }
+    if (loopHeld == 0 || loopHeld != holders) {
+        return;
+    }
+    for (const Held& h : held) {
+        h.half->ReleaseAnchor();
+    }
 }
 
 ScriptHalf* HalfOf(const Engine::Value& value) {

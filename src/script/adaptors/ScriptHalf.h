@@ -50,6 +50,19 @@ public:
     /// keeps the half alive on the script side.
     virtual Engine::Value Share(const ScriptObject& instance, const std::shared_ptr<void>& owner) = 0;
 
+    /// What handles given to host code share while any lives, and whether it
+    /// holds the script object (and so the domain); none for halves that hand
+    /// out no handles.
+    struct HandleAnchor {
+        std::weak_ptr<void> handles;
+        bool keepsDomain = false;
+        long halfOwners = 0;  ///< owners of the half itself, the anchor's own included
+    };
+    virtual HandleAnchor Handles() const { return {}; }
+    /// Lets go of the script object and of the half: for a domain that only
+    /// its own objects hold.
+    virtual void ReleaseAnchor() {}
+
 protected:
     /// Guarded form: the script method when found and not already running,
     /// the fallback otherwise. The lookup is made again once a script class
@@ -103,6 +116,13 @@ private:
     int m_heldSlot = 0;
     ScriptObject m_keep;
 };
+
+/// After a reload: frees the domain when the only things holding it are
+/// handles that its own host halves keep in their fields (a script object
+/// stored in its own half, say) - a loop that neither the interpreter's
+/// collector nor reference counts can see. `holders` is how many hold the
+/// domain besides its app. Nothing changes while anything else holds it.
+void ReleaseHalfCycles(LuaDomain& domain, long holders);
 
 /// The host half of a script object found behind a host value, or null.
 ScriptHalf* HalfOf(const Engine::Value& value);

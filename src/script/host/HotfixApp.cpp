@@ -122,6 +122,7 @@ void HotfixApp_SCVM::Dispose() {
     // are garbage but not yet collected would hold it through their host halves.
     if (mApp) {
         mApp->CollectGarbage();
+        ReleaseHalfCycles(*mApp, mApp.use_count() - 1);
     }
 }
 

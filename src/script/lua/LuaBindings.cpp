@@ -76,7 +76,8 @@ const Engine::MethodInfo* FindOperation(const TypeInfo* type, std::string_view n
                                         bool isStatic) {
     for (; type; type = type->base) {
         for (const Engine::MethodInfo& method : type->methods) {
-            if (method.name == name && method.arity == arity && method.isStatic == isStatic) {
+            bool takes = method.arity == arity || method.arity == Engine::kAnyArity;
+            if (method.name == name && takes && method.isStatic == isStatic) {
                 return &method;
             }
         }
@@ -303,6 +304,8 @@ int HostGc(lua_State* L) {
     return 0;
 }
 
+bool PushTypeOrNamespace(lua_State* L, const std::string& name);
+
 int TypeIndex(lua_State* L) {
     TypeBox* box = ToType(L, 1);
     const char* key = luaL_checkstring(L, 2);
@@ -310,7 +313,10 @@ int TypeIndex(lua_State* L) {
         PushOperation(L, box->type, key);
         return 1;
     }
-    lua_pushnil(L);
+    // A type nested in this one (RqTimer.Handle).
+    if (!PushTypeOrNamespace(L, box->type->name + "." + key)) {
+        lua_pushnil(L);
+    }
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <tuple>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -22,6 +23,7 @@ namespace Script {
 
 class CrossBindingAdaptor;
 class CallbackShape;
+class ScriptHalf;
 
 /// One Lua interpreter holding a loaded script module: its classes, their
 /// objects and the functions it hands to host code.
@@ -105,6 +107,11 @@ public:
     std::uint64_t ClassEdits() const { return m_classEdits; }
     void NoteClassEdit();
 
+    /// The host halves tied to the domain, for freeing it from their cycles.
+    void AddHalf(ScriptHalf* half) { m_halves.insert(half); }
+    void RemoveHalf(ScriptHalf* half) { m_halves.erase(half); }
+    const std::unordered_set<ScriptHalf*>& Halves() const { return m_halves; }
+
     /// Bound to the domain's life: callbacks made from script functions target it.
     Engine::Object* Anchor() const { return m_anchor.get(); }
     lua_State* State() const { return m_state; }
@@ -147,6 +154,7 @@ private:
     std::map<std::tuple<const void*, std::string, int>, FoundMethod, std::less<>> m_methods;
     /// Methods found before a class edit: slots handed out stay valid.
     std::vector<ScriptObject> m_retiredMethods;
+    std::unordered_set<ScriptHalf*> m_halves;
 };
 
 }  // namespace Script

@@ -7,6 +7,7 @@
 #include "core/text/Utf8.h"
 #include "core/time/Runloop.h"
 #include "engine/os/WorkerPool.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "update/http/HttpRunLoopParam.h"
 #include "update/http/HttpUtil.h"
 
@@ -162,6 +163,16 @@ void HttpDefaultRequest::HttpMsgCallback(HttpDataTask&, const std::optional<std:
     if (*m_handler) {
         (*m_handler)(data, error);
     }
+}
+
+void HttpDefaultRequest::Describe(Engine::TypeBuilder<HttpDefaultRequest>& type) {
+    using ScriptHandler = Engine::Delegate<void(Engine::Value, Engine::Value)>;
+    type.Constructor().Static(
+        "StartGet", +[](std::shared_ptr<HttpDefaultRequest> request, std::string url, ScriptHandler handler) {
+            request->StartGet(url, [handler](const std::optional<std::string>& data, const ErrorPtr& error) {
+                handler(data ? Engine::Value(*data) : Engine::Value(), Engine::Value(error));
+            });
+        });
 }
 
 }  // namespace Oru

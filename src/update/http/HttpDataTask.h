@@ -13,6 +13,11 @@
 #include "update/http/HttpRequest.h"
 #include "update/http/HttpWebRequest.h"
 
+namespace Engine {
+template <class T>
+class TypeBuilder;
+}
+
 namespace Oru {
 
 /// One request whose answer is read whole and handed back as text. The
@@ -70,6 +75,9 @@ public:
     void StartPostJson(const std::string& url, const Params& params, Handler handler);
 
     void HttpMsgCallback(HttpDataTask& task, const std::optional<std::string>& data, const ErrorPtr& error);
+
+    /// Scripts start a GET with a handler of (text, error): text is nil on failure.
+    static void Describe(Engine::TypeBuilder<HttpDefaultRequest>& type);
 
 private:
     void StartTask(std::shared_ptr<HttpRequest> request, Handler handler);
