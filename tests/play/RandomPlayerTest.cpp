@@ -242,11 +242,11 @@ TEST_P(RandomPlayer, LeavesALevelThatCanStillBeFinished) {
     while (FramesPlayed() < GetParam().frames && !Over()) {
         Move();
     }
-    Note("finisher takes over at action " + std::to_string(director->GetCurIndex()));
+    Note("finisher takes over at action " + std::to_string(Action()));
     if (GetParam().frames >= kShortRunFrames) {
         EXPECT_GT(m_exitPanels, 0) << "Escape never opened the exit panel";
     }
-    EXPECT_TRUE(FinishLevel()) << "stuck at action " << director->GetCurIndex();
+    EXPECT_TRUE(FinishLevel()) << "stuck at action " << Action();
     if (HasFailure()) {
         std::string moves;
         for (const std::string& move : m_moves) {
