@@ -40,7 +40,7 @@ echo $targets | tr ' ' '\n' | xargs -P "$jobs" -I{} sh -c '
     mkdir -p "$0/artifacts/{}"
     if "$0/fuzz_{}" -max_total_time="$1" -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
         -artifact_prefix="$0/artifacts/{}/" "$0/corpus/{}" >"$0/{}.log" 2>&1; then
-        echo "{}: $(grep -o "stat::number_of_executed_units: [0-9]*" "$0/{}.log" | cut -d" " -f2) runs, nothing found"
+        echo "{}: $(grep -ao "stat::number_of_executed_units: [0-9]*" "$0/{}.log" | cut -d" " -f2) runs, nothing found"
     else
         echo "{}: FOUND something, see $0/{}.log and $0/artifacts/{}/"
     fi' "$build" "$seconds"

@@ -136,10 +136,14 @@ void LevelSession::Drag(Vector2 from, Vector2 to, int steps) {
 }
 
 bool LevelSession::RunUntilAction(int action, double seconds) {
-    for (double t = 0; t < seconds && director->GetCurIndex() != action; t += kFrame) {
+    for (double t = 0; t < seconds && Action() != action; t += kFrame) {
         Step();
     }
-    return director->GetCurIndex() == action;
+    return Action() == action;
+}
+
+int LevelSession::Action() const {
+    return director ? director->GetCurIndex() : -1;
 }
 
 Engine::Node* LevelSession::WindowNode(const std::string& path) {
@@ -247,7 +251,7 @@ void LevelSession::PlayStep(int action) {
             if (finish) {
                 ClickWidget(button);
             } else {
-                PullTape(740 + static_cast<float>(director->GetCurIndex() % 3) * 20);
+                PullTape(740);
             }
             break;
         case kTitle:
@@ -262,8 +266,7 @@ void LevelSession::PlayStep(int action) {
             ClickWidget(button);
             Press(Kind::MouseMove, kPage);
             Press(Kind::MouseDown, kPage);
-            for (double t = 0; t < 40 && !Shown("KeyReward") && director->GetCurIndex() == kKnife;
-                 t += kFrame) {
+            for (double t = 0; t < 40 && !Shown("KeyReward") && Action() == kKnife; t += kFrame) {
                 Step();
             }
             Press(Kind::MouseUp, kPage);
@@ -288,7 +291,7 @@ bool LevelSession::FinishLevel(double seconds) {
             Run(0.5);
             continue;
         }
-        PlayStep(director->GetCurIndex());
+        PlayStep(Action());
     }
     return Over();
 }

@@ -56,11 +56,14 @@ protected:
     /// False when it is not over within `seconds` of the clock.
     bool FinishLevel(double seconds = 300);
     bool Over() const;
+    /// The director's action, or -1 once the level scene is gone.
+    int Action() const;
 
     bool phone = false;
     std::filesystem::path root;
     std::unique_ptr<Engine::Window> window;
-    Oru::StepLevel01* director = nullptr;
+    /// The level's director; gone once the show scene has replaced the level.
+    Engine::Ref<Oru::StepLevel01> director;
 
 private:
     void Settle();

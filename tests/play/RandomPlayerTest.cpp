@@ -170,6 +170,7 @@ protected:
         Key(Kind::KeyUp, Engine::Key::Escape);
         Idle(Between(0, 60));
         if (ExitPanelOpen()) {
+            ++m_exitPanels;
             StayInGame();
         }
     }
@@ -232,6 +233,7 @@ protected:
     std::mt19937 m_random;
     std::deque<std::string> m_moves;
     double m_start = 0;
+    int m_exitPanels = 0;
 };
 
 TEST_P(RandomPlayer, LeavesALevelThatCanStillBeFinished) {
@@ -240,8 +242,11 @@ TEST_P(RandomPlayer, LeavesALevelThatCanStillBeFinished) {
     while (FramesPlayed() < GetParam().frames && !Over()) {
         Move();
     }
-    Note("finisher takes over at action " + std::to_string(director->GetCurIndex()));
-    EXPECT_TRUE(FinishLevel()) << "stuck at action " << director->GetCurIndex();
+    Note("finisher takes over at action " + std::to_string(Action()));
+    if (GetParam().frames >= kShortRunFrames) {
+        EXPECT_GT(m_exitPanels, 0) << "Escape never opened the exit panel";
+    }
+    EXPECT_TRUE(FinishLevel()) << "stuck at action " << Action();
     if (HasFailure()) {
         std::string moves;
         for (const std::string& move : m_moves) {
