@@ -54,6 +54,7 @@ TEST_F(RunloopTest, ItemsFromThreadsAllRunInTheNextFrameInAddOrder) {
     constexpr int kThreads = 3;
     constexpr int kItems = 50;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t] {
             for (int i = 0; i < kItems; ++i) {

@@ -184,7 +184,7 @@ Bytes DesCbc(const Bytes& data, const Bytes& key, const Bytes& iv, bool encrypt)
         EVP_CipherFinal_ex(context.get(), out.data() + written, &final) != 1) {
         Fail(encrypt ? "DES encryption failed" : "DES decryption failed: bad data or padding");
     }
-    out.resize(static_cast<std::size_t>(written + final));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(final));
     return out;
 }
 

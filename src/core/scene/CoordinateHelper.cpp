@@ -133,7 +133,8 @@ Engine::Vector2 CoordinateHelper::CalculateAroundPosition(int index, float xspac
             }
         }
     }
-    return {static_cast<float>(c - i / 2) * xspace, static_cast<float>(d - i / 2) * yspace};
+    int centre = i / 2;
+    return {static_cast<float>(c - centre) * xspace, static_cast<float>(d - centre) * yspace};
 }
 
 void CoordinateHelper::Describe(Engine::TypeBuilder<CoordinateHelper>& type) {

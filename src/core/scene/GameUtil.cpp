@@ -276,6 +276,7 @@ bool GameUtil::IsInPolygon(Engine::Vector2 point, const std::vector<Engine::Vect
 
 bool GameUtil::IsInPolygonXY(Engine::Vector3 check, const std::vector<Engine::Vector3>& polygon) {
     std::vector<Engine::Vector2> flat;
+    flat.reserve(polygon.size());
     for (const Engine::Vector3& p : polygon) {
         flat.emplace_back(p.x, p.y);
     }
@@ -284,6 +285,7 @@ bool GameUtil::IsInPolygonXY(Engine::Vector3 check, const std::vector<Engine::Ve
 
 bool GameUtil::IsInPolygonXZ(Engine::Vector3 check, const std::vector<Engine::Vector3>& polygon) {
     std::vector<Engine::Vector2> flat;
+    flat.reserve(polygon.size());
     for (const Engine::Vector3& p : polygon) {
         flat.emplace_back(p.x, p.z);
     }
@@ -399,7 +401,7 @@ void GameUtil::Describe(Engine::TypeBuilder<GameUtil>& type) {
         .Static("IsMobile", &GameUtil::IsMobile)
         .Static("GetCurrentPlatform", &GameUtil::GetCurrentPlatform)
         .Static(
-            "HexRGBToColor", +[](std::string hex) { return HexRGBToColor(hex); })
+            "HexRGBToColor", +[](const std::string& hex) { return HexRGBToColor(hex); })
         .Static("GetLineCount", &GameUtil::GetLineCount)
         .Static(
             "Shuffle", +[](std::vector<int> list) {

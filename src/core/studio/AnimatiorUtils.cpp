@@ -10,14 +10,14 @@ float AnimatiorUtils::GetAnimatorClipLength(const Engine::Animator* animator, co
     return animator ? animator->ClipLength(name) : 0.0f;
 }
 
-void AnimatiorUtils::AddAnimationEvent(Engine::Animator* _Animator, const std::string& _ClipName,
-                                       const std::string& _EventFunctionName, float _time, float _par) {
-    if (!_Animator || !_Animator->controller) {
+void AnimatiorUtils::AddAnimationEvent(Engine::Animator* animator, const std::string& clipName,
+                                       const std::string& eventFunctionName, float time, float par) {
+    if (!animator || !animator->controller) {
         return;
     }
-    for (const auto& clip : _Animator->controller->Clips()) {
-        if (clip->name == _ClipName) {
-            clip->events.push_back({clip->length * _time, _EventFunctionName, _par});
+    for (const auto& clip : animator->controller->Clips()) {
+        if (clip->name == clipName) {
+            clip->events.push_back({clip->length * time, eventFunctionName, par});
             clip->SortEvents();
             return;
         }

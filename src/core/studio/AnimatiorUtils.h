@@ -13,12 +13,12 @@ class AnimatiorUtils {
 public:
     /// The length in seconds of the first clip of that name; 0 when there is none.
     static float GetAnimatorClipLength(const Engine::Animator* animator, const std::string& name);
-    /// Adds an event at `_time` (a fraction of the clip's length) to the first
-    /// clip named `_ClipName`, calling `_EventFunctionName` with `_par` on the
+    /// Adds an event at `time` (a fraction of the clip's length) to the first
+    /// clip named `clipName`, calling `eventFunctionName` with `par` on the
     /// animator's node. Clips are shared content: every animator that plays
     /// the clip sends the event from then on.
-    static void AddAnimationEvent(Engine::Animator* _Animator, const std::string& _ClipName,
-                                  const std::string& _EventFunctionName, float _time, float _par);
+    static void AddAnimationEvent(Engine::Animator* animator, const std::string& clipName,
+                                  const std::string& eventFunctionName, float time, float par);
 };
 
 }  // namespace Tallowick::Utils

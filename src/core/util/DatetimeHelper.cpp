@@ -5,9 +5,8 @@
 namespace Oru {
 namespace {
 
-using std::chrono::duration_cast;
-
 constexpr std::int64_t kTicksPerSecond = Ticks::period::den;
+constexpr std::int64_t kTicksPerMillisecond = kTicksPerSecond / 1000;
 constexpr std::int64_t kTicksPerMinute = 60 * kTicksPerSecond;
 constexpr std::int64_t kTicksPerHour = 60 * kTicksPerMinute;
 constexpr std::int64_t kTicksPerDay = 24 * kTicksPerHour;
@@ -63,7 +62,7 @@ double DatetimeHelper::GetUtcMilliseconds() {
 }
 
 double DatetimeHelper::GetUtcMilliseconds(DateTime date) {
-    return static_cast<double>((date - Epoch()).count()) / (kTicksPerSecond / 1000);
+    return static_cast<double>((date - Epoch()).count()) / static_cast<double>(kTicksPerMillisecond);
 }
 
 double DatetimeHelper::GetUtcSeconds() {

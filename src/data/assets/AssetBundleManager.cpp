@@ -230,7 +230,8 @@ void AssetBundleManager::LoadResourcesQAsync(std::vector<std::pair<std::string, 
     auto rest = std::make_shared<std::vector<std::pair<std::string, std::string>>>(std::move(needLoadDic));
     auto [group, name] = rest->front();
     LoadAsync(group, name, typeid(Engine::Resource),
-              [rest, progressCallback](const std::string& loadedGroup, const std::string& loadedName) {
+              [rest, progressCallback = std::move(progressCallback)](const std::string& loadedGroup,
+                                                                     const std::string& loadedName) {
                   if (progressCallback) {
                       progressCallback(loadedGroup, loadedName);
                   }

@@ -369,7 +369,7 @@ bool FileHelper::FileCoper::Open() {
 
 void FileHelper::FileCoper::AsynHandleFile() {
     std::shared_ptr<FileCoper> self = shared_from_this();
-    Engine::WorkerPool::Shared().RunIo([self](std::stop_token stop) {
+    Engine::WorkerPool::Shared().RunIo([self](const std::stop_token& stop) {
         if (!stop.stop_requested()) {
             self->ThreadTask();
         }

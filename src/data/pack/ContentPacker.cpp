@@ -174,7 +174,8 @@ std::map<std::string, std::vector<std::string>> ContentPacker::BuildInfo() const
             }
             infos[key].push_back(entry);
         }
-        std::string whole = group + "@" + group;
+        std::string whole = group + "@";
+        whole += group;
         if (!bundle.files.empty() && !infos.count(whole)) {
             infos[whole].push_back(bundle.files.front().first);
         }

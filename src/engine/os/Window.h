@@ -72,7 +72,7 @@ public:
 private:
     struct Native;
     void CreateScreen();
-    void HandleEvent(const void* event);
+    void HandleEvent(const void* raw);
 
     WindowOptions m_options;
     std::unique_ptr<Native> m_native;

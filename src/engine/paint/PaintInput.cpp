@@ -25,7 +25,9 @@ State& Shared() {
     return state;
 }
 
-void Notify(std::vector<PaintInput::FingerHandler> handlers, PaintFinger& finger) {
+// Runs a copy of the list: a handler may add or remove handlers while they run.
+void Notify(std::vector<PaintInput::FingerHandler> handlers,  // NOLINT(performance-unnecessary-value-param)
+            PaintFinger& finger) {
     for (const auto& handler : handlers) {
         handler(finger);
     }

@@ -38,7 +38,8 @@ private:
     struct Key {
         std::uint64_t a = 0;
         std::uint64_t b = 0;
-        auto operator<=>(const Key&) const = default;
+        // The check mistakes the literal 0 a defaulted <=> compares with for a null pointer.
+        auto operator<=>(const Key&) const = default;  // NOLINT(modernize-use-nullptr)
     };
     struct Pair {
         Ref<Collider> a;

@@ -128,7 +128,7 @@ std::shared_ptr<Resource> Resources::Load(const std::type_info& type, std::strin
 
 void Resources::Add(const std::type_info& type, std::string_view path, std::shared_ptr<Resource> resource) {
     resource->SetPath(std::string(path));
-    GetStore().cache[{std::type_index(type), std::string(path)}] = resource;
+    GetStore().cache[{std::type_index(type), std::string(path)}] = std::move(resource);
 }
 
 void Resources::Sweep() {

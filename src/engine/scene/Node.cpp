@@ -220,11 +220,10 @@ Component* Node::AddComponent(const TypeInfo& type) {
         throw std::invalid_argument("not a component type: " + type.name);
     }
     std::unique_ptr<Object> object = type.createObject();
-    auto* component = dynamic_cast<Component*>(object.get());
-    if (!component) {
+    if (!dynamic_cast<Component*>(object.get())) {
         throw std::invalid_argument("not a component type: " + type.name);
     }
-    object.release();
+    auto* component = static_cast<Component*>(object.release());
     Attach(std::unique_ptr<Component>(component));
     return component;
 }

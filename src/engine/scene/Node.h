@@ -174,7 +174,7 @@ private:
     friend void DontDestroyOnLoad(Node* node);
 
     Node(std::string name, Scene* scene);
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> owned);
     void MarkWorldDirty();
     void MarkWorldDirtyForce();
     void UpdateActiveInHierarchy(bool parentActive);

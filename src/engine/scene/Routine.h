@@ -91,14 +91,15 @@ struct RealSeconds : detail::WaitBase {
 class Until : public detail::WaitBase {
 public:
     // The requires clause keeps copies and moves of an Until on the implicit constructors.
+    // NOLINTBEGIN(bugprone-forwarding-reference-overload)
     template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, Until>) explicit Until(
-        F&& condition)  // NOLINT(bugprone-forwarding-reference-overload)
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Until>) explicit Until(F&& condition)
         : m_condition(new std::function<bool()>(std::forward<F>(condition))) {
         static_assert(
             std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
             "make a condition that owns captures before the co_await and pass it by name");
     }
+    // NOLINTEND(bugprone-forwarding-reference-overload)
     void await_suspend(Routine::Handle handle) const noexcept;
 
 private:

@@ -91,9 +91,14 @@ const BoneData* SkeletonData::FindBone(std::string_view name) const {
 }
 
 std::string SkeletonData::BonePath(const BoneData& bone) const {
-    std::string path = bone.name;
+    std::vector<const std::string*> names = {&bone.name};
     for (const BoneData* parent = FindBone(bone.parent); parent; parent = FindBone(parent->parent)) {
-        path = parent->name + "/" + path;
+        names.push_back(&parent->name);
+    }
+    std::string path = *names.back();
+    for (auto name = names.rbegin() + 1; name != names.rend(); ++name) {
+        path += '/';
+        path += **name;
     }
     return path;
 }

@@ -70,7 +70,7 @@ std::u32string InputField::Filter(const std::u32string& text) const {
     return kept;
 }
 
-void InputField::Assign(std::string text, bool notify) {
+void InputField::Assign(const std::string& text, bool notify) {
     std::u32string characters = Filter(Utf8Decode(text));
     std::string kept = Utf8Encode(characters);
     m_caret = std::min(m_caret, static_cast<int>(characters.size()));

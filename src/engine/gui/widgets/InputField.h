@@ -43,8 +43,8 @@ public:
 
     const std::string& text() const { return m_text; }
     /// Sets the text (limited and filtered like typing) and raises onValueChanged when it changed.
-    void SetText(std::string text) { Assign(std::move(text), true); }
-    void SetTextWithoutNotify(std::string text) { Assign(std::move(text), false); }
+    void SetText(const std::string& text) { Assign(text, true); }
+    void SetTextWithoutNotify(const std::string& text) { Assign(text, false); }
     bool isFocused() const { return m_focused; }
     /// The caret, in characters from the start.
     int caretPosition() const { return m_caret; }
@@ -67,7 +67,7 @@ protected:
     void LateUpdate() override;
 
 private:
-    void Assign(std::string text, bool notify);
+    void Assign(const std::string& text, bool notify);
     /// Keeps what may be typed at `index` of `text`; false drops the character.
     bool Allows(char32_t character, const std::u32string& text, std::size_t index) const;
     std::u32string Filter(const std::u32string& text) const;
