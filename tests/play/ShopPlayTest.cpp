@@ -323,8 +323,10 @@ TEST_P(ShopScreensTest, EveryScreen) {
     Shot("7-loading");
     PlayTest::LevelPlayer player([this](double seconds) { Step(seconds); }, false,
                                  [this](const std::string& name) {
-                                     if (name == "presenting" || name == "tear") {
-                                         Shot(name == "tear" ? "8-level" : "9-show");
+                                     if (name == "presenting") {
+                                         Shot("9-show");
+                                     } else if (name != "show") {
+                                         Shot("8-level-" + name);
                                      }
                                  });
     ASSERT_TRUE(player.PlayThrough()) << "stuck at action " << player.Action();
