@@ -379,7 +379,7 @@ local PANEL_TITLES = {
     titles = "panel_titles", printer = "panel_printer", knife = "panel_knife", hole = "panel_hole",
     final = "panel_final",
 }
--- The captions the canvas shows as they are, under their texts.
+-- The canvas's fixed captions and the text each shows.
 local CAPTIONS = {
     ["Bottom/Finish/Label"] = "done",
     ["Bottom/Next/Label"] = "next",
