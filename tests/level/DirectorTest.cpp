@@ -23,6 +23,8 @@
 #include "level/result/ShowCanvas.h"
 #include "level/result/ShowSceneCtrl.h"
 #include "level/service/LvMgr.h"
+#include "level/steps/StepKinds.h"
+#include "level/steps/StepManager.h"
 
 namespace {
 
@@ -103,6 +105,30 @@ TEST_F(DirectorTest, TheTotalOfProgressStepsFollowsTheLevelsAtWhichChoicesOpen) 
     }
     EXPECT_EQ(bus.Count("cross:showCurrentStep 3"), 1);  // one progress step per tear action
     EXPECT_EQ(director->GetCurIndex(), 1);
+}
+
+// The counter must end on the total: the level plays every action of its step
+// list but the pick, which the book skips below the level that offers papers.
+TEST_F(DirectorTest, WithAStepListTheTotalCountsTheActionsTheLevelPlays) {
+    Engine::Node* steps = Engine::Node::Create("Steps");
+    steps->SetActive(false);
+    director->stepManager = steps->AddComponent<Oru::StepManager>();
+    for (int id = 0; id <= 9; ++id) {
+        auto group = std::make_shared<Oru::StepInfoList>();
+        auto* action = Engine::Node::Create("Action", steps)->AddComponent<Oru::EventStep>();
+        action->eventID = id;
+        group->baseHandleList.emplace_back(action);
+        director->stepManager->stepList.push_back(group);
+    }
+    SaveCtrl& save = SaveCtrl::Instance();
+    save.selectPageLevel = 3;
+    save.selectCoverLevel = 6;
+    for (auto [level, total] : {std::pair{1, 6}, {3, 7}, {6, 7}}) {
+        save.curLevel = level;
+        bus.Clear();
+        Action(1);
+        EXPECT_EQ(bus.lines.front(), "cross:setTotalStep " + std::to_string(total)) << "level " << level;
+    }
 }
 
 TEST_F(DirectorTest, TheTearPreviewLoopsUntilThePointerGoesDownAndADragTearsThePageOff) {

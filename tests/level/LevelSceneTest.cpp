@@ -25,8 +25,8 @@ protected:
         Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
         Engine::Screen::SetSize({750, 1334});
         LevelFixture::SetUp();
-        bus.Follow({"NextStep", "showCurrentStep", "FinishBtnStates", "NextBtnStates", "GetKeyEvent",
-                    "tutorial_hide_step"});
+        bus.Follow({"NextStep", "setTotalStep", "showCurrentStep", "FinishBtnStates", "NextBtnStates",
+                    "GetKeyEvent", "tutorial_hide_step"});
         // The key reward is over as soon as it is offered.
         Oru::CrossCtxEvtManager::AddEvtListener("GetKeyEvent", Oru::ObjEvtListener([](const Engine::Value&) {
                                                     Oru::CrossCtxEvtManager::PubEvt("GetKeyFinish",
@@ -153,6 +153,19 @@ TEST_F(LevelSceneTest, ALevelPlaysFromTheOpenBookToTheKeptBook) {
     Run(3);
     EXPECT_EQ(bus.Count("cross:ShowSceneEvent True"), 1);
     EXPECT_EQ(SaveCtrl::Instance().bookPrefab->Name(), "Book");
+
+    // The counter the player sees ends at the announced total: seven counted
+    // actions, then the success result's one more as the counter goes away.
+    std::vector<std::string> counter;
+    for (const std::string& line : bus.lines) {
+        if (line.rfind("cross:setTotalStep", 0) == 0 || line.rfind("cross:showCurrentStep", 0) == 0) {
+            counter.push_back(line.substr(line.find(':') + 1));
+        }
+    }
+    EXPECT_EQ(counter, (std::vector<std::string>{
+                           "setTotalStep 7", "showCurrentStep 1", "showCurrentStep 2", "showCurrentStep 3",
+                           "showCurrentStep 4", "showCurrentStep 5", "showCurrentStep 6", "showCurrentStep 7",
+                           "showCurrentStep 8", "setTotalStep 0"}));
 }
 
 }  // namespace

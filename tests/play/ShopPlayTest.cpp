@@ -3,6 +3,7 @@
 // listeners, running tweens, textures, meshes and memory, and the album shows
 // and shares the finished books' photos.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -283,6 +284,19 @@ protected:
     void Shot(const std::string& name) {
         PlayTest::WriteScreen(*window, Folder() / ("shop-" + std::string(GetParam()) + "-" + name + ".png"));
     }
+    /// In Chinese no text of the level window, shown or hidden, is left in
+    /// English or shows the key of a text the table lacks.
+    void ExpectTheLevelWindowInChinese(const std::string& screen) {
+        Engine::Node* canvas = Engine::FindNode("LevelUI");
+        if (std::string(GetParam()) != "zh_CN" || !canvas) {
+            return;
+        }
+        for (const Engine::Text* text : canvas->GetComponentsInChildren<Engine::Text>(true)) {
+            EXPECT_TRUE(std::none_of(text->text.begin(), text->text.end(),
+                                     [](unsigned char c) { return std::isalpha(c) != 0; }))
+                << screen << ": \"" << text->text << "\" at " << text->GetNode().Path();
+        }
+    }
 };
 
 TEST_P(ShopScreensTest, EveryScreen) {
@@ -327,8 +341,11 @@ TEST_P(ShopScreensTest, EveryScreen) {
     Shot("7-loading");
     PlayTest::LevelPlayer player([this](double seconds) { Step(seconds); }, false,
                                  [this](const std::string& name) {
-                                     if (name == "presenting" || name == "tear") {
-                                         Shot(name == "tear" ? "8-level" : "9-show");
+                                     if (name == "presenting") {
+                                         Shot("9-show");
+                                     } else if (name != "show") {
+                                         Shot("8-level-" + name);
+                                         ExpectTheLevelWindowInChinese(name);
                                      }
                                  });
     ASSERT_TRUE(player.PlayThrough()) << "stuck at action " << player.Action();

@@ -18,6 +18,7 @@
 #include "level/book/TearControl.h"
 #include "level/result/ShowCanvas.h"
 #include "level/service/LvMgr.h"
+#include "level/steps/StepKinds.h"
 #include "level/steps/StepManager.h"
 #include "ui/input/GameInputManager.h"
 
@@ -41,7 +42,8 @@ enum BookAction : int {
     kPendant = 9,
 };
 
-/// The numbers of progress steps "setTotalStep" announces.
+/// The numbers of progress steps "setTotalStep" announces when no step list
+/// says which actions the level plays.
 constexpr int kStepsWithoutChoices = 5;
 constexpr int kStepsWithPaper = 6;
 constexpr int kStepsWithCover = 7;
@@ -49,6 +51,11 @@ constexpr int kStepsWithCover = 7;
 constexpr const char* kTemplateSuffix = "_template";
 constexpr const char* kPrinterItemPrefix = "Printer";
 constexpr const char* kItemPictureName = "drag_rot_zoom";
+
+/// The actions that move the step counter on (see `UpdateStep`).
+bool AdvancesTheCounter(int action) {
+    return (action >= kTear && action <= kHole) || action == kPendant;
+}
 
 void Publish(const char* event, const Engine::Value& payload) {
     CrossCtxEvtManager::PubEvt(event, payload);
@@ -182,7 +189,13 @@ void StepLevel01::EventStep(const Engine::Value& payload) {
     }
 }
 
+// The total is the number of counted actions the step list plays at this
+// level, so the counter ends on it; without a step list the level decides.
 void StepLevel01::PublishTotalSteps() {
+    if (stepManager) {
+        Publish("setTotalStep", CountedActions());
+        return;
+    }
     const SaveCtrl& save = SaveCtrl::Instance();
     int total = kStepsWithCover;
     if (save.curLevel < save.selectPageLevel) {
@@ -191,6 +204,23 @@ void StepLevel01::PublishTotalSteps() {
         total = kStepsWithPaper;
     }
     Publish("setTotalStep", total);
+}
+
+// Below the level at which papers are offered the book lays its own page and
+// skips the pick.
+int StepLevel01::CountedActions() const {
+    const SaveCtrl& save = SaveCtrl::Instance();
+    const bool picks = save.curLevel >= save.selectPageLevel;
+    int count = 0;
+    for (const std::shared_ptr<StepInfoList>& group : stepManager->stepList) {
+        for (const Engine::Ref<BaseStep>& step : group->baseHandleList) {
+            const auto* action = dynamic_cast<const Oru::EventStep*>(step.Get());
+            if (action && AdvancesTheCounter(action->eventID) && (picks || action->eventID != kPick)) {
+                ++count;
+            }
+        }
+    }
+    return count;
 }
 
 void StepLevel01::UpdateStep() {

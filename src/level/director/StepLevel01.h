@@ -171,6 +171,7 @@ private:
 
     void UpdateStep();
     void PublishTotalSteps();
+    int CountedActions() const;
     void TearPage();
     void SetTearProgress(float progress);
     void OnPageTornOff();

@@ -5,6 +5,7 @@
 -- bus, answers there, and draws on the level scene's canvas "LevelUI".
 local Items = require("Game.Level.LevelItems")
 local HintHand = require("Game.Level.HintHand")
+local Say = require("Game.Say")
 local LevelWindow = class("Game.LevelWindow")
 
 local UI_ROOT = "LevelUI"
@@ -22,15 +23,15 @@ local MORE_PICTURE = "more"
 local PLAIN = Color(1, 1, 1, 1)
 local TAB_ICON = Color(0.54, 0.42, 0.33, 1)
 
--- The hint line for each tutorial kind the level shows.
+-- The text of the hint line for each tutorial kind the level shows.
 local HINTS = {
-    [1] = "Drag the tape across the page",
-    [2] = "Pinch to resize, twist to turn",
-    [3] = "Tap the page to stamp",
-    [4] = "Hold to cut along the edge",
-    [5] = "Tap to punch a hole",
-    [6] = "Tap a paper to choose it",
-    [7] = "Swipe to tear out the old page",
+    [1] = "hint_drag",
+    [2] = "hint_pinch",
+    [3] = "hint_stamp",
+    [4] = "hint_cut",
+    [5] = "hint_punch",
+    [6] = "hint_paper",
+    [7] = "hint_tear",
 }
 -- Where the hand stands for each kind, from the screen's centre, and how it moves.
 local HAND_POSES = {
@@ -372,9 +373,19 @@ function LevelWindow:Choices()
 end
 
 local TAB_NAMES = {"tape", "sticker", "flower", "seal", "titles", "printer"}
+-- The text of each panel's title.
 local PANEL_TITLES = {
-    tape = "Tape", sticker = "Stickers", flower = "Dried flowers", seal = "Seal and ink",
-    titles = "Titles", printer = "Label printer", knife = "Knife", hole = "Hole punch", final = "Pendant and cover",
+    tape = "panel_tape", sticker = "panel_sticker", flower = "panel_flower", seal = "panel_seal",
+    titles = "panel_titles", printer = "panel_printer", knife = "panel_knife", hole = "panel_hole",
+    final = "panel_final",
+}
+-- The canvas's fixed captions and the text each shows.
+local CAPTIONS = {
+    ["Bottom/Finish/Label"] = "done",
+    ["Bottom/Next/Label"] = "next",
+    ["TextEntry/Print/Label"] = "print",
+    ["KeyReward/Card/Line"] = "key_found",
+    ["KeyReward/Card/Collect/Label"] = "collect",
 }
 
 -- Finds the canvas once the level scene is there; clicks are wired once.
@@ -407,6 +418,7 @@ function LevelWindow:Bind()
         slots = {},
         tabButtons = {},
     }
+    for path, key in pairs(CAPTIONS) do Say.Into(root, path, Say.Text(key)) end
     local window = self
     local function onClick(node, action)
         EventListener.Get(node).onClick = function(_, _) action(window) end
@@ -441,7 +453,7 @@ end
 function LevelWindow:Refresh()
     local ui = self:Bind()
     if not ui then return end
-    ui.step.text = self.totalSteps > 0 and string.format("Step %d / %d", self.currentStep, self.totalSteps) or ""
+    ui.step.text = self.totalSteps > 0 and Say.Text("step", self.currentStep, self.totalSteps) or ""
     ui.fill.fillAmount = self.totalSteps > 0 and self.currentStep / self.totalSteps or 0
     ui.keyCount.text = tostring(self.keys)
     ui.finish:SetActive(self.finishEnabled and not self.nextEnabled)
@@ -456,7 +468,7 @@ end
 function LevelWindow:RefreshHint(ui)
     local line = self.hint and HINTS[self.hint]
     ui.hint:SetActive(line ~= nil)
-    ui.hintLine.text = line or ""
+    ui.hintLine.text = line and Say.Text(line) or ""
     local pose = line and HAND_POSES[self.hint]
     ui.hand:SetActive(pose ~= nil)
     if pose then self.hand:Show(pose[1], pose[2]) end
@@ -477,7 +489,8 @@ function LevelWindow:RefreshPanel(ui)
     local key = tabbed and self.tab or self.panel
     self.offered = self:PageOfChoices(key)
     ui.choices:SetActive(#self.offered > 0)
-    ui.choicesTitle.text = PANEL_TITLES[key] or ""
+    local title = PANEL_TITLES[key]
+    ui.choicesTitle.text = title and Say.Text(title) or ""
     for i, slot in ipairs(ui.slots) do
         local choice = self.offered[i]
         slot.node:SetActive(choice ~= nil)

@@ -16,8 +16,8 @@ end
 
 function AlbumWindow:BindUI()
     local root = self.sceneNode
-    Game.Shop.Say.Into(root, "Box/Title", Game.Shop.Say.Text("album"))
-    Game.Shop.Say.Into(root, "Box/Empty", Game.Shop.Say.Text("album_empty"))
+    Game.Say.Into(root, "Box/Title", Game.Say.Text("album"))
+    Game.Say.Into(root, "Box/Empty", Game.Say.Text("album_empty"))
     for i = 1, CELLS do
         local cell = root:FindChild("Box/Grid/Cell" .. i)
         EventListener.Get(cell:FindChild("Share")).onClick = function(_node, _position) self:Share(i) end
@@ -39,7 +39,7 @@ function AlbumWindow:Show()
             any = true
             self.shown[i] = item.photoPath
             cell:FindChild("Photo"):GetComponent(RawImage).texture = photo
-            Game.Shop.Say.Into(cell, "Label", Game.Shop.Say.Text("level", i))
+            Game.Say.Into(cell, "Label", Game.Say.Text("level", i))
         end
     end
     root:FindChild("Box/Empty"):SetActive(not any)
@@ -55,7 +55,7 @@ function AlbumWindow:Share(i)
     if path then
         local frame = Node.Find("ShareFrame")
         if frame then
-            local Say = Game.Shop.Say
+            local Say = Game.Say
             Say.Into(frame, "Canvas/Caption", Say.Text("level", i) .. "  " .. Say.Text("shop_title"))
         end
         SaveLevel.Instance():SharePhoto(path)
@@ -63,7 +63,7 @@ function AlbumWindow:Share(i)
             frame:FindChild("Canvas/Photo"):GetComponent(RawImage).texture = nil
         end
         local saved = self.sceneNode:FindChild("Box/Saved")
-        Game.Shop.Say.Into(saved, "", Game.Shop.Say.Text("shared_to", ShareSheet.Folder()))
+        Game.Say.Into(saved, "", Game.Say.Text("shared_to", ShareSheet.Folder()))
         saved:SetActive(true)
     end
 end

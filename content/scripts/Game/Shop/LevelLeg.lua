@@ -10,7 +10,7 @@ LevelLeg.LEVEL_SCENE = "level"
 function LevelLeg.Play(level, flow)
     Game.GameStart.OpenLevelWindow()
     flow.data:ApplyUnlocks(level)
-    local Say = Game.Shop.Say
+    local Say = Game.Say
     flow:OpenScene(LevelLeg.LEVEL_SCENE, Say.Text("making", Say.Text(level.themeName)))
 end
 

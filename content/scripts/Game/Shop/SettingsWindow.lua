@@ -12,10 +12,10 @@ end
 
 function SettingsWindow:BindUI()
     local root = self.sceneNode
-    Game.Shop.Say.Into(root, "Box/Title", Game.Shop.Say.Text("settings"))
+    Game.Say.Into(root, "Box/Title", Game.Say.Text("settings"))
     for _, name in ipairs(SWITCHES) do
         local row = root:FindChild("Box/" .. ROWS[name])
-        Game.Shop.Say.Into(row, "Label", Game.Shop.Say.Text(name))
+        Game.Say.Into(row, "Label", Game.Say.Text(name))
         EventListener.Get(row:FindChild("Switch")).onClick = function(_node, _position)
             Game.Shop.ShopData.SetSwitch(name, not Game.Shop.ShopData.Switch(name))
             SettingsWindow.Apply()
@@ -30,7 +30,7 @@ function SettingsWindow:Show()
     for _, name in ipairs(SWITCHES) do
         local on = Game.Shop.ShopData.Switch(name)
         local switch = root:FindChild("Box/" .. ROWS[name] .. "/Switch")
-        Game.Shop.Say.Into(switch, "Label", Game.Shop.Say.Text(on and "on" or "off"))
+        Game.Say.Into(switch, "Label", Game.Say.Text(on and "on" or "off"))
         switch:GetComponent(Image).color = on and Color(1, 1, 1, 1) or Color(0.55, 0.55, 0.55, 1)
     end
     root:SetActive(true)

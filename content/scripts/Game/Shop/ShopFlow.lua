@@ -32,7 +32,7 @@ function ShopFlow:OpenScene(name, status)
     local layer = ui and ui:GetLayerByIndex(HIGHEST_LAYER) or nil
     local panel = layer and layer:FindChild("UpdatePanel") or nil
     if panel then
-        panel:FindChild("Status"):GetComponent(Text).text = status or Game.Shop.Say.Text("loading")
+        panel:FindChild("Status"):GetComponent(Text).text = status or Game.Say.Text("loading")
         panel:FindChild("Bar"):GetComponent(RqProgressBar):SetValue(0.0)
         panel:SetActive(true)
     end
@@ -161,9 +161,9 @@ function ShopFlow:Upgrade(line)
         self.window:ShowCoins(Game.Shop.ShopData.Get("coins"))
         self.window:ShowPrices()
     elseif self.data:NextUpgrade(line) then
-        self:Toast(Game.Shop.Say.Text("no_coins"))
+        self:Toast(Game.Say.Text("no_coins"))
     else
-        self:Toast(Game.Shop.Say.Text("max"))
+        self:Toast(Game.Say.Text("max"))
     end
 end
 

@@ -24,11 +24,11 @@ function ShopWindow:BindUI()
     self.play = root:FindChild("Play")
     self.toast = root:FindChild("Toast")
     self.coinFly = root:FindChild("CoinFly"):GetComponent(UICurrencyCollect)
-    Game.Shop.Say.Into(root, "Title", Game.Shop.Say.Text("shop_title"))
-    Game.Shop.Say.Into(root, "Upgrades/Title", Game.Shop.Say.Text("upgrade"))
+    Game.Say.Into(root, "Title", Game.Say.Text("shop_title"))
+    Game.Say.Into(root, "Upgrades/Title", Game.Say.Text("upgrade"))
     for _, entry in ipairs(LINES) do
         local button = root:FindChild(entry.path)
-        Game.Shop.Say.Into(button, "Label", Game.Shop.Say.Text(entry.label))
+        Game.Say.Into(button, "Label", Game.Say.Text(entry.label))
         EventListener.Get(button).onClick = function(_node, _position) self.flow:Upgrade(entry.line) end
     end
     EventListener.Get(self.play).onClick = function(_node, _position) self.flow:PlayLevel() end
@@ -50,7 +50,7 @@ function ShopWindow:ShowPrices()
     for _, entry in ipairs(LINES) do
         local row = self.flow.data:NextUpgrade(entry.line)
         local button = self.sceneNode:FindChild(entry.path)
-        Game.Shop.Say.Into(button, "Price", row and tostring(row.value) or Game.Shop.Say.Text("max"))
+        Game.Say.Into(button, "Price", row and tostring(row.value) or Game.Say.Text("max"))
         button:FindChild("Coin"):SetActive(row ~= nil)
     end
 end
@@ -60,20 +60,20 @@ function ShopWindow:ShowOrder(level)
     self.order:SetActive(true)
     local ready = level ~= nil
     if ready then
-        local order = Game.Shop.Say.Text("order", Game.Shop.Say.Text(level.themeName))
-        Game.Shop.Say.Into(self.order, "Text", Game.Shop.Say.Text("level", level.id) .. "\n" .. order)
-        Game.Shop.Say.Into(self.play, "Label", Game.Shop.Say.Text("play"))
+        local order = Game.Say.Text("order", Game.Say.Text(level.themeName))
+        Game.Say.Into(self.order, "Text", Game.Say.Text("level", level.id) .. "\n" .. order)
+        Game.Say.Into(self.play, "Label", Game.Say.Text("play"))
     elseif self.flow.data:CurrentLevel() == nil then
-        Game.Shop.Say.Into(self.order, "Text", Game.Shop.Say.Text("all_levels"))
+        Game.Say.Into(self.order, "Text", Game.Say.Text("all_levels"))
     else
-        Game.Shop.Say.Into(self.order, "Text", Game.Shop.Say.Text("waiting"))
+        Game.Say.Into(self.order, "Text", Game.Say.Text("waiting"))
     end
     self.play:SetActive(ready)
 end
 
 -- A short line under the order; it stays until the player's next press.
 function ShopWindow:Toast(text)
-    Game.Shop.Say.Into(self.toast, "Text", text)
+    Game.Say.Into(self.toast, "Text", text)
     self.toast:SetActive(true)
 end
 
