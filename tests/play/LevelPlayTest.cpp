@@ -9,17 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
-#include "../level/LevelFixture.h"
+#include "LevelSession.h"
 #include "core/settings/AppSettings.h"
-#include "core/startup/CompIniter.h"
-#include "data/assets/AssetBundleManager.h"
 #include "data/saves/SaveCtrl.h"
 #include "data/saves/SaveLevel.h"
 #include "engine/gui/graphics/Image.h"
-#include "engine/os/Application.h"
-#include "engine/os/Screen.h"
 #include "engine/os/Window.h"
 #include "engine/os/WorkerPool.h"
 #include "engine/render/Texture.h"
@@ -27,14 +21,12 @@
 #include "engine/render/camera/RenderSystem.h"
 #include "engine/render/camera/RenderTexture.h"
 #include "engine/render/renderers/MeshRenderer.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "level/book/BookAniCtrl.h"
 #include "level/director/StepLevel01.h"
 #include "level/service/LvMgr.h"
 #include "level/service/PhotoCamera.h"
 #include "script/host/HotfixManager.h"
-#include "script/lua/ModuleImage.h"
 #include "support/LoopbackHttp.h"
 #include "tools/hole/HoleTrigger.h"
 
@@ -75,79 +67,9 @@ struct Player {
 
 /// The whole game's level as a player meets it: the script package opens the
 /// level scene and its window, and the test only moves and presses the pointer.
-class LevelPlayTest : public LevelFixture, public testing::WithParamInterface<Player> {
+class LevelPlayTest : public PlayTest::LevelSession, public testing::WithParamInterface<Player> {
 protected:
-    void SetUp() override {
-        Engine::Application::SetMobile(GetParam().phone);
-        root = std::filesystem::temp_directory_path() / ("folio-play-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root);
-        Engine::Application::SetDataFolder(root.string());
-        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
-        Engine::Screen::SetSize({750, 1334});
-        Engine::WindowOptions options;
-        options.size = {750, 1334};
-        options.headless = true;
-        window = std::make_unique<Engine::Window>(options);
-        LevelFixture::SetUp();
-        Oru::AssetBundleManager::Initialize();
-        bus.Follow({"showCurrentStep", "FinishStepEvent", "NextStep", "GetKeyFinish", "ShowSceneEvent",
-                    "gameOver", "GetKeyEvent"});
-        EnterScripts();
-        SaveCtrl::Instance().curLevel = GetParam().level;
-        CompIniter::requestedScene = "level";
-        Script::HotfixManager::Instance().InvokeStatic("Game.GameStart", "OpenFirstScene", {});
-        Step();
-        director = Engine::FindNode("Director")->GetComponent<Oru::StepLevel01>();
-    }
-    void TearDown() override {
-        Script::HotfixManager::Instance().Reload();
-        LevelFixture::TearDown();
-        window.reset();
-        Engine::Screen::SetSize(Engine::Screen::kDesignSize);
-        Engine::Resources::UnmountAll();
-        std::filesystem::remove_all(root);
-        Engine::Application::SetMobile(false);
-    }
-    /// A pointer event: the mouse on a desktop, finger 0 on a phone.
-    void Press(Kind mouse, Vector2 at) const {
-        Engine::InputEvent event;
-        event.position = at;
-        event.kind = mouse;
-        if (GetParam().phone) {
-            event.kind = mouse == Kind::MouseDown ? Kind::TouchDown
-                         : mouse == Kind::MouseUp ? Kind::TouchUp
-                                                  : Kind::TouchMove;
-        }
-        Engine::InputEvents::Dispatch(event);
-    }
-    static void EnterScripts() {
-        Script::ModuleImage image;
-        const std::filesystem::path scripts = std::filesystem::path(FOLIO_SOURCE_DIR) / "content/scripts";
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(scripts)) {
-            if (entry.path().extension() == ".lua") {
-                std::ifstream in(entry.path());
-                std::stringstream text;
-                text << in.rdbuf();
-                image.Add(std::filesystem::relative(entry.path(), scripts).generic_string(), text.str());
-            }
-        }
-        Script::HotfixManager::Instance().Initialize();
-        Script::HotfixManager::Instance().InitApp(image.Serialize(), std::nullopt);
-    }
-    bool RunUntilAction(int action, double seconds = 15) {
-        for (double t = 0; t < seconds && director->GetCurIndex() != action; t += 1.0 / 30) {
-            Step();
-        }
-        return director->GetCurIndex() == action;
-    }
-    void Click(Vector2 at) {
-        Press(Kind::MouseMove, at);
-        Step();
-        Press(Kind::MouseDown, at);
-        Step();
-        Press(Kind::MouseUp, at);
-        Step();
-    }
+    void SetUp() override { Boot(GetParam().phone, GetParam().level); }
     /// Types as a keyboard does: one text event per character.
     static void Type(const std::string& text) {
         for (char c : text) {
@@ -156,18 +78,6 @@ protected:
             event.text = std::string(1, c);
             Engine::InputEvents::Dispatch(event);
         }
-    }
-    /// Moves a pressed pointer from `from` to `to` and lifts it there.
-    void Drag(Vector2 from, Vector2 to) {
-        Press(Kind::MouseMove, from);
-        Press(Kind::MouseDown, from);
-        Step();
-        for (int i = 1; i <= 8; ++i) {
-            Press(Kind::MouseMove, from + (to - from) * (static_cast<float>(i) / 8.0f));
-            Step();
-        }
-        Press(Kind::MouseUp, to);
-        Step();
     }
     /// Draws the screen and keeps it as build/screenshots/level-NN-name.png.
     void Shot(const std::string& name) {
@@ -399,9 +309,6 @@ protected:
     }
     bool Leaving(int action) const { return action == leaveAt; }
 
-    std::filesystem::path root;
-    std::unique_ptr<Engine::Window> window;
-    Oru::StepLevel01* director = nullptr;
     int shots = 0;
     int leaveAt = kToTheEnd;
     Vector2 labelInPhoto{0.0f};
