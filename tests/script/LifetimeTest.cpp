@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -44,6 +46,22 @@ protected:
     void Step() {
         m_now += 1.0 / 30;
         Frame::Step();
+    }
+    /// Runs `cycle` (load a package, use it, reload; true when its domain went)
+    /// a hundred times after warming up: every domain must go, and the heap stay flat.
+    static void ExpectHundredCyclesFreeEveryDomain(const std::function<bool()>& cycle) {
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(cycle());
+        }
+        std::size_t before = HeapInUse();
+        int freed = 0;
+        for (int i = 0; i < 100; ++i) {
+            freed += cycle() ? 1 : 0;
+        }
+        EXPECT_EQ(freed, 100);
+        constexpr std::size_t kSlack =
+            1u << 20;  // log lines and allocator noise; 100 kept domains would be 10 MB
+        EXPECT_LT(HeapInUse(), before + kSlack);
     }
     double m_now = 10;
 };
@@ -137,17 +155,7 @@ TEST_F(LifetimeTest, HundredReloadsOfAPackageWhoseObjectsHoldThemselvesStayFlat)
         HotfixManager::Instance().Reload();
         return domain.expired();
     };
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(cycle());
-    }
-    std::size_t before = HeapInUse();
-    int freed = 0;
-    for (int i = 0; i < 100; ++i) {
-        freed += cycle() ? 1 : 0;
-    }
-    EXPECT_EQ(freed, 100);
-    constexpr std::size_t kSlack = 1u << 20;  // 100 kept domains would be 10 MB
-    EXPECT_LT(HeapInUse(), before + kSlack);
+    ExpectHundredCyclesFreeEveryDomain(cycle);
 }
 
 /// The same loop is kept while something outside the domain holds one of its objects.
@@ -186,18 +194,7 @@ TEST_F(LifetimeTest, HundredReloadsOfAPackageThatRemovesItsListenersStayFlat) {
         HotfixManager::Instance().Reload();
         return domain.expired();
     };
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(cycle());
-    }
-    std::size_t before = HeapInUse();
-    int freed = 0;
-    for (int i = 0; i < 100; ++i) {
-        freed += cycle() ? 1 : 0;
-    }
-    EXPECT_EQ(freed, 100);
-    constexpr std::size_t kSlack = 1u
-                                   << 20;  // log lines and allocator noise; 100 kept domains would be 10 MB
-    EXPECT_LT(HeapInUse(), before + kSlack);
+    ExpectHundredCyclesFreeEveryDomain(cycle);
 }
 
 }  // namespace
