@@ -162,17 +162,7 @@ protected:
             return;
         }
         Run(0.5);
-        // A strip of the first tape: the finger rests to fix its start, then pulls.
-        Press(Kind::MouseMove, {250, 760});
-        Press(Kind::MouseDown, {250, 760});
-        Run(0.8);
-        for (float x = 280; x <= 520; x += 30) {
-            Press(Kind::MouseMove, {x, 760});
-            Step();
-        }
-        Press(Kind::MouseUp, {520, 760});
-        Step();
-        Run(0.5);
+        PullTape(760);
         // The page took the strip in whole, as long as it was laid.
         Engine::Node* strip = Engine::FindNode("Tape1");
         ASSERT_TRUE(strip);

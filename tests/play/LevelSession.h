@@ -65,10 +65,13 @@ protected:
     /// The level's director; gone once the show scene has replaced the level.
     Engine::Ref<Oru::StepLevel01> director;
 
+    /// Pulls a strip of the first tape across the page at height `y`: the
+    /// finger rests to fix its start, then pulls.
+    void PullTape(float y);
+
 private:
     void Settle();
     void PlayStep(int action);
-    void PullTape(float y);
     void TypeLabel();
 };
 
