@@ -31,14 +31,14 @@ INSERT INTO Improvement VALUES
 CREATE TABLE level (id INTEGER PRIMARY KEY, customer INTEGER, reward INTEGER, themeName TEXT,
                     themeIcon TEXT, templateDirectory TEXT, template TEXT);
 INSERT INTO level VALUES
-    (1, 1, 60, 'theme_garden', 'icon_flower', 'Textures', 'flower_rose|flower_daisy'),
-    (2, 2, 70, 'theme_letters', 'icon_text', 'Textures', 'seal_letter'),
-    (3, 3, 80, 'theme_picnic', 'icon_sticker', 'Textures', 'flower_fern|seal_leaf'),
-    (4, 1, 90, 'theme_sea', 'icon_tape', 'Textures', 'paper_lined'),
-    (5, 2, 100, 'theme_birthday', 'icon_seal', 'Textures', 'seal_heart|flower_lavender'),
-    (6, 3, 110, 'theme_travel', 'icon_printer', 'Textures', 'paper_grid'),
-    (7, 1, 120, 'theme_autumn', 'icon_flower', 'Textures', 'flower_fern|paper_kraft'),
-    (8, 2, 140, 'theme_night', 'icon_sticker', 'Textures', 'paper_floral|seal_heart');
+    (1, 1, 60, 'theme_garden', 'icon_flower', 'Textures', 'title_myday_a|flower_rose|butterfly|flower_daisy'),
+    (2, 2, 70, 'theme_letters', 'icon_text', 'Textures', 'title_hello_a|envelope|seal_letter'),
+    (3, 3, 80, 'theme_picnic', 'icon_sticker', 'Textures', 'title_sweet_a|strawberry|teacup|seal_leaf'),
+    (4, 1, 90, 'theme_sea', 'icon_tape', 'Textures', 'sun|cloud|bird'),
+    (5, 2, 100, 'theme_birthday', 'icon_seal', 'Textures', 'title_sweet_a|heart|star|seal_heart'),
+    (6, 3, 110, 'theme_travel', 'icon_printer', 'Textures', 'title_memories_a|house|rainbow|envelope'),
+    (7, 1, 120, 'theme_autumn', 'icon_flower', 'Textures', 'leaf|mushroom|flower_fern|seal_leaf'),
+    (8, 2, 140, 'theme_night', 'icon_sticker', 'Textures', 'moon|star|seal_star');
 
 -- The customers who come into the shop, by the templates of group "Character".
 CREATE TABLE customer (id INTEGER PRIMARY KEY, name TEXT, flow INTEGER);

@@ -1,10 +1,12 @@
 -- The book level as the player sees it: the finish, next, preview and undo
 -- buttons, the step and progress display, the tool panels with their first
 -- choice made as they open, the text entry of the label printer, the hints
--- with their hand, and the key reward. It hears the level on the game-wide
--- bus, answers there, and draws on the level scene's canvas "LevelUI".
+-- with their hand, the guides on the page, and the key reward. It hears the
+-- level on the game-wide bus, answers there, and draws on the level scene's
+-- canvas "LevelUI".
 local Items = require("Game.Level.LevelItems")
 local HintHand = require("Game.Level.HintHand")
+local ShopData = require("Game.Shop.ShopData")
 local Say = require("Game.Say")
 local LevelWindow = class("Game.LevelWindow")
 
@@ -22,6 +24,8 @@ local INK_PICTURE = "ink"
 local MORE_PICTURE = "more"
 local PLAIN = Color(1, 1, 1, 1)
 local TAB_ICON = Color(0.54, 0.42, 0.33, 1)
+-- The level table's guide names are separated by this.
+local GUIDE_SEPARATOR = "|"
 
 -- The text of the hint line for each tutorial kind the level shows.
 local HINTS = {
@@ -101,6 +105,8 @@ function LevelWindow:Open()
     self:Listen("PrinterMakeFinish", function(w) w.printing = false end)
     self:Listen("ShowSceneEvent", LevelWindow.OnLevelDone)
     self:Listen("gameOver", LevelWindow.SavePhoto)
+    self:Listen("FinishTemplateEvent", LevelWindow.RefreshGuides)
+    self:Listen("ShowTemplateEvent", LevelWindow.OnGuidesShown)
 end
 
 function LevelWindow:Close()
@@ -193,6 +199,7 @@ function LevelWindow:OnCompositePanel(open)
     end
     self.panel = "composite"
     self:ChooseTab("tape")
+    self:ShowGuides()
 end
 
 -- The composite step's tabs switch the tool on the page.
@@ -499,6 +506,72 @@ function LevelWindow:RefreshPanel(ui)
             slot.picture.color = choice[3] or PLAIN
         end
     end
+end
+
+-- The guides: faint outlines on the page of what the level's theme asks for,
+-- the names of the level's row in the level table. They come with the
+-- composite step and stay through the titles, until the knife takes them
+-- away. Each guide keeps its place on the page, so a guide whose item has
+-- been placed goes once no guide after it is still waiting; undoing the item
+-- brings it back. The director's "show all" keeps every guide up.
+function LevelWindow:ShowGuides()
+    local row = self:LevelRow()
+    if not row or row.template == "" then return end
+    local names = {}
+    for name in string.gmatch(row.template, "[^" .. GUIDE_SEPARATOR .. "]+") do
+        names[#names + 1] = name
+    end
+    self.guides = {direction = row.templateDirectory, names = names}
+    self:RefreshGuides()
+end
+
+function LevelWindow:RefreshGuides()
+    if not self.guides then return end
+    local director = Node.Find("Director")
+    director = director and director:GetComponent(StepLevel01)
+    local shown = self.guides.names
+    if not (director and director.isShowAllTemplate) then
+        local placed = LevelWindow.PlacedGuides(director)
+        local last = 0
+        for i, name in ipairs(shown) do
+            if not placed[name] then last = i end
+        end
+        shown = {table.unpack(shown, 1, last)}
+    end
+    local info = TemplateInfo()
+    info.nameList = shown
+    info.direction = self.guides.direction
+    self.showingGuides = true
+    Oru.CrossCtxEvtManager.PubEvt("ShowTemplateEvent", info)
+    self.showingGuides = false
+end
+
+-- The names the items on the page fulfil, as the layering service records them.
+function LevelWindow.PlacedGuides(director)
+    local placed = {}
+    local layers = director and director.hierarchyCtrl
+    if not layers then return placed end
+    for _, record in ipairs(layers.templateRecordDic) do
+        if IsAlive(record[1]) then placed[record[2]] = true end
+    end
+    return placed
+end
+
+-- The director hides the guides itself as the knife comes; they stay hidden.
+function LevelWindow:OnGuidesShown(info)
+    if not self.showingGuides and #info.nameList == 0 then
+        self.guides = nil
+    end
+end
+
+-- The current level's row of the level table, or nil when the level is not
+-- one of the table's.
+function LevelWindow:LevelRow()
+    local id = SaveCtrl.Instance().curLevel
+    for _, row in ipairs(ShopData().levels) do
+        if row.id == id then return row end
+    end
+    return nil
 end
 
 -- The level's photo shows the finished page: it is taken again as each
