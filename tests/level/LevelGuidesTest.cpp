@@ -21,6 +21,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "level/book/HierarchyCtrl.h"
+#include "level/book/PageGeometry.h"
 #include "level/book/QueuePageItem.h"
 #include "level/director/StepLevel01.h"
 #include "script/host/HotfixManager.h"
@@ -130,6 +131,16 @@ TEST_F(LevelGuidesTest, TheLevelsGuidesComeWithTheDecoratingStepsAndGoWithTheKni
     ASSERT_TRUE(director);
     ReachComposite();
     EXPECT_EQ(Shown(), kGardenGuides);
+    // The guides lie between the paper and the first item, apart from both for depth.
+    auto* layers = Engine::FindNode("Layers")->GetComponent<HierarchyCtrl>();
+    const float paper = layers->page->Position().y;
+    const float firstItem = layers->GetNode().Position().y + PageGeometry::kFirstItemHeight;
+    for (const auto& guide :
+         layers->page->Parent()->GetComponent<QueuePageItem>()->templateMeshRendererList) {
+        const float y = guide->GetNode().Position().y;
+        EXPECT_GT(y - paper, PageGeometry::kItemStep) << guide->GetNode().Name();
+        EXPECT_GT(firstItem - y, PageGeometry::kItemStep) << guide->GetNode().Name();
+    }
 
     // A placed item takes its guide away once no later guide is waiting;
     // each guide keeps its place, and undo brings the guide back.

@@ -516,11 +516,11 @@ end
 -- brings it back. The director's "show all" keeps every guide up.
 function LevelWindow:ShowGuides()
     local row = self:LevelRow()
-    if not row or row.template == "" then return end
     local names = {}
-    for name in string.gmatch(row.template, "[^" .. GUIDE_SEPARATOR .. "]+") do
+    for name in string.gmatch(row and row.template or "", "[^" .. GUIDE_SEPARATOR .. "]+") do
         names[#names + 1] = name
     end
+    if #names == 0 then return end
     self.guides = {direction = row.templateDirectory, names = names}
     self:RefreshGuides()
 end
