@@ -17,7 +17,9 @@ namespace {
 const std::pair<const char*, const char*> kHostMembers[] = {
     {"UIRoot2d",
      "GetLayerByIndex GenSortingOrderList RemoveSortingOrder SetOrder Reload Canvas uiCam Instance"},
-    {"GameCtxEvtManager", "AddEvtListener RemoveEvtListener PubEvt"},
+    // Listeners with an object argument are added under their own names: a script function has no
+    // type to choose an overload by.
+    {"GameCtxEvtManager", "AddEvtListener RemoveEvtListener AddObjEvtListener RemoveObjEvtListener PubEvt"},
     {"CrossCtxEvtManager",
      "PubEvt AddEvtListener AddNoArgEvtListener RemoveEvtListener RemoveNoArgEvtListener"},
     {"StringHelper", "Camel Snake"},
@@ -163,8 +165,8 @@ TEST(BindingsTest, EveryMemberScriptsRelyOnIsReachable) {
 namespace {
 
 /// A few of the described statics called the way scripts call them: any
-/// number of values to a log channel, a timer cancelled through its handle,
-/// and a record handed over as ordered pairs.
+/// number of values to a log channel, also one kept as a value, a timer
+/// cancelled through its handle, and a record handed over as ordered pairs.
 TEST(BindingsTest, DescribedStaticsAnswerScripts) {
     Folio::RegisterAllTypes();
     ModuleImage image;
@@ -173,6 +175,8 @@ TEST(BindingsTest, DescribedStaticsAnswerScripts) {
         function Uses.Run()
             Log.Info("several", 2, true)
             Log.Warn()
+            local channel = Log.KT
+            channel("kept", 3)
             local handle = Oru.RqTimer.Handle()
             Oru.RqTimer.In(5, function() end, handle)
             local scheduled = handle.Active
