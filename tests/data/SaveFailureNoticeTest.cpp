@@ -52,9 +52,9 @@ protected:
 
 TEST_F(SaveFailureNoticeTest, EachKindOfTroubleHasItsMessage) {
     const std::pair<int, std::string_view> cases[] = {
-        {EROFS, SaveFailureNotice::kReadOnlyText}, {ENOSPC, SaveFailureNotice::kFullText},
-        {EDQUOT, SaveFailureNotice::kFullText},    {ENOTDIR, SaveFailureNotice::kOtherText},
-        {EIO, SaveFailureNotice::kOtherText},
+        {EROFS, SaveFailureNotice::kReadOnlyText}, {EACCES, SaveFailureNotice::kReadOnlyText},
+        {ENOSPC, SaveFailureNotice::kFullText},    {EDQUOT, SaveFailureNotice::kFullText},
+        {ENOTDIR, SaveFailureNotice::kOtherText},  {EIO, SaveFailureNotice::kOtherText},
     };
     for (const auto& [errorNumber, key] : cases) {
         EXPECT_EQ(SaveFailureNotice::TextKeyFor(errorNumber), key) << errorNumber;

@@ -40,6 +40,8 @@ void Watch() {
 std::string_view TextKeyFor(int errorNumber) {
     switch (errorNumber) {
         case EROFS:
+        case EACCES:  // a folder the game may not write to is read-only to the player
+        case EPERM:
             return kReadOnlyText;
         case ENOSPC:
         case EDQUOT:
