@@ -137,6 +137,7 @@ void BehaviourBinder::OnDisable() {
         Engine::Frame::RemoveHook(m_visibilityHook);
         m_visibilityHook = 0;
     }
+    m_visible = false;  // watched afresh when enabled again
 }
 
 void BehaviourBinder::WatchVisibility() {
