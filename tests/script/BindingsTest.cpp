@@ -183,6 +183,20 @@ TEST(BindingsTest, DescribedStaticsAnswerScripts) {
             handle:Cancel()
             return tostring(scheduled) .. " " .. tostring(handle.Active) .. " " .. type(Oru.PathHelper.DataPath())
         end
+        function Uses.ShuffleRows()
+            local rows = {}
+            for id = 1, 5 do
+                local row = ItemsDefine()
+                row.id = id
+                rows[#rows + 1] = row
+            end
+            local ids = {}
+            for _, row in ipairs(GameUtil.Shuffle(rows)) do ids[#ids + 1] = row.id end
+            table.sort(ids)
+            local numbers = GameUtil.Shuffle({3, 1, 2})
+            table.sort(numbers)
+            return table.concat(ids, " ") .. " / " .. table.concat(numbers, " ")
+        end
         function Uses.BadRecord() AnalysisMgr.SendDataToServer(nil, {{"only a key"}}) end
         function Uses.NoManager() AnalysisMgr.SendDataToServer(nil, {{"key", "value"}}) end
     )");
@@ -190,6 +204,8 @@ TEST(BindingsTest, DescribedStaticsAnswerScripts) {
     host.Initialize();
     host.InitApp(image.Serialize(), std::nullopt);
     EXPECT_EQ(host.InvokeStatic("Game.Uses", "Run", {}).AsString(), "true false string");
+    EXPECT_EQ(host.InvokeStatic("Game.Uses", "ShuffleRows", {}).AsString(), "1 2 3 4 5 / 1 2 3")
+        << "lists of table rows and of numbers";
     EXPECT_THROW(host.InvokeStatic("Game.Uses", "BadRecord", {}), ScriptError);
     EXPECT_THROW(host.InvokeStatic("Game.Uses", "NoManager", {}), ScriptError);
     host.Reload();
