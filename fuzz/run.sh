@@ -9,7 +9,7 @@ res="$2"
 seconds="$3"
 jobs="$4"
 shift 4
-targets="${*:-kex json scene bundle_manifest bundle save module manifest zip frames kcp sproto}"
+targets="${*:-kex json scene bundle_manifest bundle save module manifest zip frames kcp sproto partial_download}"
 
 seed() {
     corpus="$build/corpus/$1"
@@ -32,6 +32,9 @@ seed zip $(find "$res" -name '*.rq' ! -name manifest.rq)
 seed frames
 seed kcp
 seed sproto
+seed partial_download
+# A resumable partial file: 10 bytes, then the tag, total 20 and written 10.
+printf 'abcdefghijtunk\024\0\0\0\0\0\0\0\012\0\0\0\0\0\0\0' >"$build/corpus/partial_download/resumable"
 
 # Undefined behaviour stops a run, except where the suppressions allow it.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$(cd "$(dirname "$0")" && pwd)/ubsan.supp"

@@ -6,6 +6,7 @@
 #include "data/assets/TextAsset.h"
 #include "data/files/PathHelper.h"
 #include "data/saves/SaveCtrl.h"
+#include "data/saves/SaveFailureNotice.h"
 #include "data/saves/SaveLevel.h"
 #include "data/saves/ScreenshotSave.h"
 #include "data/saves/ShareCamera.h"
@@ -29,6 +30,7 @@ void RegisterDataTypes() {
     Engine::Types::Register<ScreenshotSave>("ScreenshotSave");
     Engine::Types::Register<IConfig>("IConfig");
     Engine::SceneManager::SetSceneSource(ReadSceneText);
+    SaveFailureNotice::Watch();
     Engine::Resources::RegisterLoader<TextAsset>([](std::string_view path) {
         auto text = std::make_shared<TextAsset>();
         text->bytes = Engine::Resources::Require(path);

@@ -148,6 +148,19 @@ TEST_F(StartupTest, RunsOnceAndLeavesItsServicesOnTheSharedRoot) {
     EXPECT_EQ(heard.size(), 1u);
 }
 
+// A read-only or full disk under the data folder leaves the game without its
+// log file, never without the game.
+TEST_F(StartupTest, ADataFolderThatCannotBeWrittenStillStartsTheGame) {
+    std::ofstream(root / "plain") << "not a folder";
+    Engine::Application::SetDataFolder((root / "plain" / "inside").string());
+    Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
+    TestSupport::ExpectFaults faults;
+    StartUp();
+    EXPECT_EQ(heard, std::vector<std::string>{"entered 1"});
+    EXPECT_TRUE(faults.Contains("log file"));
+    EXPECT_EQ(Log::FilePath(), "");
+}
+
 TEST_F(StartupTest, EitherLoaderBringsInTheInitScene) {
     fs::create_directories(content / "scenes");
     std::ofstream(content / "scenes/init.json") << kInitScene;

@@ -5,9 +5,13 @@
 
 #include <sys/mount.h>
 
+#include "core/events/EventBuses.h"
+#include "core/time/Runloop.h"
 #include "data/DataFixture.h"
+#include "data/saves/SaveFailureNotice.h"
 #include "data/saves/SaveLevel.h"
 #include "engine/os/Preferences.h"
+#include "engine/scene/Frame.h"
 #include "support/TestSupport.h"
 
 using namespace Oru;
@@ -40,6 +44,9 @@ protected:
         Engine::Preferences::Reload();
         Engine::SaveStore::Forget();
         SaveLevel::Instance().items.clear();
+        SaveFailureNotice::Watch();
+        SaveFailureNotice::Forget();
+        Runloop::Instance();
     }
     void TearDown() override {
         if (mounted) {
@@ -80,6 +87,10 @@ TEST_P(FullDataFolderTest, SavingFailsWithAClearMessageAndKeepsWhatWasSaved) {
     ASSERT_EQ(before.size(), 3u) << "preferences, the save store and a photo";
 
     BringTrouble();
+    std::vector<std::string> told;
+    const ObjEvtListener listener(nullptr, "FullDataFolderTest",
+                                  [&](const Engine::Value& key) { told.push_back(key.AsString()); });
+    CrossCtxEvtManager::AddEvtListener(SaveFailureNotice::kEvent, listener);
     {
         TestSupport::ExpectFaults faults;
         Engine::Preferences::SetString("sound", "on");
@@ -95,6 +106,11 @@ TEST_P(FullDataFolderTest, SavingFailsWithAClearMessageAndKeepsWhatWasSaved) {
         EXPECT_TRUE(faults.Contains("preferences"));
         EXPECT_TRUE(faults.Contains("photos"));
     }
+    Engine::Frame::Step();
+    CrossCtxEvtManager::RemoveEvtListener(SaveFailureNotice::kEvent, listener);
+    const std::string_view message =
+        GetParam() == Trouble::ReadOnly ? SaveFailureNotice::kReadOnlyText : SaveFailureNotice::kFullText;
+    EXPECT_EQ(told, std::vector<std::string>{std::string(message)}) << "the player is told once";
     EXPECT_EQ(Files(), before) << "a stored file changed or a half-written one was left";
 
     // The next start finds everything as it was saved.

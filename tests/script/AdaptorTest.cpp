@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "data/tables/IConfig.h"
+#include "engine/os/Window.h"
+#include "engine/render/Material.h"
+#include "engine/render/camera/Camera.h"
+#include "engine/render/camera/RenderSystem.h"
+#include "engine/render/camera/RenderTexture.h"
+#include "engine/render/content/Primitives.h"
+#include "engine/render/renderers/MeshFilter.h"
+#include "engine/render/renderers/MeshRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -236,6 +245,46 @@ TEST_F(AdaptorTest, CreatureAndViewForwardTheirOperations) {
     auto panel = Make<GameView>("Game.Panel");
     panel->BindSingleUI(Node::Create("button"));
     EXPECT_EQ(Call("Log").AsString(), "enable, 2.5 slash Game.Goblin 0 3, bind button");
+}
+
+TEST_F(AdaptorTest, ScriptBinderHearsItsRendererComeIntoViewAndLeaveIt) {
+    Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+    WindowOptions options;
+    options.size = {32, 32};
+    options.headless = true;
+    Window window(options);
+    Frame::HookId drawing = Frame::AddHook(Phase::Render, [] { RenderSystem::RenderFrame(); });
+    Load(R"(
+        local Test = class("Game.Test")
+        Test.log = {}
+        local Watcher = class("Game.Watcher", BehaviourBinder)
+        function Watcher:OnBecameVisible() Test.log[#Test.log + 1] = "visible" end
+        function Watcher:OnBecameInvisible() Test.log[#Test.log + 1] = "invisible" end
+        function Test.Attach(node) node:AddComponent(Game.Watcher) end
+        function Test.Log() return table.concat(Test.log, " ") end
+    )");
+    Node* eye = Node::Create("Camera");
+    eye->SetPosition({0, 0, -5});
+    eye->AddComponent<Camera>()->targetTexture = std::make_shared<RenderTexture>(32, 32);
+    Node* cube = Node::Create("Cube");
+    cube->AddComponent<MeshFilter>()->sharedMesh = Primitives::Cube();
+    cube->AddComponent<MeshRenderer>()->SetSharedMaterial(
+        std::make_shared<Material>(Resources::Load<Shader>("shaders/unlit.shader")));
+    Call("Attach", {Value(cube)});
+
+    Step();
+    Step();
+    EXPECT_EQ(Call("Log").AsString(), "visible") << "once, not every frame it is seen";
+    cube->SetPosition({0, 0, -10});  // behind the camera
+    Step();
+    Step();
+    EXPECT_EQ(Call("Log").AsString(), "visible invisible");
+    cube->SetPosition({0, 0, 0});
+    Step();
+    EXPECT_EQ(Call("Log").AsString(), "visible invisible visible");
+    Frame::RemoveHook(drawing);
+    TestSupport::ResetWorld();
+    Resources::UnmountAll();
 }
 
 TEST_F(AdaptorTest, CallbackTableHoldsTwentyFourSignaturesAndEighteenConverters) {

@@ -17,7 +17,9 @@ namespace {
 const std::pair<const char*, const char*> kHostMembers[] = {
     {"UIRoot2d",
      "GetLayerByIndex GenSortingOrderList RemoveSortingOrder SetOrder Reload Canvas uiCam Instance"},
-    {"GameCtxEvtManager", "AddEvtListener RemoveEvtListener PubEvt"},
+    // Listeners with an object argument are added under their own names: a script function has no
+    // type to choose an overload by.
+    {"GameCtxEvtManager", "AddEvtListener RemoveEvtListener AddObjEvtListener RemoveObjEvtListener PubEvt"},
     {"CrossCtxEvtManager",
      "PubEvt AddEvtListener AddNoArgEvtListener RemoveEvtListener RemoveNoArgEvtListener"},
     {"StringHelper", "Camel Snake"},
@@ -163,8 +165,8 @@ TEST(BindingsTest, EveryMemberScriptsRelyOnIsReachable) {
 namespace {
 
 /// A few of the described statics called the way scripts call them: any
-/// number of values to a log channel, a timer cancelled through its handle,
-/// and a record handed over as ordered pairs.
+/// number of values to a log channel, also one kept as a value, a timer
+/// cancelled through its handle, and a record handed over as ordered pairs.
 TEST(BindingsTest, DescribedStaticsAnswerScripts) {
     Folio::RegisterAllTypes();
     ModuleImage image;
@@ -173,11 +175,27 @@ TEST(BindingsTest, DescribedStaticsAnswerScripts) {
         function Uses.Run()
             Log.Info("several", 2, true)
             Log.Warn()
+            local channel = Log.KT
+            channel("kept", 3)
             local handle = Oru.RqTimer.Handle()
             Oru.RqTimer.In(5, function() end, handle)
             local scheduled = handle.Active
             handle:Cancel()
             return tostring(scheduled) .. " " .. tostring(handle.Active) .. " " .. type(Oru.PathHelper.DataPath())
+        end
+        function Uses.ShuffleRows()
+            local rows = {}
+            for id = 1, 5 do
+                local row = ItemsDefine()
+                row.id = id
+                rows[#rows + 1] = row
+            end
+            local ids = {}
+            for _, row in ipairs(GameUtil.Shuffle(rows)) do ids[#ids + 1] = row.id end
+            table.sort(ids)
+            local numbers = GameUtil.Shuffle({3, 1, 2})
+            table.sort(numbers)
+            return table.concat(ids, " ") .. " / " .. table.concat(numbers, " ")
         end
         function Uses.BadRecord() AnalysisMgr.SendDataToServer(nil, {{"only a key"}}) end
         function Uses.NoManager() AnalysisMgr.SendDataToServer(nil, {{"key", "value"}}) end
@@ -186,6 +204,8 @@ TEST(BindingsTest, DescribedStaticsAnswerScripts) {
     host.Initialize();
     host.InitApp(image.Serialize(), std::nullopt);
     EXPECT_EQ(host.InvokeStatic("Game.Uses", "Run", {}).AsString(), "true false string");
+    EXPECT_EQ(host.InvokeStatic("Game.Uses", "ShuffleRows", {}).AsString(), "1 2 3 4 5 / 1 2 3")
+        << "lists of table rows and of numbers";
     EXPECT_THROW(host.InvokeStatic("Game.Uses", "BadRecord", {}), ScriptError);
     EXPECT_THROW(host.InvokeStatic("Game.Uses", "NoManager", {}), ScriptError);
     host.Reload();

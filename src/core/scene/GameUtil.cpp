@@ -404,7 +404,7 @@ void GameUtil::Describe(Engine::TypeBuilder<GameUtil>& type) {
             "HexRGBToColor", +[](const std::string& hex) { return HexRGBToColor(hex); })
         .Static("GetLineCount", &GameUtil::GetLineCount)
         .Static(
-            "Shuffle", +[](std::vector<int> list) {
+            "Shuffle", +[](Engine::ValueList list) {  // numbers and table rows alike
                 Shuffle(list);
                 return list;
             });

@@ -11,6 +11,7 @@
 #include "data/assets/AssetBundleManager.h"
 #include "data/files/PathHelper.h"
 #include "data/tables/DataJson.h"
+#include "engine/base/Fault.h"
 #include "engine/os/Application.h"
 #include "engine/os/Package.h"
 #include "engine/os/Preferences.h"
@@ -37,7 +38,7 @@ void CompIniter::StartGame() {
         Engine::Archive::Shared(archive);  // opened once, for every later read of a packaged file
     }
     SetCurLanguage();
-    Log::Init(true, true, Oru::PathHelper::DataPath());
+    OpenLogFile();
     Engine::WorkerPool::Shared().SetLimits(kWorkerThreads, kIoThreads);
     Engine::Application::SetTargetFrameRate(kFrameRate);
     AddPersistentServices();
@@ -51,6 +52,17 @@ void CompIniter::StartGame() {
     ConfigureTweens();
     Oru::Reachability::Instance()->Init(kReachabilityPoll);
     Engine::Application::SetScreenNeverSleeps(true);
+}
+
+// A data folder that cannot be written (read-only, full) must not stop the
+// game: it runs on without the log file, and the first save that fails tells
+// the player.
+void CompIniter::OpenLogFile() {
+    try {
+        Log::Init(true, true, Oru::PathHelper::DataPath());
+    } catch (const std::exception& failure) {
+        Engine::Fault::Report("log file", failure.what());
+    }
 }
 
 void CompIniter::AddPersistentServices() {

@@ -55,6 +55,7 @@ private:
     void OnApplicationQuit() override;
     void OnApplicationFocus(bool focus) override;
     void OnApplicationPause(bool pause) override;
+    void OpenLogFile();
     void AddPersistentServices();
     static void ConfigureTweens();
 

@@ -1,5 +1,6 @@
 #include "engine/os/DataFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,9 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Fail(std::string* error, std::string text) {
+std::atomic<FailureListener> s_failureListener{nullptr};
+
+bool Fail(std::string* error, int errorNumber, std::string_view file) {
     if (error) {
-        *error = std::move(text);
+        *error = fmt::format("{}: {}", file, std::strerror(errorNumber));
+    }
+    if (FailureListener listener = s_failureListener.load()) {
+        listener(errorNumber);
     }
     return false;
 }
@@ -68,22 +74,26 @@ bool Write(const std::string& path, std::string_view bytes, std::string* error) 
     std::string temporary = path + ".writing";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        return Fail(error, fmt::format("{}: {}", temporary, std::strerror(errno)));
+        return Fail(error, errno, temporary);
     }
     bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     int savedErrno = errno;
     ::close(fd);
     if (!written) {
         ::unlink(temporary.c_str());
-        return Fail(error, fmt::format("{}: {}", temporary, std::strerror(savedErrno)));
+        return Fail(error, savedErrno, temporary);
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         savedErrno = errno;
         ::unlink(temporary.c_str());
-        return Fail(error, fmt::format("{}: {}", path, std::strerror(savedErrno)));
+        return Fail(error, savedErrno, path);
     }
     SyncFolder(target.parent_path());
     return true;
+}
+
+void SetFailureListener(FailureListener listener) {
+    s_failureListener.store(listener);
 }
 
 std::string SetAside(const std::string& path, std::string_view why) {

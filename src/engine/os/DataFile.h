@@ -18,6 +18,11 @@ std::optional<std::string> Read(const std::string& path);
 /// old file is untouched, the text of the failure goes to `error` and the
 /// result is false.
 bool Write(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+/// Called after every failed Write with the failure's errno, on the thread
+/// that wrote: the game tells the player through it. One at a time; null
+/// stops it.
+using FailureListener = void (*)(int errorNumber);
+void SetFailureListener(FailureListener listener);
 /// Renames an unparsable file to `path` + ".unreadable" (+ "-N" when that is
 /// taken), reports it as a fault with `why`, and answers the new name ("" when
 /// the rename failed).

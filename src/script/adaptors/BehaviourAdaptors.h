@@ -137,6 +137,9 @@ public:
 
         static void Describe(Engine::TypeBuilder<Adaptor>& type) { type.Base<BehaviourBinder>(); }
 
+    protected:
+        bool WatchesVisibility() const override { return true; }
+
     private:
         ForwardedMethod m_start{"Start", 0};
         ForwardedMethod m_update{"Update", 0};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/renderers/Renderer.h"
+#include "engine/scene/Node.h"
 #include "script/host/CallbackShape.h"
 
 namespace Script {
@@ -115,6 +117,43 @@ void BehaviourBinder::OnDestroy() {
     }
     _hotfixComps.clear();
     m_answers.clear();
+}
+
+// Renderers learn whether a camera saw them while the frame is drawn, so the
+// binder looks at the end of the frame.
+void BehaviourBinder::OnEnable() {
+    if (WatchesVisibility() && m_visibilityHook == 0) {
+        m_visibilityHook =
+            Engine::Frame::AddHook(Engine::Phase::EndOfFrame, [self = Engine::Ref<BehaviourBinder>(this)] {
+                if (self) {
+                    self->WatchVisibility();
+                }
+            });
+    }
+}
+
+void BehaviourBinder::OnDisable() {
+    if (m_visibilityHook != 0) {
+        Engine::Frame::RemoveHook(m_visibilityHook);
+        m_visibilityHook = 0;
+    }
+    m_visible = false;  // watched afresh when enabled again
+}
+
+void BehaviourBinder::WatchVisibility() {
+    bool visible = false;
+    for (const Engine::Renderer* renderer : GetNode().GetComponents<Engine::Renderer>()) {
+        visible = visible || renderer->IsVisible();
+    }
+    if (visible == m_visible) {
+        return;
+    }
+    m_visible = visible;
+    if (visible) {
+        OnBecameVisible();
+    } else {
+        OnBecameInvisible();
+    }
 }
 
 void BehaviourBinder::Describe(Engine::TypeBuilder<BehaviourBinder>& type) {

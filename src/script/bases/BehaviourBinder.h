@@ -9,6 +9,7 @@
 #include "engine/base/Delegate.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Frame.h"
 #include "script/bases/CompLikeEntity.h"
 
 namespace Script {
@@ -16,7 +17,9 @@ namespace Script {
 /// The component that hosts behaviour objects on a node and ticks them: each
 /// tick runs its callback, then the matching operation of every hosted
 /// object whose `needUpdate` is set, in list order. Objects added during a
-/// tick are reached in the same pass.
+/// tick are reached in the same pass. OnBecameVisible and OnBecameInvisible
+/// run at the end of the frame in which a renderer on the node came into a
+/// camera's view, or the last one left it.
 class BehaviourBinder : public Engine::Component {
 public:
     Engine::Action updateCallback;
@@ -45,6 +48,12 @@ public:
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Whether the visibility hooks do anything, so that the renderers must be watched.
+    virtual bool WatchesVisibility() const { return false; }
+
 private:
     /// What an object answered about the late and fixed ticks.
     struct Answers {
@@ -55,11 +64,14 @@ private:
     template <class F>
     void TickObjects(F tick, bool Answers::*skipUnless = nullptr);
     void KeepWhileTicking(std::shared_ptr<CompLikeEntity> entity);
+    void WatchVisibility();
 
     std::vector<std::shared_ptr<CompLikeEntity>> _hotfixComps;
     std::vector<Answers> m_answers;  ///< one per hosted object, in list order
     int m_tickDepth = 0;
     std::vector<std::shared_ptr<CompLikeEntity>> m_removedWhileTicking;
+    Engine::Frame::HookId m_visibilityHook = 0;
+    bool m_visible = false;
 };
 
 /// A text form cut after its last dot, unless that dot is its first character.

@@ -52,20 +52,6 @@ bool ShowsChinese() {
     return Oru::I18nHelper::s_curLang == Oru::EnumI18nType::kZh_cn;
 }
 
-/// The text of `key` in the player's language; English where the row has no
-/// translation; the key itself when the table lacks it, so a gap shows.
-std::string Text(std::string key) {
-    const I18nConfig* table = TextTable();
-    auto row = table ? table->GetI18nByID(key, std::make_shared<I18nDefine>()) : nullptr;
-    if (!row || row->key.empty()) {
-        return key;
-    }
-    if (ShowsChinese() && !row->zh_ch.empty()) {
-        return row->zh_ch;
-    }
-    return row->en.empty() ? key : row->en;
-}
-
 std::string Language() {
     return ShowsChinese() ? "zh" : "en";
 }
@@ -125,6 +111,18 @@ void DescribePreferences(Engine::TypeInfo& info) {
 
 }  // namespace
 
+std::string GameText(std::string key) {
+    const I18nConfig* table = TextTable();
+    auto row = table ? table->GetI18nByID(key, std::make_shared<I18nDefine>()) : nullptr;
+    if (!row || row->key.empty()) {
+        return key;
+    }
+    if (ShowsChinese() && !row->zh_ch.empty()) {
+        return row->zh_ch;
+    }
+    return row->en.empty() ? key : row->en;
+}
+
 void DescribeDataForScripts() {
     Engine::TypeInfo& preferences = Engine::Types::Declare("Preferences", typeid(Engine::Preferences));
     if (preferences.methods.empty()) {
@@ -132,7 +130,7 @@ void DescribeDataForScripts() {
     }
     Engine::TypeInfo& texts = Engine::Types::Declare("Texts", typeid(Texts));
     if (texts.methods.empty()) {
-        Engine::TypeBuilder<Texts>(texts).Static("Get", &Text).Static("Language", &Language);
+        Engine::TypeBuilder<Texts>(texts).Static("Get", &GameText).Static("Language", &Language);
     }
     Engine::TypeInfo& loading = Engine::Types::Declare("LoadingManager", typeid(SceneLoading));
     if (loading.methods.empty()) {

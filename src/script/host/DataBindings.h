@@ -1,6 +1,13 @@
 #pragma once
 
+#include <string>
+
 namespace Script {
+
+/// The text of `key` in the player's language from the packaged text table;
+/// English where the row has no translation; the key itself when the table
+/// lacks it, so a gap shows.
+std::string GameText(std::string key);
 
 /// Describes, for scripts, the data services the game's windows stand on:
 /// opening the configuration database, stored preferences, scene changes with

@@ -26,6 +26,9 @@ constexpr int kStatusRangeNotSatisfiable = 416;
 constexpr int kTotalOffset = 4;
 constexpr int kWrittenOffset = 12;
 constexpr double kPercent = 100.0;
+// The range offset is a signed 32-bit value on the wire, as peers expect; a partial file
+// written further than that cannot be asked to go on.
+constexpr std::int64_t kMaxRangeFrom = std::numeric_limits<std::int32_t>::max();
 
 void PutInt64(std::uint8_t* at, std::int64_t value) {
     auto bits = static_cast<std::uint64_t>(value);
@@ -103,17 +106,27 @@ bool HttpDownloadTask::IsMidFile(const std::string& path) {
     bool read = fseeko(file, static_cast<off_t>(length - FileTailLength), SEEK_SET) == 0 &&
                 std::fread(tail, 1, FileTailLength, file) == FileTailLength;
     std::fclose(file);
-    if (!read || !HasVerifyCode(tail)) {
+    std::optional<TailCounts> counts = read ? ReadTail(tail, length) : std::nullopt;
+    if (!counts) {
         return false;
     }
-    std::int64_t total = GetTotalBytes(tail);
-    std::int64_t written = GetWritedBytes(tail);
-    if (written < 0 || written >= total || static_cast<std::int64_t>(length) != written + FileTailLength) {
-        return false;
-    }
-    m_totalBytes = total;
-    m_writedBytes = written;
+    m_totalBytes = counts->total;
+    m_writedBytes = counts->written;
     return true;
+}
+
+std::optional<HttpDownloadTask::TailCounts> HttpDownloadTask::ReadTail(const std::uint8_t* tail,
+                                                                       std::uintmax_t fileLength) {
+    if (fileLength < static_cast<std::uintmax_t>(FileTailLength) || !HasVerifyCode(tail)) {
+        return std::nullopt;
+    }
+    TailCounts counts{GetTotalBytes(tail), GetWritedBytes(tail)};
+    // Compared on the length side: written + 20 overflows for a written count near the int64 limit.
+    if (counts.written < 0 || counts.written >= counts.total || counts.written > kMaxRangeFrom ||
+        fileLength - FileTailLength != static_cast<std::uintmax_t>(counts.written)) {
+        return std::nullopt;
+    }
+    return counts;
 }
 
 bool HttpDownloadTask::HasVerifyCode(const std::uint8_t* tail) {
@@ -177,7 +190,6 @@ void HttpDownloadTask::StartUseCandidate() {
 
 void HttpDownloadTask::StartWithHttpURL(const HttpURL&) {
     m_webRequest->SetMethod("GET");
-    // The range offset is a signed 32-bit value on the wire, as peers expect.
     m_webRequest->SetRangeFrom(static_cast<std::int32_t>(m_writedBytes));
     std::shared_ptr<HttpDownloadTask> self = shared_from_this();
     bool queued = Engine::WorkerPool::Shared().RunIo(

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Error.h"
@@ -31,6 +33,12 @@ public:
     static constexpr const char* kPartialSuffix = ".download";
     static constexpr int kFailureCode = -1;
 
+    /// The counts a resumable partial file's tail gives.
+    struct TailCounts {
+        std::int64_t total = 0;
+        std::int64_t written = 0;
+    };
+
     using OnTaskProgress = std::function<void(HttpDownloadTask& task, int current, int total)>;
     using OnTaskFinish = std::function<void(HttpDownloadTask& task, const ErrorPtr& error)>;
 
@@ -49,6 +57,10 @@ public:
     void ClearInterferenceFile();
     /// Whether the file is a resumable partial file; loads its counts (0 when not).
     bool IsMidFile(const std::string& path);
+    /// The counts of a partial file of `fileLength` bytes whose last FileTailLength bytes are `tail`,
+    /// when it is resumable: tagged, written in [0, total), the file exactly written + tail long,
+    /// and written small enough for the range a resume asks for.
+    static std::optional<TailCounts> ReadTail(const std::uint8_t* tail, std::uintmax_t fileLength);
     static bool HasVerifyCode(const std::uint8_t* tail);
     static std::int64_t GetTotalBytes(const std::uint8_t* tail);
     static std::int64_t GetWritedBytes(const std::uint8_t* tail);

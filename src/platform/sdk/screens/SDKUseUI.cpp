@@ -1,8 +1,10 @@
 #include "platform/sdk/screens/SDKUseUI.h"
 
+#include "core/events/EventBuses.h"
 #include "core/filter/ForbiddenWords.h"
 #include "core/log/Console.h"
 #include "data/saves/AppData.h"
+#include "data/saves/SaveFailureNotice.h"
 #include "engine/gui/graphics/Text.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
@@ -10,6 +12,7 @@
 #include "engine/scene/Time.h"
 #include "platform/sdk/ChannelSdk.h"
 #include "platform/sdk/SdkController.h"
+#include "script/host/DataBindings.h"
 
 namespace Oru {
 namespace {
@@ -38,6 +41,11 @@ void SDKUseUI::Awake() {
     Engine::DontDestroyOnLoad(&GetNode());
     s_instance = Engine::Ref<SDKUseUI>(this);
     Zel::ForbiddenWords::SetTipShower(&ShowTipThroughTheBridge);
+    CrossCtxEvtManager::AddEvtListener(
+        SaveFailureNotice::kEvent,
+        ObjEvtListener(this, "SDKUseUI.SaveFailed", [this](const Engine::Value& textKey) {
+            ShowTip(Script::GameText(textKey.AsString()), kSaveFailedSeconds);
+        }));
     if (debugBtn) {
         debugBtn->GetNode().SetActive(SdkController::IsTest());
     }
@@ -130,20 +138,24 @@ void SDKUseUI::ShowMoreBtn(bool isshow) {
 }
 
 void SDKUseUI::creatShowTips(const std::string& tips) {
+    ShowTip(tips, kTipSeconds);
+}
+
+void SDKUseUI::ShowTip(const std::string& text, float seconds) {
     if (!showTipsPref) {
         return;
     }
     Engine::Node* tip = showTipsPref->Instantiate(&GetNode());
     if (tip->ChildCount() > 0) {
         if (auto* label = tip->Child(0)->GetComponent<Engine::Text>()) {
-            label->text = tips;
+            label->text = text;
         }
     }
-    StartRoutine(RemoveTip(Engine::Ref<Engine::Node>(tip)));
+    StartRoutine(RemoveTip(Engine::Ref<Engine::Node>(tip), seconds));
 }
 
-Engine::Routine SDKUseUI::RemoveTip(Engine::Ref<Engine::Node> tip) {
-    co_await Engine::RealSeconds{kTipSeconds};
+Engine::Routine SDKUseUI::RemoveTip(Engine::Ref<Engine::Node> tip, float seconds) {
+    co_await Engine::RealSeconds{seconds};
     if (tip) {
         Engine::Destroy(tip.Get());
     }

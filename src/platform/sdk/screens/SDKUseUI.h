@@ -17,7 +17,8 @@ namespace Oru {
 /// The persistent carrier of the SDK-facing screen parts: the exit panel, the
 /// more-games button, the tip, the native-ad rectangles, the play-again panel
 /// and the debug button. It answers the back key, saves the player record
-/// when the game loses focus or quits, and shows the forbidden-words tip.
+/// when the game loses focus or quits, and shows the forbidden-words tip and
+/// the message that the game cannot save.
 ///
 /// When it wakes it switches console logging off (the day's log file and the
 /// fault reports on stderr go on). The first to wake is the instance and is
@@ -25,6 +26,8 @@ namespace Oru {
 class SDKUseUI : public Engine::Component {
 public:
     static constexpr float kTipSeconds = 1;  ///< real time a tip stays
+    /// Real time the cannot-save message stays: long enough to read it.
+    static constexpr float kSaveFailedSeconds = 4;
 
     Engine::Ref<Engine::RectTransform> LoadMsgIMG;
     Engine::Ref<Engine::RectTransform> MiniVideoIMG;
@@ -65,7 +68,8 @@ private:
     void OnApplicationFocus(bool focused) override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
-    Engine::Routine RemoveTip(Engine::Ref<Engine::Node> tip);
+    void ShowTip(const std::string& text, float seconds);
+    Engine::Routine RemoveTip(Engine::Ref<Engine::Node> tip, float seconds);
 
     static inline Engine::Ref<SDKUseUI> s_instance;
 };
