@@ -33,16 +33,6 @@ local HINTS = {
     [6] = "hint_paper",
     [7] = "hint_tear",
 }
--- Where the hand stands for each kind, from the screen's centre, and how it moves.
-local HAND_POSES = {
-    [1] = {Vector3(-120, -60, 0), Vector3(160, 0, 0)},
-    [2] = {Vector3(40, -80, 0), Vector3(50, 50, 0)},
-    [3] = {Vector3(0, -80, 0), Vector3(0, 40, 0)},
-    [4] = {Vector3(0, -420, 0), Vector3(0, 20, 0)},
-    [5] = {Vector3(0, -200, 0), Vector3(0, 40, 0)},
-    [6] = {Vector3(0, 180, 0), Vector3(0, 40, 0)},
-    [7] = {Vector3(-140, -40, 0), Vector3(300, 0, 0)},
-}
 
 function LevelWindow:ctor()
     self.finishEnabled = false
@@ -469,9 +459,9 @@ function LevelWindow:RefreshHint(ui)
     local line = self.hint and HINTS[self.hint]
     ui.hint:SetActive(line ~= nil)
     ui.hintLine.text = line and Say.Text(line) or ""
-    local pose = line and HAND_POSES[self.hint]
-    ui.hand:SetActive(pose ~= nil)
-    if pose then self.hand:Show(pose[1], pose[2]) end
+    local taught = line ~= nil and HintHand.Teaches(self.hint)
+    ui.hand:SetActive(taught)
+    if taught then self.hand:Show(self.hint) end
 end
 
 function LevelWindow:RefreshPanel(ui)
