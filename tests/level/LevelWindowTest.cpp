@@ -4,10 +4,13 @@
 #include <sstream>
 
 #include "LevelFixture.h"
+#include "data/files/PathHelper.h"
 #include "level/book/QueuePageCtrl.h"
+#include "level/book/SpriteCtrl.h"
 #include "level/director/StepLevel01.h"
 #include "script/host/HotfixManager.h"
 #include "script/lua/ModuleImage.h"
+#include "tools/seal/SealCtrl.h"
 
 namespace {
 
@@ -115,6 +118,48 @@ TEST_F(LevelWindowTest, APressRepeatedAtOnceCountsOnce) {
     Run(1);
     Call("PressUndo");
     EXPECT_EQ(undos, 2) << "a later press undoes the next item";
+}
+
+// Titles and the lettered seal face have their words drawn in: each language
+// gets its own picture, and that picture is in the packed content.
+TEST_F(LevelWindowTest, TitlesAndTheLetteredSealAreDrawnInThePlayersLanguage) {
+    struct Case {
+        Oru::EnumI18nType language;
+        const char* title;
+        const char* changed;
+        const char* letter;
+    };
+    const Case cases[] = {
+        {Oru::EnumI18nType::kEn_us, "title_hello_a", "title_hello_b", "seal_letter"},
+        {Oru::EnumI18nType::kZh_cn, "title_hello_a_zh", "title_hello_b_zh", "seal_letter_zh"},
+    };
+    std::vector<Engine::Value> titles;
+    std::vector<Engine::Value> seals;
+    Oru::CrossCtxEvtManager::AddEvtListener(
+        "StickerCreateEvent", Oru::ObjEvtListener([&](const Engine::Value& v) { titles.push_back(v); }));
+    Oru::CrossCtxEvtManager::AddEvtListener(
+        "SealItemShow", Oru::ObjEvtListener([&](const Engine::Value& v) { seals.push_back(v); }));
+    const std::filesystem::path packed(FOLIO_RES_DIR);
+    constexpr int kLetteredSeal = 3;
+    for (const Case& c : cases) {
+        Oru::I18nHelper::s_curLang = c.language;
+        titles.clear();
+        seals.clear();
+        const Engine::Value first[] = {Engine::Value(1)};
+        const Engine::Value letter[] = {Engine::Value(kLetteredSeal)};
+        Script::HotfixManager::Instance().Invoke(window, "AddTitle", first);
+        Script::HotfixManager::Instance().Invoke(window, "ChooseSeal", letter);
+        ASSERT_EQ(titles.size(), 1u);
+        ASSERT_EQ(seals.size(), 1u);
+        auto title = titles[0].AsRecord<TexTureInfo>();
+        EXPECT_EQ(title->commonTex, c.title);
+        EXPECT_EQ(title->changeTex, c.changed);
+        EXPECT_EQ(seals[0].AsRecord<SealInfo>()->sealItem, c.letter);
+        for (const std::string& name : {title->commonTex, title->changeTex}) {
+            EXPECT_TRUE(std::filesystem::exists(packed / "Textures/titles" / (name + ".png"))) << name;
+        }
+        EXPECT_TRUE(std::filesystem::exists(packed / "Textures/seals" / (std::string(c.letter) + ".png")));
+    }
 }
 
 }  // namespace

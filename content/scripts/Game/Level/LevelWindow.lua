@@ -218,8 +218,8 @@ end
 function LevelWindow:AddTitle(index)
     local title = Items.titles[index]
     local info = TexTureInfo()
-    info.commonTex = title.common
-    info.changeTex = title.change
+    info.commonTex = Items.Picture(title.common)
+    info.changeTex = Items.Picture(title.change)
     Oru.CrossCtxEvtManager.PubEvt("StickerCreateEvent", info)
 end
 
@@ -227,7 +227,7 @@ function LevelWindow:ChooseSeal(index)
     local seal = Items.seals[index]
     local info = SealInfo()
     info.sealObj = seal.model
-    info.sealItem = seal.face
+    info.sealItem = Items.Picture(seal.face)
     Oru.CrossCtxEvtManager.PubEvt("SealItemShow", info)
 end
 
@@ -345,10 +345,10 @@ function LevelWindow:Choices()
     elseif self.panel == "composite" and self.tab == "flower" then
         for i, name in ipairs(Items.flowers) do add(name, function(w) w:AddFlower(i) end) end
     elseif self.panel == "composite" and self.tab == "seal" then
-        for i, seal in ipairs(Items.seals) do add(seal.face, function(w) w:ChooseSeal(i) end) end
+        for i, seal in ipairs(Items.seals) do add(Items.Picture(seal.face), function(w) w:ChooseSeal(i) end) end
         for i, ink in ipairs(Items.inks) do add(INK_PICTURE, function(w) w:ChooseInk(i) end, ink) end
     elseif self.panel == "title" and self.tab == "titles" then
-        for i, title in ipairs(Items.titles) do add(title.common, function(w) w:AddTitle(i) end) end
+        for i, title in ipairs(Items.titles) do add(Items.Picture(title.common), function(w) w:AddTitle(i) end) end
     elseif self.panel == "knife" then
         for i, knife in self:Offered(Items.knives, "knife") do add(knife.knife, function(w) w:ChooseKnife(i) end) end
     elseif self.panel == "hole" then
