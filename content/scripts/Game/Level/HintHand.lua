@@ -17,9 +17,9 @@ local RING_SMALL, RING_LARGE = 0.35, 1.25
 -- starts, `to` where a moving gesture ends.
 local GESTURES = {
     -- the tape: hold the start still, then pull across the page below the roll
-    [1] = {kind = "pull", period = 2.6, at = Vector3(-150, -120, 0), to = Vector3(130, -120, 0)},
+    [1] = {kind = "pull", period = 2.6, at = Vector3(-150, -100, 0), to = Vector3(130, -100, 0)},
     -- a new sticker at the page's centre: spread and twist two fingers on it
-    [2] = {kind = "pinch", period = 2.2, at = Vector3(0, -55, 0), from = 30, spread = 85, angle = 20, turn = 30},
+    [2] = {kind = "pinch", period = 2.2, at = Vector3(0, -55, 0), from = 30, spread = 75, angle = 10, turn = 25},
     -- the seal prints a little above the finger: tap beside the centre
     [3] = {kind = "tap", period = 1.2, at = Vector3(-110, -90, 0)},
     -- the knife runs round the edge as long as the finger stays down
