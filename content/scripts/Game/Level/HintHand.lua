@@ -1,6 +1,6 @@
 -- The hand beside a hint: it plays the gesture the hint teaches, over and
 -- over, where the player makes it. A tap presses and lifts with a ring at the
--- fingertip; a hold stays down while the ring fills; a drag presses, goes and
+-- fingertip; a hold stays down while the ring fills; a swipe presses, goes and
 -- lifts at the end; a pull holds still first, as the tape wants its start
 -- fixed; a pinch brings in a second finger and the two spread and turn.
 -- Places are fingertips in canvas units from the screen's centre, kept clear
