@@ -101,20 +101,27 @@ handle:write("models/item_handle.gltf")
 
 -- seal -----------------------------------------------------------------------------
 
--- The prop follows the finger; its arm holds the chosen seal up and aside
--- and swings it down to press at the arm's rest (identity at the origin).
-local SEAL_FACE = 0.6
-local HOVER_AT, HOVER_TURN = {0.35, 1.1, 0}, {0, 0, -22}
+-- The prop follows the finger; its arm holds the chosen seal a finger's
+-- breadth straight above its preview face, leaning a little, and presses it
+-- down at the arm's rest (identity at the origin), so the stamp lands where
+-- the seal was seen. The stamp is a little smaller than a sticker, and the
+-- handle a little taller than the face is wide, as a desk stamp is.
+local SEAL_FACE = 0.5
+local HOVER_AT, HOVER_TURN = {0, 0.3, 0}, {0, 0, -8}
+local HANDLE = SEAL_FACE / 0.6
 local seal = kit.model()
 seal:part({name = "seal_prop"})
 seal:part({name = "seal_arm", parent = "seal_prop", at = HOVER_AT, turn = HOVER_TURN})
 local function seal_model(name, face_outline, handle, base)
+  local profile = {}
+  for i, point in ipairs({{0.16, 0}, {0.12, 0.08}, {0.1, 0.36}, {0.19, 0.56}, {0.22, 0.68}, {0.15, 0.8}, {0, 0.83}}) do
+    profile[i] = {point[1] * HANDLE, point[2] * HANDLE}
+  end
   seal:part({name = name, parent = "seal_arm", pieces = {
     {S.extrude(face_outline, 0.05), "rose_dark"},
-    {S.extrude(face_outline, 0.14):transform({scale = {1.08, 1, 1.08}, translation = {0, 0.05, 0}}), base},
-    {S.lathe({{0.16, 0}, {0.12, 0.1}, {0.1, 0.45}, {0.2, 0.7}, {0.24, 0.85}, {0.16, 1.0}, {0, 1.04}}, 24)
-      :translate(0, 0.19, 0), handle},
-    {S.torus(0.12, 0.03, 20, 6):translate(0, 0.3, 0), "gold"},
+    {S.extrude(face_outline, 0.12):transform({scale = {1.08, 1, 1.08}, translation = {0, 0.05, 0}}), base},
+    {S.lathe(profile, 24):translate(0, 0.17, 0), handle},
+    {S.torus(0.1, 0.025, 20, 6):translate(0, 0.24, 0), "gold"},
   }})
 end
 seal_model("seal_round", S.circle_outline(SEAL_FACE / 2, 32), "wood", "wood_dark")

@@ -1,14 +1,24 @@
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "LevelFixture.h"
+#include "data/assets/AssetBundleManager.h"
+#include "data/files/PathHelper.h"
 #include "data/saves/SaveCtrl.h"
+#include "engine/os/Application.h"
 #include "engine/os/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/render/camera/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "level/book/HierarchyCtrl.h"
 #include "level/book/QueuePageCtrl.h"
+#include "level/book/SpriteCtrl.h"
 #include "level/director/StepLevel01.h"
 #include "tools/hole/HoleCtrl.h"
 #include "tools/knife/KnifeCtrl.h"
@@ -166,6 +176,57 @@ TEST_F(LevelSceneTest, ALevelPlaysFromTheOpenBookToTheKeptBook) {
                            "setTotalStep 7", "showCurrentStep 1", "showCurrentStep 2", "showCurrentStep 3",
                            "showCurrentStep 4", "showCurrentStep 5", "showCurrentStep 6", "showCurrentStep 7",
                            "showCurrentStep 8", "setTotalStep 0"}));
+}
+
+// Titles and printed labels are both made at the page's centre. The newest
+// lies on top, the title's handle goes, and a drag there takes the label, so
+// a label printed over a title drags off it and leaves the title in place.
+TEST_F(LevelSceneTest, ALabelPrintedOverATitleIsWhatADragThereMovesOff) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("folio-label-over-title-" + std::to_string(::getpid()));
+    Engine::Application::SetDataFolder(data.string());
+    Engine::Application::SetContentFolder(FOLIO_RES_DIR);
+    Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
+    Oru::AssetBundleManager::Initialize();
+    ASSERT_TRUE(RunUntilAction(1));
+    Drag({375, 700}, {700, 700});
+    ASSERT_TRUE(RunUntilAction(2));
+    Step();
+    OfferPapers();
+    Run(0.5);
+    Finish();
+    ASSERT_TRUE(RunUntilAction(3));
+    Finish();
+    ASSERT_TRUE(RunUntilAction(4));
+    Run(0.5);
+
+    auto title = std::make_shared<TexTureInfo>();
+    title->commonTex = "title_hello_a";
+    title->changeTex = "title_hello_b";
+    Oru::CrossCtxEvtManager::PubEvt("StickerCreateEvent", Engine::Value(title));
+    auto printed = std::make_shared<Engine::Texture>(8, 8);
+    printed->SetPixels(std::vector<std::uint8_t>(8 * 8 * 4, 255));
+    SaveCtrl::Instance().AddPrinterTexture("Printer1", printed);
+    auto label = std::make_shared<TexTureInfo>();
+    label->commonTex = "Printer1";
+    Oru::CrossCtxEvtManager::PubEvt("CreatePrinterEvent", Engine::Value(label));
+    Step();
+    auto* layers = Engine::FindNode("Layers")->GetComponent<HierarchyCtrl>();
+    ASSERT_EQ(layers->titleList.size(), 2u);
+    SpriteCtrl& onPage = *layers->titleList[0];
+    SpriteCtrl& newest = *layers->titleList[1];
+    ASSERT_TRUE(onPage.change && Engine::Camera::main());
+    EXPECT_FALSE(onPage.change->ActiveSelf()) << "the title under the new label still shows its handle";
+    const Engine::Vector3 titleAt = onPage.meshRenderer->GetNode().Position();
+    const Engine::Vector3 labelAt = newest.meshRenderer->GetNode().Position();
+
+    Engine::Vector3 centre = Engine::Camera::main()->WorldToScreenPoint(labelAt);
+    Drag({centre.x, centre.y}, {centre.x + 150, centre.y - 200});
+    EXPECT_GT(glm::distance(newest.meshRenderer->GetNode().Position(), labelAt), 0.1f)
+        << "the label stays on the title";
+    EXPECT_EQ(onPage.meshRenderer->GetNode().Position(), titleAt)
+        << "the drag took the title under the label";
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace

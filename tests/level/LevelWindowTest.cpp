@@ -1,13 +1,23 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
 #include "LevelFixture.h"
+#include "data/files/PathHelper.h"
+#include "engine/gui/core/RectTransform.h"
+#include "engine/os/Screen.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "level/book/QueuePageCtrl.h"
+#include "level/book/SpriteCtrl.h"
 #include "level/director/StepLevel01.h"
 #include "script/host/HotfixManager.h"
 #include "script/lua/ModuleImage.h"
+#include "tools/seal/SealCtrl.h"
 
 namespace {
 
@@ -115,6 +125,130 @@ TEST_F(LevelWindowTest, APressRepeatedAtOnceCountsOnce) {
     Run(1);
     Call("PressUndo");
     EXPECT_EQ(undos, 2) << "a later press undoes the next item";
+}
+
+/// A node's rectangle on the canvas, as its lower-left and upper-right corners.
+struct Box {
+    Engine::Vector2 min{std::numeric_limits<float>::max()};
+    Engine::Vector2 max{std::numeric_limits<float>::lowest()};
+
+    static Box Of(Engine::Node& node) {
+        Box box;
+        for (const Engine::Vector3& corner : node.GetComponent<Engine::RectTransform>()->GetWorldCorners()) {
+            box.min = glm::min(box.min, Engine::Vector2(corner));
+            box.max = glm::max(box.max, Engine::Vector2(corner));
+        }
+        return box;
+    }
+    void Add(const Box& other) {
+        min = glm::min(min, other.min);
+        max = glm::max(max, other.max);
+    }
+    bool Overlaps(const Box& other) const {
+        return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+    }
+};
+
+// Every hint's hand plays its gesture over the page, with the composite
+// step's rows and buttons all shown, and never passes over one of them.
+TEST_F(LevelWindowTest, EachHintsHandMovesOverThePageAndKeepsOffTheButtons) {
+    Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
+    Engine::Screen::SetSize({750, 1334});
+    Engine::Resources::Load<Engine::Template>("templates/level_ui.json")->Instantiate();
+    Oru::CrossCtxEvtManager::PubEvt("CompositePanelEvent", true);
+    Oru::CrossCtxEvtManager::PubEvt("FinishBtnStates", true);
+    Oru::CrossCtxEvtManager::PubEvt("RevokeBtnStatus", true);
+    Step();
+    auto boxOf = [](const std::string& path) {
+        Engine::Node* node = Engine::FindNode("LevelUI/" + path);
+        EXPECT_TRUE(node && node->ActiveInHierarchy()) << path;
+        return node ? Box::Of(*node) : Box();
+    };
+    // What stands on the screen while each hint shows: the composite step's
+    // tabs and choice row, the knife's and the hole punch's choice rows, and
+    // the buttons at the bottom throughout.
+    const std::vector<std::string> composite = {"Tabs/Tab0", "Tabs/Tab3", "Choices", "Bottom/Undo",
+                                                "Bottom/Finish"};
+    const std::vector<std::string> panel = {"Choices", "Bottom/Finish"};
+    const std::vector<std::string> bottom = {"Bottom/Finish"};
+    constexpr double kLongestGesture = 3;
+    const std::vector<std::string>* shown[] = {&composite, &composite, &composite, &panel,
+                                               &panel,     &bottom,    &bottom};
+    for (int kind = 1; kind <= static_cast<int>(std::size(shown)); ++kind) {
+        Oru::CrossCtxEvtManager::PubEvt("tutorial_hide_step", std::to_string(kind));
+        Engine::Node* hand = Engine::FindNode("LevelUI/Hand");
+        ASSERT_TRUE(hand) << "no hand for hint " << kind;
+        const Box line = Box::Of(*Engine::FindNode("LevelUI/Hint"));
+        Box swept;
+        Engine::Vector3 first = hand->LocalPosition();
+        float travel = 0;
+        float pressed = 1;
+        for (double t = 0; t < kLongestGesture; t += 1.0 / 30) {
+            Step();
+            swept.Add(Box::Of(*hand));
+            if (Engine::Node* twin = hand->FindChild("Twin"); twin->ActiveSelf()) {
+                swept.Add(Box::Of(*twin));
+            }
+            travel = std::max(travel, glm::distance(first, hand->LocalPosition()));
+            pressed = std::min(pressed, hand->LocalScale().x);
+        }
+        EXPECT_LT(pressed, 1.0f) << "the hand of hint " << kind << " never presses";
+        for (const std::string& path : *shown[kind - 1]) {
+            EXPECT_FALSE(swept.Overlaps(boxOf(path)))
+                << "the hand of hint " << kind << " passes over " << path;
+        }
+        EXPECT_FALSE(swept.Overlaps(boxOf("Top"))) << "the hand of hint " << kind << " covers the progress";
+        EXPECT_FALSE(swept.Overlaps(line)) << "the hand of hint " << kind << " covers its line";
+        if (kind == 1 || kind == 2 || kind == 7) {
+            EXPECT_GT(travel, 50.0f) << "the hand of hint " << kind << " should move along its gesture";
+        }
+        Oru::CrossCtxEvtManager::PubEvt("tutorial_hidestep", std::to_string(kind));
+        Step();
+        EXPECT_FALSE(hand->ActiveSelf()) << "the hand of hint " << kind << " stays once it is hidden";
+    }
+    Engine::Resources::UnmountAll();
+}
+
+// Titles and the lettered seal face have their words drawn in: each language
+// gets its own picture, and that picture is in the packed content.
+TEST_F(LevelWindowTest, TitlesAndTheLetteredSealAreDrawnInThePlayersLanguage) {
+    struct Case {
+        Oru::EnumI18nType language;
+        const char* title;
+        const char* changed;
+        const char* letter;
+    };
+    const Case cases[] = {
+        {Oru::EnumI18nType::kEn_us, "title_hello_a", "title_hello_b", "seal_letter"},
+        {Oru::EnumI18nType::kZh_cn, "title_hello_a_zh", "title_hello_b_zh", "seal_letter_zh"},
+    };
+    std::vector<Engine::Value> titles;
+    std::vector<Engine::Value> seals;
+    Oru::CrossCtxEvtManager::AddEvtListener(
+        "StickerCreateEvent", Oru::ObjEvtListener([&](const Engine::Value& v) { titles.push_back(v); }));
+    Oru::CrossCtxEvtManager::AddEvtListener(
+        "SealItemShow", Oru::ObjEvtListener([&](const Engine::Value& v) { seals.push_back(v); }));
+    const std::filesystem::path packed(FOLIO_RES_DIR);
+    constexpr int kLetteredSeal = 3;
+    for (const Case& c : cases) {
+        Oru::I18nHelper::s_curLang = c.language;
+        titles.clear();
+        seals.clear();
+        const Engine::Value first[] = {Engine::Value(1)};
+        const Engine::Value letter[] = {Engine::Value(kLetteredSeal)};
+        Script::HotfixManager::Instance().Invoke(window, "AddTitle", first);
+        Script::HotfixManager::Instance().Invoke(window, "ChooseSeal", letter);
+        ASSERT_EQ(titles.size(), 1u);
+        ASSERT_EQ(seals.size(), 1u);
+        auto title = titles[0].AsRecord<TexTureInfo>();
+        EXPECT_EQ(title->commonTex, c.title);
+        EXPECT_EQ(title->changeTex, c.changed);
+        EXPECT_EQ(seals[0].AsRecord<SealInfo>()->sealItem, c.letter);
+        for (const std::string& name : {title->commonTex, title->changeTex}) {
+            EXPECT_TRUE(std::filesystem::exists(packed / "Textures/titles" / (name + ".png"))) << name;
+        }
+        EXPECT_TRUE(std::filesystem::exists(packed / "Textures/seals" / (std::string(c.letter) + ".png")));
+    }
 }
 
 }  // namespace

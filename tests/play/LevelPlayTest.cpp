@@ -188,7 +188,7 @@ protected:
         Click(Tab(3));
         Run(1);
         Shot("seal");
-        Click({300, 820});
+        Click({270, 660});  // the seal stamps a little above the finger, on the page
         Run(1.5);
         Shot("stamped");
         // A double click on finish ends the composite step once.

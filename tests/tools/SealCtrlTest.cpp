@@ -102,6 +102,26 @@ TEST_F(SealCtrlTest, AStampLandsWhereThePropWasOnTheReservedLayer) {
     EXPECT_NEAR(seal->sealTran->LocalPosition().y, 0.5f, 1e-4) << "the seal is back up";
 }
 
+// Under a camera that looks at the page at a slant, as the level's does, the
+// prop stands where the camera sees the point `disPosy` pixels above the
+// finger, from the first frame on, and stays there while the finger holds still.
+TEST_F(SealCtrlTest, UnderASlantedCameraThePropStandsAboveTheFingerAndStays) {
+    camera->GetNode().SetPosition({0, 3.0f, -1.45f});
+    camera->GetNode().SetEulerAngles({62, 0, 0});
+    Enable();
+    const Vector3 finger{0.1f, 0, 0.1f};
+    MouseDown(finger);
+    MouseTo(finger);
+    const Vector3 first = seal->propSealTran->Position();
+    StepFor(0.5);
+    EXPECT_LT(glm::distance(seal->propSealTran->Position(), first), 1e-4f) << "the prop creeps on";
+    EXPECT_NEAR(first.y, 0.004f, 1e-6f) << "only x and z follow the finger";
+    Vector2 seen = ScreenOf(first);
+    EXPECT_NEAR(seen.x, ScreenOf(finger).x, 0.5f);
+    EXPECT_NEAR(seen.y, ScreenOf(finger).y + seal->disPosy, 0.5f);
+    MouseUp(finger);
+}
+
 TEST_F(SealCtrlTest, SwitchingToolsLeavesNoGapInTheLayers) {
     Enable();
     EXPECT_EQ(layers->m_renderQueue, 3006);

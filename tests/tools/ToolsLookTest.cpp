@@ -235,6 +235,44 @@ TEST_F(ToolsLookTest, TapeStickersTitlesAndStampsOnThePage) {
     EXPECT_GT(Difference(PixelAt(*picture, {0.18f, 0, 0.1f}), bare), 0.05f) << "so does the cat";
 }
 
+// The seal hovers low, straight over its preview face, and comes down there:
+// the print lies under the seal the player saw, the size of the seal's face.
+TEST_F(ToolsLookTest, TheSealHoversOverTheSpotItStampsAtTheSizeItPrints) {
+    auto* seal = Active(Tool<SealCtrl>("tool_seal"));
+    auto face = std::make_shared<SealInfo>();
+    face->sealObj = "seal_round";
+    face->sealItem = "seal_star";
+    Publish(SealCtrl::kItemShowEvent, face);
+    Publish(SealCtrl::kColorShowEvent, Color(0.78f, 0.29f, 0.25f, 1));
+    Mouse(InputEvent::Kind::MouseDown, {0.1f, 0, -0.2f});
+    Mouse(InputEvent::Kind::MouseMove, {-0.2f, 0, 0.1f});
+    auto body = seal->GetNode()
+                    .FindChild("SealProp/seal_prop/seal_arm/seal_round")
+                    ->GetComponent<MeshRenderer>()
+                    ->WorldBounds();
+    auto preview = seal->sealMeshRenderer->WorldBounds();
+    ASSERT_TRUE(body && preview);
+    const float pageY = PageGeometry::kDeskPageY;
+    EXPECT_NEAR(
+        glm::distance(Vector2(body->center.x, body->center.z), Vector2(preview->center.x, preview->center.z)),
+        0.0f, 0.03f)
+        << "the seal hovers over its preview face, not beside it";
+    EXPECT_GT(body->Min().y - pageY, 0.05f) << "the seal rests on the page while it hovers";
+    EXPECT_LT(body->Min().y - pageY, 0.2f) << "the seal hovers far above the page";
+    EXPECT_LT(body->Size().x, preview->Size().x * 1.5f) << "the seal is far wider than what it prints";
+
+    Mouse(InputEvent::Kind::MouseUp, {-0.2f, 0, 0.1f});
+    StepFor(seal->moveTime * 2 + SealCtrl::kPressHold + 0.3);
+    ASSERT_EQ(layers->secondList.size(), 1u);
+    auto print =
+        layers->secondList.back()->FindChild("tags_plane_001")->GetComponent<MeshRenderer>()->WorldBounds();
+    ASSERT_TRUE(print);
+    EXPECT_NEAR(print->center.x, preview->center.x, 1e-3f);
+    EXPECT_NEAR(print->center.z, preview->center.z, 1e-3f);
+    EXPECT_NEAR(print->Size().x, preview->Size().x, 1e-3f) << "the print has the preview's size";
+    Picture("seal_stamped");
+}
+
 TEST_F(ToolsLookTest, TheHolePunchPunchesEveryHoleInTurn) {
     Listen({"setBarShow", "setBarTxt", "showCurrentProgress", "GetKeyEvent", "NextStep"});
     std::vector<Node*> holes = BindingHoles();

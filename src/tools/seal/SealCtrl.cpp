@@ -1,6 +1,8 @@
 #include "tools/seal/SealCtrl.h"
 
 #include "core/events/EventBuses.h"
+#include "engine/math/Plane.h"
+#include "engine/math/Ray.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/render/camera/Camera.h"
@@ -123,10 +125,18 @@ void SealCtrl::FollowPointer() {
     if (!camera) {
         return;
     }
+    // The prop goes where the camera sees the point above the finger on the
+    // prop's own level. Under a camera looking straight down this is the point
+    // at the prop's depth; under a tilted one that point lies off the level, and
+    // taking its x and z made the prop creep on frame after frame.
     Engine::Node& prop = *propSealTran;
     Vector3 screen = GameInputManager::TouchPostion();
-    float depth = camera->WorldToScreenPoint(prop.Position()).z;
-    Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y + disPosy, depth});
+    Engine::Ray ray = camera->ScreenPointToRay({screen.x, screen.y + disPosy});
+    float along = 0;
+    if (!Engine::Plane(Vector3(0, 1, 0), prop.Position()).Raycast(ray, along)) {
+        return;
+    }
+    Vector3 world = ray.GetPoint(along);
     prop.SetPosition({world.x, prop.Position().y, world.z});
 }
 

@@ -42,6 +42,21 @@ LevelItems.holes = {
     {shape = "circle", puncher = "puncher_circle"}, {shape = "heart", puncher = "puncher_heart"},
     {shape = "star", puncher = "puncher_star"},
 }
+-- The pictures with words drawn in them; each has a Chinese twin, NAME_zh.
+local WORDED = {seal_letter = true}
+for _, title in ipairs(LevelItems.titles) do
+    WORDED[title.common] = true
+    WORDED[title.change] = true
+end
+
+-- The picture `name` as the player's language draws it.
+function LevelItems.Picture(name)
+    if WORDED[name] and Texts.Language() == "zh" then
+        return name .. "_zh"
+    end
+    return name
+end
+
 LevelItems.pendants = {"pendant_bell", "pendant_heart", "pendant_star"}
 LevelItems.covers = {"cover_flower", "cover_heart", "cover_star"}
 

@@ -37,16 +37,6 @@ local HINTS = {
     [6] = "hint_paper",
     [7] = "hint_tear",
 }
--- Where the hand stands for each kind, from the screen's centre, and how it moves.
-local HAND_POSES = {
-    [1] = {Vector3(-120, -60, 0), Vector3(160, 0, 0)},
-    [2] = {Vector3(40, -80, 0), Vector3(50, 50, 0)},
-    [3] = {Vector3(0, -80, 0), Vector3(0, 40, 0)},
-    [4] = {Vector3(0, -420, 0), Vector3(0, 20, 0)},
-    [5] = {Vector3(0, -200, 0), Vector3(0, 40, 0)},
-    [6] = {Vector3(0, 180, 0), Vector3(0, 40, 0)},
-    [7] = {Vector3(-140, -40, 0), Vector3(300, 0, 0)},
-}
 
 function LevelWindow:ctor()
     self.finishEnabled = false
@@ -235,8 +225,8 @@ end
 function LevelWindow:AddTitle(index)
     local title = Items.titles[index]
     local info = TexTureInfo()
-    info.commonTex = title.common
-    info.changeTex = title.change
+    info.commonTex = Items.Picture(title.common)
+    info.changeTex = Items.Picture(title.change)
     Oru.CrossCtxEvtManager.PubEvt("StickerCreateEvent", info)
 end
 
@@ -244,7 +234,7 @@ function LevelWindow:ChooseSeal(index)
     local seal = Items.seals[index]
     local info = SealInfo()
     info.sealObj = seal.model
-    info.sealItem = seal.face
+    info.sealItem = Items.Picture(seal.face)
     Oru.CrossCtxEvtManager.PubEvt("SealItemShow", info)
 end
 
@@ -362,10 +352,10 @@ function LevelWindow:Choices()
     elseif self.panel == "composite" and self.tab == "flower" then
         for i, name in ipairs(Items.flowers) do add(name, function(w) w:AddFlower(i) end) end
     elseif self.panel == "composite" and self.tab == "seal" then
-        for i, seal in ipairs(Items.seals) do add(seal.face, function(w) w:ChooseSeal(i) end) end
+        for i, seal in ipairs(Items.seals) do add(Items.Picture(seal.face), function(w) w:ChooseSeal(i) end) end
         for i, ink in ipairs(Items.inks) do add(INK_PICTURE, function(w) w:ChooseInk(i) end, ink) end
     elseif self.panel == "title" and self.tab == "titles" then
-        for i, title in ipairs(Items.titles) do add(title.common, function(w) w:AddTitle(i) end) end
+        for i, title in ipairs(Items.titles) do add(Items.Picture(title.common), function(w) w:AddTitle(i) end) end
     elseif self.panel == "knife" then
         for i, knife in self:Offered(Items.knives, "knife") do add(knife.knife, function(w) w:ChooseKnife(i) end) end
     elseif self.panel == "hole" then
@@ -476,9 +466,9 @@ function LevelWindow:RefreshHint(ui)
     local line = self.hint and HINTS[self.hint]
     ui.hint:SetActive(line ~= nil)
     ui.hintLine.text = line and Say.Text(line) or ""
-    local pose = line and HAND_POSES[self.hint]
-    ui.hand:SetActive(pose ~= nil)
-    if pose then self.hand:Show(pose[1], pose[2]) end
+    local taught = line ~= nil and HintHand.Teaches(self.hint)
+    ui.hand:SetActive(taught)
+    if taught then self.hand:Show(self.hint) end
 end
 
 function LevelWindow:RefreshPanel(ui)
