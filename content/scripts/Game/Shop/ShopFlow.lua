@@ -84,10 +84,10 @@ function ShopFlow:AddView(node, view)
 end
 
 function ShopFlow:Visit(level, way)
-    local customer = self.data:CustomerOf(level)
+    local customer, flow = self.data:CustomerOf(level)
     self.login.io = way
     self.login.customer = customer.name
-    self.login.flow = customer.flow
+    self.login.flow = flow
     self.login:StartAction()
 end
 
