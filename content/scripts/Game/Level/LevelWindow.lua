@@ -10,6 +10,7 @@ local LevelWindow = class("Game.LevelWindow")
 
 local UI_ROOT = "LevelUI"
 local CHOICE_SLOTS = 7
+local RECENT_LABEL_MIN_SIZE = 10
 -- A second press inside this many seconds is the same press.
 local PRESS_GAP = 0.4
 local SHOW_PENDANTS = 1
@@ -303,6 +304,12 @@ function LevelWindow:TypeLabel(text)
     Oru.CrossCtxEvtManager.PubEvt("UpdatePrinterEvent", text)
 end
 
+-- A text printed before, chosen from the recent ones, goes into the entry.
+function LevelWindow:UseRecentLabel(text)
+    self.ui.field.text = text
+    self:TypeLabel(text)
+end
+
 function LevelWindow:PrintLabel()
     local field = self.ui and self.ui.field
     local text = field and field.text or ""
@@ -342,11 +349,12 @@ function LevelWindow:Offered(list, unlock)
     return ipairs(open and list or {list[1]})
 end
 
--- What the current panel offers, as {picture, action, tint} entries; each
--- picture is a child of the canvas's "Pictures" node.
+-- What the current panel offers, as {picture, action, tint, caption}
+-- entries; each picture is a child of the canvas's "Pictures" node, and an
+-- entry without one shows its caption.
 function LevelWindow:Choices()
     local list = {}
-    local function add(picture, action, tint) list[#list + 1] = {picture, action, tint} end
+    local function add(picture, action, tint, caption) list[#list + 1] = {picture, action, tint, caption} end
     local function publish(event, payload) return function() Oru.CrossCtxEvtManager.PubEvt(event, payload) end end
     if self.panel == "composite" and self.tab == "tape" then
         for i, tape in ipairs(Items.tapes) do add(tape.icon, function(w) w:ChooseTape(i) end) end
@@ -359,6 +367,10 @@ function LevelWindow:Choices()
         for i, ink in ipairs(Items.inks) do add(INK_PICTURE, function(w) w:ChooseInk(i) end, ink) end
     elseif self.panel == "title" and self.tab == "titles" then
         for i, title in ipairs(Items.titles) do add(title.common, function(w) w:AddTitle(i) end) end
+    elseif self.panel == "title" and self.tab == "printer" and self.printing then
+        for _, text in ipairs(SaveCtrl.Instance():GetCustomizeTextList()) do
+            add(nil, function(w) w:UseRecentLabel(text) end, nil, text)
+        end
     elseif self.panel == "knife" then
         for i, knife in self:Offered(Items.knives, "knife") do add(knife.knife, function(w) w:ChooseKnife(i) end) end
     elseif self.panel == "hole" then
@@ -431,8 +443,13 @@ function LevelWindow:Bind()
     onClick(child("TextEntry/Print"), LevelWindow.PrintLabel)
     for i = 1, CHOICE_SLOTS do
         local slot = child("Choices/Choice" .. (i - 1))
-        ui.slots[i] = {node = slot, picture = slot:FindChild("Icon"):GetComponent(Image)}
-        slot:FindChild("Label"):GetComponent(Text).text = ""
+        local icon = slot:FindChild("Icon")
+        local caption = slot:FindChild("Label"):GetComponent(Text)
+        -- A recent label of many letters shrinks to fit its slot.
+        caption.resizeTextMaxSize = caption.fontSize
+        caption.resizeTextMinSize = RECENT_LABEL_MIN_SIZE
+        caption.resizeTextForBestFit = true
+        ui.slots[i] = {node = slot, icon = icon, picture = icon:GetComponent(Image), caption = caption}
         onClick(slot, function(w)
             local choice = w.offered and w.offered[i]
             if choice then choice[2](w) end
@@ -495,8 +512,12 @@ function LevelWindow:RefreshPanel(ui)
         local choice = self.offered[i]
         slot.node:SetActive(choice ~= nil)
         if choice then
-            slot.picture.sprite = ui.pictures:FindChild(choice[1]):GetComponent(Image).sprite
-            slot.picture.color = choice[3] or PLAIN
+            slot.icon:SetActive(choice[1] ~= nil)
+            if choice[1] then
+                slot.picture.sprite = ui.pictures:FindChild(choice[1]):GetComponent(Image).sprite
+                slot.picture.color = choice[3] or PLAIN
+            end
+            slot.caption.text = choice[4] or ""
         end
     end
 end
