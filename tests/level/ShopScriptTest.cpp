@@ -6,12 +6,15 @@
 
 #include "LevelFixture.h"
 #include "data/files/PathHelper.h"
+#include "data/saves/SaveCtrl.h"
 #include "data/tables/ConfigTables.h"
 #include "data/tables/DataJson.h"
 #include "data/tables/DataSqlite.h"
 #include "engine/os/Application.h"
 #include "engine/os/Preferences.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "level/shop/LoginCtl.h"
 #include "script/host/HotfixApp.h"
 #include "script/host/HotfixManager.h"
@@ -33,11 +36,12 @@ constexpr const char* kProbe = R"(
     function Game.TableProbe.WallPrice() return data:NextUpgrade(Game.Shop.ShopData.WALL).value end
     function Game.TableProbe.Rows() return #data:DecorationRows() end
     function Game.TableProbe.PaperUnlock() return data.unlocks.paper end
+    function Game.TableProbe.KeepTheBook() Game.Shop.ShopFlow.KeepTheFinishedBook() end
 )";
 
 /// The shop's tables as the game is packed (build/res), read by the JSON
-/// store and the configuration database, and by the game's own scripts.
-class ShopTablesTest : public LevelFixture {
+/// store and the configuration database, and the game's own shop scripts.
+class ShopScriptTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
@@ -90,7 +94,7 @@ private:
     fs::path m_data;
 };
 
-TEST_F(ShopTablesTest, EveryLevelHasItsCustomerAndEveryLineClimbsFromAFreeFirstGrade) {
+TEST_F(ShopScriptTest, EveryLevelHasItsCustomerAndEveryLineClimbsFromAFreeFirstGrade) {
     auto levels = LevelConfig::Deserialize();
     auto customers = CustomerConfig::Deserialize();
     auto improvements = ImprovementConfig::Deserialize();
@@ -123,7 +127,7 @@ TEST_F(ShopTablesTest, EveryLevelHasItsCustomerAndEveryLineClimbsFromAFreeFirstG
     }
 }
 
-TEST_F(ShopTablesTest, TheShopScriptReadsTheJsonTablesAndTheDatabase) {
+TEST_F(ShopScriptTest, TheShopScriptReadsTheJsonTablesAndTheDatabase) {
     EnterScripts();
     EXPECT_EQ(Ask("Levels").AsInt(), static_cast<int>(LevelConfig::Deserialize()->datas->size()));
     EXPECT_EQ(Ask("Reward", 1).AsInt(), 60);
@@ -133,6 +137,19 @@ TEST_F(ShopTablesTest, TheShopScriptReadsTheJsonTablesAndTheDatabase) {
     EXPECT_EQ(Ask("WallPrice").AsInt(), 120);
     EXPECT_EQ(Ask("Rows").AsInt(), static_cast<int>(ImprovementConfig::Deserialize()->datas->size()));
     EXPECT_EQ(Ask("PaperUnlock").AsInt(), 2);
+}
+
+TEST_F(ShopScriptTest, TheFinishedBookLeavesTheShowStandForTheShop) {
+    EnterScripts();
+    Engine::Node* stand = Engine::Node::Create("BookStand");
+    Engine::Node* book = Engine::Node::Create("book", stand);
+    Engine::Node* rope = Engine::Node::Create("rope_solver");
+    SaveCtrl::Instance().bookPrefab = book;
+    Ask("KeepTheBook");
+    EXPECT_EQ(book->Parent(), nullptr);
+    EXPECT_TRUE(book->GetScene()->IsPersistent()) << "the next scene load would take the book with the stand";
+    EXPECT_TRUE(rope->GetScene()->IsPersistent()) << "the pendant's rope goes with it";
+    EXPECT_FALSE(stand->GetScene()->IsPersistent());
 }
 
 }  // namespace
