@@ -26,6 +26,7 @@
 #include "level/director/StepLevel01.h"
 #include "script/host/HotfixManager.h"
 #include "script/lua/ModuleImage.h"
+#include "support/PackedContent.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ protected:
         m_data = std::filesystem::temp_directory_path() / ("folio-guides-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_data);
         Engine::Application::SetDataFolder(m_data.string());
-        Engine::Application::SetContentFolder(FOLIO_RES_DIR);
-        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
-        Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
+        TestSupport::UsePackedContent();
         Engine::Screen::SetSize({750, 1334});
         LevelFixture::SetUp();
         Oru::AssetBundleManager::Initialize();
@@ -173,15 +172,11 @@ TEST_F(LevelGuidesTest, TheLevelsGuidesComeWithTheDecoratingStepsAndGoWithTheKni
 
 TEST(LevelGuideArt, EveryGuideOfTheLevelTableHasItsPicture) {
     Folio::RegisterAllTypes();
-    Engine::Application::SetContentFolder(FOLIO_RES_DIR);
-    Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
-    Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
+    TestSupport::UsePackedContent();
     Oru::AssetBundleManager::Initialize();
-    Oru::SqliteConnection table(std::string(FOLIO_RES_DIR) + "/" + Oru::DataSqlite::kPackagedCopy,
-                                Oru::DataSqlite::kOpenFlags);
-    auto levels = table.Query<LevelDefine>("SELECT * FROM level");
-    ASSERT_FALSE(levels.empty());
-    for (const auto& level : levels) {
+    const std::shared_ptr<LevelConfig> levels = LevelConfig::Deserialize();
+    ASSERT_FALSE(levels->datas->empty());
+    for (const auto& level : *levels->datas) {
         std::stringstream names(level->template_);
         int count = 0;
         for (std::string name; std::getline(names, name, '|'); ++count) {

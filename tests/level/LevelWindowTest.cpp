@@ -17,6 +17,7 @@
 #include "level/director/StepLevel01.h"
 #include "script/host/HotfixManager.h"
 #include "script/lua/ModuleImage.h"
+#include "support/PackedContent.h"
 #include "tools/seal/SealCtrl.h"
 
 namespace {
@@ -28,6 +29,7 @@ class LevelWindowTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
+        TestSupport::UsePackedContent();
         Script::ModuleImage image;
         const std::filesystem::path root = std::filesystem::path(FOLIO_SOURCE_DIR) / "content/scripts";
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
@@ -152,7 +154,6 @@ struct Box {
 // Every hint's hand plays its gesture over the page, with the composite
 // step's rows and buttons all shown, and never passes over one of them.
 TEST_F(LevelWindowTest, EachHintsHandMovesOverThePageAndKeepsOffTheButtons) {
-    Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
     Engine::Screen::SetSize({750, 1334});
     Engine::Resources::Load<Engine::Template>("templates/level_ui.json")->Instantiate();
     Oru::CrossCtxEvtManager::PubEvt("CompositePanelEvent", true);

@@ -7,7 +7,6 @@
 
 #include "core/startup/CompIniter.h"
 #include "data/assets/AssetBundleManager.h"
-#include "data/files/PathHelper.h"
 #include "data/saves/SaveCtrl.h"
 #include "engine/gui/core/RectTransform.h"
 #include "engine/gui/widgets/InputField.h"
@@ -18,6 +17,7 @@
 #include "platform/sdk/screens/SDKUseUI.h"
 #include "script/host/HotfixManager.h"
 #include "script/lua/ModuleImage.h"
+#include "support/PackedContent.h"
 
 namespace PlayTest {
 namespace {
@@ -59,9 +59,7 @@ void LevelSession::Boot(bool onPhone, int level) {
     root = std::filesystem::temp_directory_path() / ("folio-play-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root);
     Engine::Application::SetDataFolder(root.string());
-    Engine::Application::SetContentFolder(FOLIO_RES_DIR);
-    Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
-    Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
+    TestSupport::UsePackedContent();
     Engine::Screen::SetSize({750, 1334});
     Engine::WindowOptions options;
     options.size = {750, 1334};

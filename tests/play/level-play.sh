@@ -1,15 +1,23 @@
 # Plays the book level by pointer in the game's window, sourced after
 # display.sh once the window is there. It waits on the level's own lines in
-# the game's log file ("level action N", "level key offered", "level shown"),
-# not on the clock, and finds its places on the level window in game pixels.
+# the game's log file ("level action N", "level key offered", "level label
+# printed: TEXT", "level shown"), not on the clock, and finds its places on
+# the level window in game pixels.
 finish="605 96"       # also where the next button stands
 collect_key="375 587"
 page="375 700"
 tab() { echo "$((90 + 114 * $1)) 385"; }
 choice() { echo "$((69 + 102 * $1)) 231"; }
+label_field="285 445"  # the label printer's text entry
+print_button="625 445"
+label="Happy days"     # the label the level prints
 
-# How often the game has logged a line.
-logged() { cat "$work"/data/rqframework/logs/*.log 2>/dev/null | grep -c -- "$1\$" || true; }
+# How often the game has logged a line since the last mark_log (the log file
+# goes on across starts of the game).
+log_lines() { cat "$work"/data/rqframework/logs/*.log 2>/dev/null; }
+log_mark=0
+mark_log() { log_mark=$(log_lines | wc -l); }
+logged() { log_lines | tail -n +"$((log_mark + 1))" | grep -c -- "$1\$" || true; }
 # Waits until the log holds the line `$1` at least `$2` times (default 1), for at most `$3` seconds.
 wait_line() {
     tries=$(( ${3:-30} * 10 ))
@@ -50,6 +58,24 @@ tear_page() {
     done
     echo "the page was never torn out"; tail -n 40 "$work"/data/rqframework/logs/*.log; exit 1
 }
+# Opens the label printer of the title step and prints `$1` on a label; with
+# no text it prints the first of the recent labels the printer offers, which
+# must be $label.
+print_label() {
+    click $(tab 5); sleep 1.5      # the printer flies in
+    click 375 1000; sleep 0.5      # a touch opens its text entry
+    if [ -n "$1" ]; then
+        click $label_field; sleep 0.3
+        xdotool type --delay 60 "$1"
+    else
+        click $(choice 0)
+        set -- "$label"
+    fi
+    sleep 0.3
+    click $print_button
+    wait_line "level label printed: $1"
+    sleep 2.5                      # the label comes out and the camera flies back
+}
 # Clicks finish and collects the key it earns: the `$1`th of the level.
 finish_with_key() {
     click $finish
@@ -74,8 +100,8 @@ cut_edges() {
     done
     echo "the knife never cut the page out"; tail -n 40 "$work"/data/rqframework/logs/*.log; exit 1
 }
-# The whole level from the first frame of its scene to the end of the show.
-play_level() {
+# The level from the first frame of its scene to its title step.
+play_to_titles() {
     tear_page
     sleep 0.5
     press 250 760
@@ -90,7 +116,12 @@ play_level() {
     finish_with_key 1
     wait_line "level action 4"
     sleep 0.5
+}
+# The whole level from the first frame of its scene to the end of the show.
+play_level() {
+    play_to_titles
     click $(choice 1); sleep 0.5   # a title
+    print_label "$label"
     finish_with_key 2
     wait_line "level action 5"
     cut_edges

@@ -3,7 +3,8 @@
 # first customer orders a book, the book is made in the level and presented by
 # the show, the customer collects it and pays, the coins buy new furniture and
 # the sound is switched off. A second start of the game then finds the shop as
-# it was left, with the book's photo in the album.
+# it was left, with the book's photo in the album, and the next book's label
+# printer offers the label printed in the first book among its recent texts.
 set -eu
 folio="$1"
 . "$(dirname "$0")/display.sh"
@@ -19,6 +20,7 @@ settings="690 1264"
 sound="535 757"     # the sound switch of the settings panel
 close="635 907"     # the settings panel's close button
 album="580 1264"
+album_close="655 1007"
 first_photo="165 867"  # the middle of the album's first photo
 second_cell="305 867"  # and where the second would be
 
@@ -97,4 +99,12 @@ click_and_wait $album
 photo=$(screen_colour $first_photo)
 paper=$(screen_colour $second_cell)
 [ -n "$photo" ] && [ "$photo" != "$paper" ] || { echo "the album shows no photo of book 1: $photo"; exit 1; }
+click_and_wait $album_close
+# The next book: its label printer lists the first book's label, and prints it.
+mark_log
+click_and_wait $play
+wait_play hides
+wait_window
+play_to_titles
+print_label ""
 echo "1 passed, 0 failed"

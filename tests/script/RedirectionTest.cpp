@@ -7,6 +7,7 @@
 
 #include "core/settings/AppSettings.h"
 #include "data/assets/AssetBundleManager.h"
+#include "data/tables/DataJson.h"
 #include "data/tables/DataSqlite.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
@@ -163,6 +164,7 @@ TEST_F(RedirectionTest, ModuleFilesLoadByPath) {
 TEST_F(RedirectionTest, PackedContentModuleEntersItsGameStart) {
     Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
     Oru::AssetBundleManager::Initialize();
+    Oru::DataJson::Init();  // as start-up does: the shop reads its JSON tables as it opens
     HotfixManager& host = HotfixManager::Instance();
     host.EnterScripts();
     auto types = host.GetTypes();
@@ -185,6 +187,7 @@ TEST_F(RedirectionTest, PackedContentModuleEntersItsGameStart) {
     )");
     EXPECT_EQ(host.InvokeStatic("Game.GameStart", "Open", {}).AsString(), "empty 2.0 1");
     SceneManager::Shutdown();
+    Oru::DataJson::Close();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ local function LogLevelProgress()
     local Cross = Oru.CrossCtxEvtManager
     Cross.AddEvtListener("EventStep", function(action) print("level action " .. tostring(action)) end)
     Cross.AddEvtListener("GetKeyEvent", function(_) print("level key offered") end)
+    Cross.AddEvtListener("EditTextFinish", function(text) print("level label printed: " .. tostring(text)) end)
     Cross.AddEvtListener("gameOver", function(_) print("level shown") end)
 end
 

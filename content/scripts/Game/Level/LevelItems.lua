@@ -2,9 +2,6 @@
 -- each list is the choice a panel makes when it opens.
 local LevelItems = class("Game.LevelItems")
 
--- The levels from which the paper, knife, hole and cover choices are offered.
-LevelItems.unlock = {page = 3, knife = 4, hole = 5, cover = 6}
-
 LevelItems.papers = {
     {material = "paper_cream", colourable = 1},
     {material = "paper_grid", colourable = 0},

@@ -12,6 +12,7 @@ local LevelWindow = class("Game.LevelWindow")
 
 local UI_ROOT = "LevelUI"
 local CHOICE_SLOTS = 7
+local RECENT_LABEL_MIN_SIZE = 10
 -- A second press inside this many seconds is the same press.
 local PRESS_GAP = 0.4
 local SHOW_PENDANTS = 1
@@ -69,10 +70,7 @@ function LevelWindow:Open()
     local save = SaveCtrl.Instance()
     self.level = tostring(save.curLevel)
     OstraneAnalysis.StartLevel(self.level, LEVEL_PART)
-    save.selectPageLevel = Items.unlock.page
-    save.selectKnifeLevel = Items.unlock.knife
-    save.selectHoleLevel = Items.unlock.hole
-    save.selectCoverLevel = Items.unlock.cover
+    ShopData():ApplyUnlocks()
     self:Listen("FinishBtnStates", LevelWindow.OnFinishButton)
     self:Listen("NextBtnStates", LevelWindow.OnNextButton)
     self:Listen("RevokeBtnStatus", function(w, on) w.undoEnabled = on end)
@@ -300,6 +298,12 @@ function LevelWindow:TypeLabel(text)
     Oru.CrossCtxEvtManager.PubEvt("UpdatePrinterEvent", text)
 end
 
+-- A text printed before, chosen from the recent ones, goes into the entry.
+function LevelWindow:UseRecentLabel(text)
+    self.ui.field.text = text
+    self:TypeLabel(text)
+end
+
 function LevelWindow:PrintLabel()
     local field = self.ui and self.ui.field
     local text = field and field.text or ""
@@ -332,18 +336,21 @@ function LevelWindow:PageOfChoices(key)
     return page
 end
 
--- The entries of a list the player may choose from: below the list's unlock
--- level only the first, which the panel chooses by itself.
-function LevelWindow:Offered(list, unlock)
-    local open = SaveCtrl.Instance().curLevel >= Items.unlock[unlock]
+-- The entries of a list the player may choose from: below the unlock level
+-- kept in the save's field `unlockField` only the first, which the panel
+-- chooses by itself.
+function LevelWindow:Offered(list, unlockField)
+    local save = SaveCtrl.Instance()
+    local open = save.curLevel >= save[unlockField]
     return ipairs(open and list or {list[1]})
 end
 
--- What the current panel offers, as {picture, action, tint} entries; each
--- picture is a child of the canvas's "Pictures" node.
+-- What the current panel offers, as {picture, action, tint, caption}
+-- entries; each picture is a child of the canvas's "Pictures" node, and an
+-- entry without one shows its caption.
 function LevelWindow:Choices()
     local list = {}
-    local function add(picture, action, tint) list[#list + 1] = {picture, action, tint} end
+    local function add(picture, action, tint, caption) list[#list + 1] = {picture, action, tint, caption} end
     local function publish(event, payload) return function() Oru.CrossCtxEvtManager.PubEvt(event, payload) end end
     if self.panel == "composite" and self.tab == "tape" then
         for i, tape in ipairs(Items.tapes) do add(tape.icon, function(w) w:ChooseTape(i) end) end
@@ -356,15 +363,19 @@ function LevelWindow:Choices()
         for i, ink in ipairs(Items.inks) do add(INK_PICTURE, function(w) w:ChooseInk(i) end, ink) end
     elseif self.panel == "title" and self.tab == "titles" then
         for i, title in ipairs(Items.titles) do add(Items.Picture(title.common), function(w) w:AddTitle(i) end) end
+    elseif self.panel == "title" and self.tab == "printer" and self.printing then
+        for _, text in ipairs(SaveCtrl.Instance():GetCustomizeTextList()) do
+            add(nil, function(w) w:UseRecentLabel(text) end, nil, text)
+        end
     elseif self.panel == "knife" then
-        for i, knife in self:Offered(Items.knives, "knife") do add(knife.knife, function(w) w:ChooseKnife(i) end) end
+        for i, knife in self:Offered(Items.knives, "selectKnifeLevel") do add(knife.knife, function(w) w:ChooseKnife(i) end) end
     elseif self.panel == "hole" then
-        for i, hole in self:Offered(Items.holes, "hole") do
+        for i, hole in self:Offered(Items.holes, "selectHoleLevel") do
             add("hole_" .. hole.shape, function(w) w:ChooseHole(i) end)
         end
     elseif self.panel == "final" then
         for _, pendant in ipairs(Items.pendants) do add(pendant, publish("SetPendantShow", pendant)) end
-        for _, cover in self:Offered(Items.covers, "cover") do add(cover, publish("SelectCoverShow", cover)) end
+        for _, cover in self:Offered(Items.covers, "selectCoverLevel") do add(cover, publish("SelectCoverShow", cover)) end
     end
     return list
 end
@@ -428,8 +439,13 @@ function LevelWindow:Bind()
     onClick(child("TextEntry/Print"), LevelWindow.PrintLabel)
     for i = 1, CHOICE_SLOTS do
         local slot = child("Choices/Choice" .. (i - 1))
-        ui.slots[i] = {node = slot, picture = slot:FindChild("Icon"):GetComponent(Image)}
-        slot:FindChild("Label"):GetComponent(Text).text = ""
+        local icon = slot:FindChild("Icon")
+        local caption = slot:FindChild("Label"):GetComponent(Text)
+        -- A recent label of many letters shrinks to fit its slot.
+        caption.resizeTextMaxSize = caption.fontSize
+        caption.resizeTextMinSize = RECENT_LABEL_MIN_SIZE
+        caption.resizeTextForBestFit = true
+        ui.slots[i] = {node = slot, icon = icon, picture = icon:GetComponent(Image), caption = caption}
         onClick(slot, function(w)
             local choice = w.offered and w.offered[i]
             if choice then choice[2](w) end
@@ -492,8 +508,12 @@ function LevelWindow:RefreshPanel(ui)
         local choice = self.offered[i]
         slot.node:SetActive(choice ~= nil)
         if choice then
-            slot.picture.sprite = ui.pictures:FindChild(choice[1]):GetComponent(Image).sprite
-            slot.picture.color = choice[3] or PLAIN
+            slot.icon:SetActive(choice[1] ~= nil)
+            if choice[1] then
+                slot.picture.sprite = ui.pictures:FindChild(choice[1]):GetComponent(Image).sprite
+                slot.picture.color = choice[3] or PLAIN
+            end
+            slot.caption.text = choice[4] or ""
         end
     end
 end

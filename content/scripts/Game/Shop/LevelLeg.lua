@@ -1,5 +1,5 @@
 -- The way from the shop into a book level and back. The level gets a fresh
--- window, learns from the level table which choices its number has unlocked,
+-- window, which learns from the tables which choices its number has unlocked,
 -- and opens behind the loading bar; it announces its end with "gameOver" once
 -- the show scene has presented the book, and the shop then opens again for
 -- the customer to collect that book.
@@ -8,8 +8,8 @@ local LevelLeg = class("Game.Shop.LevelLeg")
 LevelLeg.LEVEL_SCENE = "level"
 
 function LevelLeg.Play(level, flow)
+    SaveCtrl.Instance().curLevel = level.id
     Game.GameStart.OpenLevelWindow()
-    flow.data:ApplyUnlocks(level)
     local Say = Game.Say
     flow:OpenScene(LevelLeg.LEVEL_SCENE, Say.Text("making", Say.Text(level.themeName)))
 end

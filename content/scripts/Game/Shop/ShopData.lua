@@ -1,20 +1,11 @@
--- The shop's tables from the configuration database and the player's
--- progress, kept in the stored preferences so that a new start finds the
--- shop as it was left.
+-- The shop's tables and the player's progress, kept in the stored
+-- preferences so that a new start finds the shop as it was left. The levels,
+-- customers and decorations are JSON tables; how each customer walks in and
+-- the levels at which choices unlock are in the configuration database.
 local ShopData = class("Game.Shop.ShopData")
 
-local Improvement = class("Game.Shop.Improvement", {fields = {
-    {"id", "int"}, {"type", "int"}, {"level", "int"}, {"interiorType", "int"}, {"name", "string"},
-    {"value", "int"}}})
-Improvement.__table = "Improvement"
-
-local LevelRow = class("Game.Shop.LevelRow", {fields = {
-    {"id", "int"}, {"customer", "int"}, {"reward", "int"}, {"themeName", "string"}, {"themeIcon", "string"},
-    {"templateDirectory", "string"}, {"template", "string"}}})
-LevelRow.__table = "level"
-
-local CustomerRow = class("Game.Shop.CustomerRow", {fields = {{"id", "int"}, {"name", "string"}, {"flow", "int"}}})
-CustomerRow.__table = "customer"
+local CustomerFlowRow = class("Game.Shop.CustomerFlowRow", {fields = {{"id", "int"}, {"flow", "int"}}})
+CustomerFlowRow.__table = "customer_flow"
 
 local UnlockRow = class("Game.Shop.UnlockRow", {fields = {{"id", "int"}, {"choice", "string"}, {"level", "int"}}})
 UnlockRow.__table = "unlock"
@@ -28,18 +19,23 @@ ShopData.FLOOR = 3
 local START = {level = 1, coins = 0, wall = 1, floor = 1, interior = 5}
 local KEY = "shop."
 
--- Without the configuration database (it is reported) the shop has no
--- levels and no decorations, and stays open.
 function ShopData:ctor()
-    self.improvements, self.levels, self.customers, self.unlocks = {}, {}, {}, {}
+    self.improvements = ImprovementConfig.Deserialize().datas
+    self.levels = LevelConfig.Deserialize().datas
+    self.customers = CustomerConfig.Deserialize()
+    self.flows, self.unlocks = {}, {}
+    self:ReadDatabase()
+end
+
+-- Without the configuration database (it is reported) every customer walks in
+-- the plain way and every choice is open from the first level.
+function ShopData:ReadDatabase()
     if not DataSqlite.Open() then
         return
     end
     local db = DataSqlite.DB()
-    self.improvements = Query(db, Improvement):OrderBy("id"):ToList()
-    self.levels = Query(db, LevelRow):OrderBy("id"):ToList()
-    for _, row in ipairs(Query(db, CustomerRow):ToList()) do
-        self.customers[row.id] = row
+    for _, row in ipairs(Query(db, CustomerFlowRow):ToList()) do
+        self.flows[row.id] = row.flow
     end
     for _, row in ipairs(Query(db, UnlockRow):ToList()) do
         self.unlocks[row.choice] = row.level
@@ -68,8 +64,11 @@ function ShopData:CurrentLevel()
     return self.levels[ShopData.Get("level")]
 end
 
+-- The customer who orders the book of `level` (the first customer when the
+-- level names none of the table) and the way that customer walks in.
 function ShopData:CustomerOf(level)
-    return self.customers[level.customer] or self.customers[1]
+    local customer = self.customers:GetCustomerByID(level.customer, self.customers.datas[1])
+    return customer, self.flows[customer.id] or 0
 end
 
 -- The rows of one line that the next upgrade reaches, or nil at its top grade.
@@ -127,10 +126,9 @@ function ShopData.DecorationLevels()
     return levels
 end
 
--- Tells the level which choices its number has unlocked.
-function ShopData:ApplyUnlocks(level)
+-- Tells the level at which levels its choices unlock.
+function ShopData:ApplyUnlocks()
     local save = SaveCtrl.Instance()
-    save.curLevel = level.id
     save.selectPageLevel = self.unlocks.paper or 0
     save.selectKnifeLevel = self.unlocks.knife or 0
     save.selectHoleLevel = self.unlocks.hole or 0

@@ -9,6 +9,7 @@ ShopFlow.SHOP_SCENE = "shop"
 local HIGHEST_LAYER = 3
 local WAY_IN, WAY_OUT = 1, 2
 local MUSIC = "shop_theme"
+local ROPE_SOLVER = "rope_solver"
 
 function ShopFlow.Instance()
     if not ShopFlow.instance then
@@ -84,10 +85,10 @@ function ShopFlow:AddView(node, view)
 end
 
 function ShopFlow:Visit(level, way)
-    local customer = self.data:CustomerOf(level)
+    local customer, flow = self.data:CustomerOf(level)
     self.login.io = way
     self.login.customer = customer.name
-    self.login.flow = customer.flow
+    self.login.flow = flow
     self.login:StartAction()
 end
 
@@ -151,7 +152,24 @@ function ShopFlow:OnLevelOver(level)
     ShopData.Set("coins", ShopData.Get("coins") + level.reward)
     ShopData.Set("level", level.id + 1)
     ShopData.Set("pending", level.id)
+    ShopFlow.KeepTheFinishedBook()
     self:OpenScene(ShopFlow.SHOP_SCENE)
+end
+
+-- The show stood the finished book (and its pendant's rope) in the show
+-- scene; they leave that scene for the shop, where the customer carries the
+-- book away.
+function ShopFlow.KeepTheFinishedBook()
+    local book = SaveCtrl.Instance().bookPrefab
+    if not book or not IsAlive(book) then
+        return
+    end
+    local rope = Node.Find(ROPE_SOLVER)
+    Node.SetParent(book, nil)
+    Node.DontDestroyOnLoad(book)
+    if rope then
+        Node.DontDestroyOnLoad(rope)
+    end
 end
 
 function ShopFlow:Upgrade(line)
