@@ -102,9 +102,7 @@ void LevelSession::Boot(bool onPhone, int level) {
     CompIniter::requestedScene = "level";
     Script::HotfixManager::Instance().InvokeStatic("Game.GameStart", "OpenFirstScene", {});
     Step();
-    if (Engine::Node* node = Engine::FindNode("Director")) {
-        director = node->GetComponent<Oru::StepLevel01>();
-    }
+    director = FindDirector();
 }
 
 void LevelSession::TearDown() {
@@ -245,10 +243,14 @@ bool LevelSession::Begin(double seconds) {
     director = nullptr;
     for (double t = 0; t < seconds && !director; t += kFrame) {
         Step();
-        Engine::Node* node = Engine::FindNode("Director");
-        director = node ? node->GetComponent<Oru::StepLevel01>() : nullptr;
+        director = FindDirector();
     }
     return director != nullptr;
+}
+
+Oru::StepLevel01* LevelSession::FindDirector() {
+    Engine::Node* node = Engine::FindNode("Director");
+    return node ? node->GetComponent<Oru::StepLevel01>() : nullptr;
 }
 
 int LevelSession::CountSinceBegin(const std::string& prefix) const {

@@ -134,6 +134,7 @@ private:
     void Settle();
     void PlayStep(int action);
     void TypeLabel();
+    static Oru::StepLevel01* FindDirector();
     int CountSinceBegin(const std::string& prefix) const;
 
     std::size_t m_begun = 0;
