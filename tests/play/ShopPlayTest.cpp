@@ -38,6 +38,13 @@ namespace {
 constexpr int kBooks = 20;
 constexpr int kFramesPerWait = 3000;  ///< at 30 frames a second: one hundred seconds of game time
 constexpr long kMemorySlackKb = 16 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+/// The address sanitizer keeps freed memory resident in its quarantine; its
+/// leak check stands in for the resident size there.
+constexpr bool kMeasuresResidentMemory = false;
+#else
+constexpr bool kMeasuresResidentMemory = true;
+#endif
 /// The level every book of the run is made at: every choice is unlocked, and
 /// the next level's customer comes in after it.
 constexpr int kRunLevel = 7;
@@ -185,7 +192,9 @@ TEST_F(ShopPlayTest, TwentyBooksInARowLeaveTheShopAsItWas) {
             EXPECT_EQ(Count(), shop) << "after book " << book + 1;
         }
     }
-    EXPECT_LT(ResidentKb() - memory, kMemorySlackKb);
+    if (kMeasuresResidentMemory) {
+        EXPECT_LT(ResidentKb() - memory, kMemorySlackKb);
+    }
 }
 
 TEST_F(ShopPlayTest, TheAlbumShowsEachFinishedBookAndSharesItsPhoto) {
