@@ -161,6 +161,19 @@ TEST_F(StartupTest, ADataFolderThatCannotBeWrittenStillStartsTheGame) {
     EXPECT_EQ(Log::FilePath(), "");
 }
 
+TEST_F(StartupTest, AFreshStartAfterTheWorldWasShutDownRunsTheStartUpAgain) {
+    StartUp();
+    Engine::SceneManager::Shutdown();
+    EXPECT_FALSE(CompIniter::Started()) << "its services went with the world";
+    StartUp();
+    EXPECT_TRUE(CompIniter::Started());
+    EXPECT_EQ(heard, (std::vector<std::string>{"entered 1", "entered 1"})) << "a fresh domain entered";
+    Engine::Node& shared = CompIniter::Instance()->GetNode();
+    EXPECT_EQ(shared.Name(), "CompIniter");
+    EXPECT_NE(shared.GetComponent<Oru::DownloadManager>(), nullptr);
+    EXPECT_EQ(Oru::AssetBundleManager::Instance(), shared.GetComponent<Oru::AssetBundleManager>());
+}
+
 TEST_F(StartupTest, EitherLoaderBringsInTheInitScene) {
     fs::create_directories(content / "scenes");
     std::ofstream(content / "scenes/init.json") << kInitScene;

@@ -350,3 +350,18 @@ TEST_F(RenderFixture, LaterCamerasDrawOverEarlierOnesByTheirClearFlags) {
     below->targetTexture->ReadPixels();
     EXPECT_TRUE(Near(below->targetTexture->GetPixel(2, 2), kGreen));
 }
+
+// Loading a shader compiles it at once; a window that closes before its first
+// frame must take those programs with it, or the next window's context would
+// meet names it never made.
+TEST_F(RenderFixture, AShaderKeptAcrossWindowsCompilesAgainInTheNextOne) {
+    auto kept = Resources::Load<Shader>("shaders/unlit.shader");
+    window.reset();
+    WindowOptions options;
+    options.size = {kSize, kSize};
+    options.headless = true;
+    window = std::make_unique<Window>(options);
+    Camera* camera = MakeCamera({0, 0, -5});
+    MakeMesh("Cube", Primitives::Cube(), {0, 0, 0}, kRed);
+    EXPECT_TRUE(Near(Draw(*camera)->GetPixel(kMiddle, kMiddle), kRed));
+}

@@ -22,20 +22,35 @@ namespace LevelTest {
 
 /// Everything published on the two buses under the names a test follows, in
 /// order, as "bus:name payload".
+/// Its listeners go with it: a later test in the same process publishes on the
+/// same buses.
 class BusLog {
 public:
+    BusLog() = default;
+    BusLog(const BusLog&) = delete;
+    BusLog& operator=(const BusLog&) = delete;
+    ~BusLog() {
+        for (const auto& [name, cross, crossNoArg, main, mainNoArg] : m_followed) {
+            Oru::CrossCtxEvtManager::RemoveEvtListener(name, cross);
+            Oru::CrossCtxEvtManager::RemoveNoArgEvtListener(name, crossNoArg);
+            Oru::MainCtxEvtManager::RemoveEvtListener(name, main);
+            Oru::MainCtxEvtManager::RemoveEvtListener(name, mainNoArg);
+        }
+    }
+
     /// Listens on the cross-context bus (with and without payload) and on the
     /// main-context bus.
     void Follow(const std::vector<std::string>& names) {
         for (const std::string& name : names) {
-            Oru::CrossCtxEvtManager::AddEvtListener(
-                name, Oru::ObjEvtListener([this, name](const Engine::Value& v) { Add("cross:" + name, v); }));
-            Oru::CrossCtxEvtManager::AddNoArgEvtListener(
-                name, Oru::EvtListener([this, name] { lines.push_back("cross:" + name); }));
-            Oru::MainCtxEvtManager::AddEvtListener(
-                name, Oru::ObjEvtListener([this, name](const Engine::Value& v) { Add("main:" + name, v); }));
-            Oru::MainCtxEvtManager::AddEvtListener(
-                name, Oru::EvtListener([this, name] { lines.push_back("main:" + name); }));
+            const Followed& followed = m_followed.emplace_back(Followed{
+                name, Oru::ObjEvtListener([this, name](const Engine::Value& v) { Add("cross:" + name, v); }),
+                Oru::EvtListener([this, name] { lines.push_back("cross:" + name); }),
+                Oru::ObjEvtListener([this, name](const Engine::Value& v) { Add("main:" + name, v); }),
+                Oru::EvtListener([this, name] { lines.push_back("main:" + name); })});
+            Oru::CrossCtxEvtManager::AddEvtListener(name, followed.cross);
+            Oru::CrossCtxEvtManager::AddNoArgEvtListener(name, followed.crossNoArg);
+            Oru::MainCtxEvtManager::AddEvtListener(name, followed.main);
+            Oru::MainCtxEvtManager::AddEvtListener(name, followed.mainNoArg);
         }
     }
     int Count(const std::string& line) const {
@@ -46,6 +61,14 @@ public:
     std::vector<std::string> lines;
 
 private:
+    struct Followed {
+        std::string name;
+        Oru::ObjEvtListener cross;
+        Oru::EvtListener crossNoArg;
+        Oru::ObjEvtListener main;
+        Oru::EvtListener mainNoArg;
+    };
+
     void Add(const std::string& name, const Engine::Value& v) {
         if (const Engine::Boxed* boxed = v.GetBoxed(); boxed && *boxed->type == typeid(Oru::StepStatus)) {
             auto status = v.AsRecord<Oru::StepStatus>();
@@ -59,6 +82,8 @@ private:
             lines.push_back(name + " " + v.ToString());
         }
     }
+
+    std::vector<Followed> m_followed;
 };
 
 /// The real engine on an injected clock, frames stepped by hand, the mouse

@@ -35,11 +35,6 @@ namespace {
 using namespace LevelTest;
 using Engine::Vector2;
 
-// Where the level window's buttons are, in screen pixels from the lower left
-// of the 750 x 1334 design screen.
-constexpr Vector2 kFinish{605, 96};
-constexpr Vector2 kCollectKey{375, 587};
-constexpr Vector2 kPage{375, 700};
 constexpr Vector2 kLabelField{285, 445};
 constexpr Vector2 kPrint{625, 445};
 constexpr const char* kLabelText = "Our trip";
@@ -47,12 +42,6 @@ constexpr int kPrinterTab = 5;
 constexpr int kToTheEnd = -1;
 constexpr int kLastSlot = 6;
 constexpr float kTapeWidth = 0.135f;  ///< of the first tape's strip, in the world
-Vector2 Choice(int index) {
-    return {69.0f + 102.0f * static_cast<float>(index), 231};
-}
-Vector2 Tab(int index) {
-    return {90.0f + 114.0f * static_cast<float>(index), 385};
-}
 
 /// How the level is played: on a desktop with the mouse below the levels that
 /// unlock the choices, or on a phone by touch above them.
@@ -80,7 +69,7 @@ protected:
         }
     }
     /// Draws the screen and keeps it as build/screenshots/level-NN-name.png.
-    void Shot(const std::string& name) {
+    void Shot(const std::string& name) override {
         if (leaveAt != kToTheEnd) {
             return;
         }
@@ -88,11 +77,8 @@ protected:
         Keep(name, *window->ReadScreen());
     }
     void Keep(const std::string& name, const Engine::Texture& picture) {
-        Engine::Bytes png = picture.ToPng();
-        const std::filesystem::path folder =
-            std::filesystem::path(FOLIO_RES_DIR).parent_path() / "screenshots";
-        std::filesystem::create_directories(folder);
-        if (shots == 0) {
+        const std::filesystem::path folder = PlayTest::ScreenshotFolder();
+        if (shots == 0 && std::filesystem::exists(folder)) {
             for (const auto& old : std::filesystem::directory_iterator(folder)) {
                 if (old.path().filename().string().rfind(Prefix(), 0) == 0) {
                     std::filesystem::remove(old.path());
@@ -101,8 +87,7 @@ protected:
         }
         char number[16];
         std::snprintf(number, sizeof number, "%02d", ++shots);
-        std::ofstream(folder / (Prefix() + number + "-" + name + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        PlayTest::WritePng(picture, folder / (Prefix() + number + "-" + name + ".png"));
     }
     /// Where a node's centre lies in the level's photo, in its pixels.
     static Vector2 InPhoto(Engine::Node* node) {
@@ -127,13 +112,6 @@ protected:
         return dark;
     }
     static std::string Prefix() { return std::string("level-") + GetParam().name + "-"; }
-    /// Clicks finish, and collects the key when one is offered.
-    void FinishWithKey() {
-        Click(kFinish);
-        Run(0.5);
-        Shot("key");
-        Click(kCollectKey);
-    }
 
     /// Plays the level as far as the player gets: to "gameOver", or to the
     /// start of step `leaveAt` of the director.
@@ -144,25 +122,19 @@ protected:
         if (Leaving(1)) {
             return;
         }
-        Run(0.5);
-        Shot("tear");
-        Drag({375, 700}, {720, 700});
-
+        Tear();
         if (!RunUntilAction(3, 4)) {
-            ASSERT_EQ(director->GetCurIndex(), 2);
+            ASSERT_EQ(Action(), 2);
             if (Leaving(2)) {
                 return;
             }
-            Run(1.5);
-            Shot("paper");
-            Click(kFinish);  // the next button stands where finish does
+            ChoosePaper();
         }
         ASSERT_TRUE(RunUntilAction(3));
         if (Leaving(3)) {
             return;
         }
-        Run(0.5);
-        PullTape(760);
+        LayTape();
         // The page took the strip in whole, as long as it was laid.
         Engine::Node* strip = Engine::FindNode("Tape1");
         ASSERT_TRUE(strip);
@@ -174,10 +146,7 @@ protected:
         EXPECT_GT(std::max(laid->Size().x, laid->Size().z), 0.5f);
         Engine::Node* picker = Engine::FindNode("PaperPicker");
         EXPECT_FALSE(picker && picker->ActiveSelf()) << "the paper picker stays after its paper went on";
-        Click(Tab(1));
-        Click(Choice(0));  // a sticker
-        Run(0.5);
-        Shot("composite");
+        StickSticker();
         // More stickers than slots: the last slot turns the panel's page.
         auto* firstPicture = Engine::FindNode("LevelUI/Choices/Choice0/Icon")->GetComponent<Engine::Image>();
         auto firstPage = firstPicture->sprite;
@@ -185,32 +154,16 @@ protected:
         Run(0.3);
         Shot("more-stickers");
         EXPECT_NE(firstPicture->sprite, firstPage) << "the sticker panel shows the same page";
-        Click(Tab(3));
-        Run(1);
-        Shot("seal");
-        Click({270, 660});  // the seal stamps a little above the finger, on the page
-        Run(1.5);
-        Shot("stamped");
+        Stamp();
         // A double click on finish ends the composite step once.
-        Press(Kind::MouseMove, kFinish);
-        for (int press = 0; press < 2; ++press) {
-            Press(Kind::MouseDown, kFinish);
-            Step();
-            Press(Kind::MouseUp, kFinish);
-            Step();
-        }
-        Run(0.5);
-        Click(kCollectKey);
-        ASSERT_TRUE(RunUntilAction(4));
+        ASSERT_TRUE(FinishCompositeTwice());
         if (Leaving(4)) {
             return;
         }
         Run(1);
-        EXPECT_EQ(director->GetCurIndex(), 4) << "the double click skipped the title step";
+        EXPECT_EQ(Action(), 4) << "the double click skipped the title step";
 
-        Click(Choice(1));  // a title
-        Run(0.5);
-        Shot("title");
+        PickTitle();
         // A label: the printer comes into view, the player types and prints.
         Click(Tab(kPrinterTab));
         Run(3);
@@ -237,40 +190,13 @@ protected:
         if (Leaving(5)) {
             return;
         }
-        Run(1.5);
-        Shot("knife");
-        Click(kFinish);  // the first knife, as its panel chose it
-        Press(Kind::MouseMove, kPage);
-        Press(Kind::MouseDown, kPage);
-        Run(3);
-        Shot("cutting");
-        // Held until the four edges are cut and the key is offered.
-        for (double t = 0; t < 40 && bus.Count("cross:GetKeyEvent null") < 3; t += 1.0 / 30) {
-            Step();
-        }
-        Press(Kind::MouseUp, kPage);
-        Step();
-        Run(0.5);
-        Shot("cut");
-        Click(kCollectKey);
-        ASSERT_TRUE(RunUntilAction(6, 10));
+        ASSERT_TRUE(CutEdges());
         if (Leaving(6)) {
             return;
         }
         EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1);
 
-        Run(1);
-        Shot("hole");
-        Click(kFinish);
-        for (int tap = 0; tap < 12 && director->GetCurIndex() == 6; ++tap) {
-            Run(1.5);
-            Click(kPage);
-            if (bus.Count("cross:GetKeyEvent null") == 4) {
-                Run(0.5);
-                Click(kCollectKey);
-            }
-        }
-        ASSERT_TRUE(RunUntilAction(7, 30));
+        ASSERT_TRUE(PunchHoles());
         if (Leaving(7)) {
             return;
         }
@@ -288,13 +214,7 @@ protected:
         if (Leaving(9)) {
             return;
         }
-        Run(2);
-        Shot("pendant");
-        Click(kFinish);
-        for (double t = 0; t < 15 && bus.Count("cross:gameOver True") == 0; t += 1.0 / 30) {
-            Step();
-        }
-        Shot("show");
+        ASSERT_TRUE(PresentBook());
         ASSERT_EQ(bus.Count("cross:gameOver True"), 1);
     }
     bool Leaving(int action) const { return action == leaveAt; }

@@ -1,5 +1,6 @@
 #include "LevelSession.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,8 @@
 #include "engine/gui/widgets/InputField.h"
 #include "engine/os/Application.h"
 #include "engine/os/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/render/camera/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "level/director/StepLevel01.h"
 #include "platform/sdk/screens/SDKUseUI.h"
@@ -23,8 +26,12 @@ namespace PlayTest {
 namespace {
 
 constexpr const char* kWindowCanvas = "LevelUI";
-constexpr Vector2 kPage{375, 700};
+constexpr glm::ivec2 kScreen{750, 1334};
 constexpr double kFrame = 1.0 / 30;
+/// Where the scripted plays lay their strip of tape, in screen pixels.
+constexpr float kTapeHeight = 760;
+/// Frames into the show scene at which it presents the book.
+constexpr int kPresentingFrames = 45;
 /// The director's actions, in the order the level plays them.
 enum Action {
     kTear = 1,
@@ -33,6 +40,7 @@ enum Action {
     kTitle = 4,
     kKnife = 5,
     kHole = 6,
+    kClosing = 7,
     kFinal = 9,
 };
 
@@ -53,34 +61,54 @@ void EnterScripts() {
 
 }  // namespace
 
-void LevelSession::Boot(bool onPhone, int level) {
+std::filesystem::path ScreenshotFolder() {
+    return std::filesystem::path(FOLIO_RES_DIR).parent_path() / "screenshots";
+}
+
+void WritePng(const Engine::Texture& picture, const std::filesystem::path& file) {
+    Engine::Bytes png = picture.ToPng();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+void WriteScreen(Engine::Window& window, const std::filesystem::path& file) {
+    Engine::RenderSystem::RenderFrame();
+    WritePng(*window.ReadScreen(), file);
+}
+
+void LevelSession::Open(bool onPhone) {
     phone = onPhone;
     Engine::Application::SetMobile(phone);
     root = std::filesystem::temp_directory_path() / ("folio-play-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     Engine::Application::SetDataFolder(root.string());
     TestSupport::UsePackedContent();
-    Engine::Screen::SetSize({750, 1334});
+    Engine::Screen::SetSize(kScreen);
     Engine::WindowOptions options;
-    options.size = {750, 1334};
+    options.size = kScreen;
     options.headless = true;
     window = std::make_unique<Engine::Window>(options);
     LevelFixture::SetUp();
-    Oru::AssetBundleManager::Initialize();
     bus.Follow({"showCurrentStep", "FinishStepEvent", "NextStep", "GetKeyFinish", "ShowSceneEvent",
                 "gameOver", "GetKeyEvent"});
+}
+
+void LevelSession::Boot(bool onPhone, int level) {
+    Open(onPhone);
+    Oru::AssetBundleManager::Initialize();
     EnterScripts();
     SaveCtrl::Instance().curLevel = level;
     CompIniter::requestedScene = "level";
     Script::HotfixManager::Instance().InvokeStatic("Game.GameStart", "OpenFirstScene", {});
     Step();
-    if (Engine::Node* node = Engine::FindNode("Director")) {
-        director = node->GetComponent<Oru::StepLevel01>();
-    }
+    director = FindDirector();
 }
 
 void LevelSession::TearDown() {
     Script::HotfixManager::Instance().Reload();
+    CompIniter::requestedScene.clear();
     LevelFixture::TearDown();
     window.reset();
     Engine::Screen::SetSize(Engine::Screen::kDesignSize);
@@ -124,16 +152,17 @@ void LevelSession::Click(Vector2 at) {
     Step();
 }
 
-void LevelSession::Drag(Vector2 from, Vector2 to, int steps) {
+void LevelSession::Drag(Vector2 from, Vector2 to, int steps, const std::function<void()>& frame) {
+    const auto next = [&] { frame ? frame() : Step(); };
     Press(Kind::MouseMove, from);
     Press(Kind::MouseDown, from);
-    Step();
+    next();
     for (int i = 1; i <= steps; ++i) {
         Press(Kind::MouseMove, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
-        Step();
+        next();
     }
     Press(Kind::MouseUp, to);
-    Step();
+    next();
 }
 
 bool LevelSession::RunUntilAction(int action, double seconds) {
@@ -210,6 +239,47 @@ void LevelSession::Settle() {
     }
 }
 
+bool LevelSession::Begin(double seconds) {
+    m_begun = bus.lines.size();
+    director = nullptr;
+    for (double t = 0; t < seconds && !director; t += kFrame) {
+        Step();
+        director = FindDirector();
+    }
+    return director != nullptr;
+}
+
+Oru::StepLevel01* LevelSession::FindDirector() {
+    Engine::Node* node = Engine::FindNode("Director");
+    return node ? node->GetComponent<Oru::StepLevel01>() : nullptr;
+}
+
+int LevelSession::CountSinceBegin(const std::string& prefix) const {
+    return static_cast<int>(std::count_if(bus.lines.begin() + static_cast<std::ptrdiff_t>(m_begun),
+                                          bus.lines.end(),
+                                          [&](const std::string& line) { return line.starts_with(prefix); }));
+}
+
+int LevelSession::KeysOffered() const {
+    return CountSinceBegin("cross:GetKeyEvent ");
+}
+
+int LevelSession::ShowsEnded() const {
+    return CountSinceBegin("cross:gameOver ");
+}
+
+void LevelSession::Tear() {
+    Run(0.5);
+    Shot("tear");
+    Drag(kPage, {720, 700});
+}
+
+void LevelSession::ChoosePaper() {
+    Run(1.5);
+    Shot("paper");
+    Click(kFinish);  // the next button stands where finish does
+}
+
 void LevelSession::PullTape(float y) {
     ClickWidget("Tabs/Tab0");
     Press(Kind::MouseMove, {250, y});
@@ -222,6 +292,138 @@ void LevelSession::PullTape(float y) {
     Press(Kind::MouseUp, {520, y});
     Step();
     Run(0.5);
+}
+
+void LevelSession::LayTape() {
+    Run(0.5);
+    PullTape(kTapeHeight);
+}
+
+void LevelSession::StickSticker() {
+    Click(Tab(1));
+    Click(Choice(0));
+    Run(0.5);
+    Shot("composite");
+}
+
+void LevelSession::Stamp() {
+    Click(Tab(3));
+    Run(1);
+    Shot("seal");
+    Click({270, 660});  // the seal stamps a little above the finger, on the page
+    Run(1.5);
+    Shot("stamped");
+}
+
+bool LevelSession::FinishCompositeTwice() {
+    Press(Kind::MouseMove, kFinish);
+    for (int press = 0; press < 2; ++press) {
+        Press(Kind::MouseDown, kFinish);
+        Step();
+        Press(Kind::MouseUp, kFinish);
+        Step();
+    }
+    Run(0.5);
+    Click(kCollectKey);
+    return RunUntilAction(kTitle);
+}
+
+void LevelSession::PickTitle() {
+    Click(Choice(1));
+    Run(0.5);
+    Shot("title");
+}
+
+void LevelSession::FinishWithKey() {
+    Click(kFinish);
+    Run(0.5);
+    Shot("key");
+    Click(kCollectKey);
+}
+
+bool LevelSession::CutEdges() {
+    Run(1.5);
+    Shot("knife");
+    Click(kFinish);  // the first knife, as its panel chose it
+    const int keys = KeysOffered();
+    Press(Kind::MouseMove, kPage);
+    Press(Kind::MouseDown, kPage);
+    Run(3);
+    Shot("cutting");
+    for (double t = 0; t < 40 && KeysOffered() == keys; t += kFrame) {
+        Step();
+    }
+    Press(Kind::MouseUp, kPage);
+    Step();
+    Run(0.5);
+    Shot("cut");
+    Click(kCollectKey);
+    return RunUntilAction(kHole, 10);
+}
+
+bool LevelSession::PunchHoles() {
+    Run(1);
+    Shot("hole");
+    Click(kFinish);
+    const int keys = KeysOffered();
+    for (int tap = 0; tap < 12 && Action() == kHole; ++tap) {
+        Run(1.5);
+        Click(kPage);
+        if (KeysOffered() > keys) {
+            Run(0.5);
+            Click(kCollectKey);
+        }
+    }
+    return RunUntilAction(kClosing, 30);
+}
+
+bool LevelSession::PresentBook() {
+    Run(2);
+    Shot("pendant");
+    Click(kFinish);
+    int presenting = 0;
+    for (double t = 0; t < 15 && ShowsEnded() == 0; t += kFrame) {
+        Step();
+        if (Engine::FindNode("Show") && ++presenting == kPresentingFrames) {
+            Shot("presenting");
+        }
+    }
+    Shot("show");
+    return ShowsEnded() > 0;
+}
+
+bool LevelSession::PlayThrough() {
+    if (!Begin() || !RunUntilAction(kTear)) {
+        return false;
+    }
+    Tear();
+    if (!RunUntilAction(kComposite, 4)) {
+        if (Action() != kPaper) {
+            return false;
+        }
+        ChoosePaper();
+    }
+    if (!RunUntilAction(kComposite)) {
+        return false;
+    }
+    LayTape();
+    StickSticker();
+    Stamp();
+    if (!FinishCompositeTwice()) {
+        return false;
+    }
+    PickTitle();
+    FinishWithKey();
+    if (!RunUntilAction(kKnife)) {
+        return false;
+    }
+    if (!CutEdges()) {
+        return false;
+    }
+    if (RunUntilAction(kHole, 2) && !PunchHoles()) {
+        return false;
+    }
+    return RunUntilAction(kFinal, 30) && PresentBook();
 }
 
 void LevelSession::TypeLabel() {

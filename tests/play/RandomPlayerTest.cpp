@@ -106,17 +106,6 @@ protected:
             Frame();
         }
     }
-    void Stroke(Vector2 from, Vector2 to, int frames) {
-        Press(Kind::MouseMove, from);
-        Press(Kind::MouseDown, from);
-        Frame();
-        for (int i = 1; i <= frames; ++i) {
-            Press(Kind::MouseMove, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
-            Frame();
-        }
-        Press(Kind::MouseUp, to);
-        Frame();
-    }
     void TwoFingers() {
         const Vector2 a = Anywhere();
         const Vector2 b = Anywhere();
@@ -195,14 +184,14 @@ protected:
                 const Vector2 to = Anywhere();
                 const int frames = Between(1, 40);
                 Note("drag over " + std::to_string(frames));
-                Stroke(from, to, frames);
+                Drag(from, to, frames, [this] { Frame(); });
                 break;
             }
             case 4: {
                 const Vector2 at = Anywhere();
                 const int frames = Between(5, 120);
                 Note("hold for " + std::to_string(frames));
-                Stroke(at, at + Vector2(static_cast<float>(Between(-5, 5)), 0), frames);
+                Drag(at, at + Vector2(static_cast<float>(Between(-5, 5)), 0), frames, [this] { Frame(); });
                 break;
             }
             case 5:

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "LevelPlayer.h"
+#include "LevelSession.h"
 #include "core/events/EventBuses.h"
 #include "data/saves/SaveLevel.h"
 #include "engine/base/Object.h"
@@ -21,15 +21,10 @@
 #include "engine/gui/graphics/Text.h"
 #include "engine/os/Application.h"
 #include "engine/os/Preferences.h"
-#include "engine/os/Screen.h"
-#include "engine/os/Window.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/render/camera/RenderSystem.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/tween/Tweens.h"
 #include "platform/haptics/ShakeMgr.h"
 #include "script/host/HotfixApp.h"
@@ -43,6 +38,13 @@ namespace {
 constexpr int kBooks = 20;
 constexpr int kFramesPerWait = 3000;  ///< at 30 frames a second: one hundred seconds of game time
 constexpr long kMemorySlackKb = 16 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+/// The address sanitizer keeps freed memory resident in its quarantine; its
+/// leak check stands in for the resident size there.
+constexpr bool kMeasuresResidentMemory = false;
+#else
+constexpr bool kMeasuresResidentMemory = true;
+#endif
 /// The level every book of the run is made at: every choice is unlocked, and
 /// the next level's customer comes in after it.
 constexpr int kRunLevel = 7;
@@ -75,38 +77,11 @@ long ResidentKb() {
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-class ShopPlayTest : public testing::Test {
+class ShopPlayTest : public PlayTest::LevelSession {
 protected:
     void SetUp() override {
-        data = fs::temp_directory_path() / ("folio-shop-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        fs::create_directories(data);
-        Engine::Application::SetDataFolder(data.string());
+        Open(false);
         Engine::Application::SetContentFolder(FOLIO_RES_DIR);
-        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
-        Engine::Time::SetClock([this] { return m_now; });
-        Engine::Screen::SetSize({750, 1334});
-        Engine::WindowOptions options;
-        options.size = {750, 1334};
-        options.headless = true;
-        window = std::make_unique<Engine::Window>(options);
-    }
-    void TearDown() override {
-        Engine::SceneManager::Shutdown();
-        window.reset();
-        Engine::Screen::SetSize(Engine::Screen::kDesignSize);
-        Engine::Time::SetClock(nullptr);
-        Engine::Resources::UnmountAll();
-        fs::remove_all(data);
-    }
-    void Step(double seconds = 1.0 / 30) {
-        m_now += seconds;
-        Engine::Frame::Step();
-    }
-    void Run(double seconds) {
-        for (double passed = 0; passed < seconds; passed += 1.0 / 30) {
-            Step();
-        }
     }
     bool Ask(const char* probe) {
         return Script::HotfixManager::Instance().InvokeStatic("Game.Probe", probe, {}).AsBool();
@@ -143,9 +118,6 @@ protected:
         Engine::Node* screen = Engine::FindNode("ShopUI");
         return screen ? screen->FindChild(path) : nullptr;
     }
-    fs::path data;
-    std::unique_ptr<Engine::Window> window;
-    double m_now = 0;
 };
 
 /// What the shop holds that a leak would grow.
@@ -195,14 +167,13 @@ std::ostream& operator<<(std::ostream& out, const Holdings& held) {
 
 TEST_F(ShopPlayTest, TwentyBooksInARowLeaveTheShopAsItWas) {
     EnterTheShop();
-    PlayTest::LevelPlayer player([this](double seconds) { Step(seconds); }, false);
     const Engine::Value level[] = {Engine::Value(kRunLevel)};
     Holdings shop;
     long memory = 0;
     for (int book = 0; book < kBooks; ++book) {
         int coins = Number("Coins");
         Script::HotfixManager::Instance().InvokeStatic("Game.Probe", "Play", level);
-        ASSERT_TRUE(player.PlayThrough()) << "book " << book + 1 << " stuck at action " << player.Action();
+        ASSERT_TRUE(PlayThrough()) << "book " << book + 1 << " stuck at action " << Action();
         for (int i = 0; i < 30; ++i) {  // the shop comes back behind the loading bar
             Step();
         }
@@ -221,7 +192,9 @@ TEST_F(ShopPlayTest, TwentyBooksInARowLeaveTheShopAsItWas) {
             EXPECT_EQ(Count(), shop) << "after book " << book + 1;
         }
     }
-    EXPECT_LT(ResidentKb() - memory, kMemorySlackKb);
+    if (kMeasuresResidentMemory) {
+        EXPECT_LT(ResidentKb() - memory, kMemorySlackKb);
+    }
 }
 
 TEST_F(ShopPlayTest, TheAlbumShowsEachFinishedBookAndSharesItsPhoto) {
@@ -246,7 +219,7 @@ TEST_F(ShopPlayTest, TheAlbumShowsEachFinishedBookAndSharesItsPhoto) {
     EXPECT_EQ(shown->texture->Width(), 4);
 
     Call("ShareFirst");
-    fs::path shared = data / "rqframework" / "Shared";
+    fs::path shared = root / "rqframework" / "Shared";
     EXPECT_TRUE(fs::exists(shared) && !fs::is_empty(shared)) << shared;
     Engine::Node* saved = Find("AlbumPanel/Box/Saved");
     ASSERT_TRUE(saved && saved->ActiveSelf()) << "the album says where the picture went";
@@ -280,9 +253,18 @@ protected:
         ShopPlayTest::TearDown();
         ::unsetenv("LANGUAGE");
     }
-    static fs::path Folder() { return fs::path(FOLIO_RES_DIR).parent_path() / "screenshots"; }
-    void Shot(const std::string& name) {
-        PlayTest::WriteScreen(*window, Folder() / ("shop-" + std::string(GetParam()) + "-" + name + ".png"));
+    void Keep(const std::string& name) {
+        PlayTest::WriteScreen(*window, PlayTest::ScreenshotFolder() /
+                                           ("shop-" + std::string(GetParam()) + "-" + name + ".png"));
+    }
+    /// The level's own pictures, as they come in the level's play.
+    void Shot(const std::string& name) override {
+        if (name == "presenting") {
+            Keep("9-show");
+        } else if (name != "show") {
+            Keep("8-level-" + name);
+            ExpectTheLevelWindowInChinese(name);
+        }
     }
     /// In Chinese no text of the level window, shown or hidden, is left in
     /// English or shows the key of a text the table lacks.
@@ -311,50 +293,42 @@ TEST_P(ShopScreensTest, EveryScreen) {
     Engine::Preferences::SetInt("shop.coins", 150);
     Engine::Preferences::Save();
     EnterTheShop();
-    Shot("1-order");
+    Keep("1-order");
     Call("OpenSettings");
     Step();
-    Shot("2-settings");
+    Keep("2-settings");
     Call("CloseSettings");
     Call("UpgradeFloor");
     Run(1);
-    Shot("3-upgrade");
+    Keep("3-upgrade");
     Call("UpgradeFloor");  // the next grade is too dear
     Step();
-    Shot("4-no-coins");
+    Keep("4-no-coins");
     Call("OpenAlbum");
     Step();
-    Shot("5-album");
+    Keep("5-album");
     Call("ShareFirst");
     Step();
-    Shot("6-share");
-    for (const auto& picture : fs::directory_iterator(data / "rqframework" / "Shared")) {
-        fs::copy_file(picture.path(),
-                      Folder() / ("shop-" + std::string(GetParam()) + "-6-shared-picture.png"),
-                      fs::copy_options::overwrite_existing);
+    Keep("6-share");
+    for (const auto& picture : fs::directory_iterator(root / "rqframework" / "Shared")) {
+        fs::copy_file(
+            picture.path(),
+            PlayTest::ScreenshotFolder() / ("shop-" + std::string(GetParam()) + "-6-shared-picture.png"),
+            fs::copy_options::overwrite_existing);
     }
     Call("CloseAlbum");
 
     const Engine::Value level[] = {Engine::Value(1)};
     Script::HotfixManager::Instance().InvokeStatic("Game.Probe", "Play", level);
     Step();
-    Shot("7-loading");
-    PlayTest::LevelPlayer player([this](double seconds) { Step(seconds); }, false,
-                                 [this](const std::string& name) {
-                                     if (name == "presenting") {
-                                         Shot("9-show");
-                                     } else if (name != "show") {
-                                         Shot("8-level-" + name);
-                                         ExpectTheLevelWindowInChinese(name);
-                                     }
-                                 });
-    ASSERT_TRUE(player.PlayThrough()) << "stuck at action " << player.Action();
+    Keep("7-loading");
+    ASSERT_TRUE(PlayThrough()) << "stuck at action " << Action();
     for (int i = 0; i < 20; ++i) {
         Step();
     }
-    Shot("10-collect");
+    Keep("10-collect");
     WaitForOrder();
-    Shot("11-next-order");
+    Keep("11-next-order");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShopScreensTest, testing::Values("en", "zh_CN"),

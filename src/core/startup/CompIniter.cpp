@@ -114,6 +114,12 @@ void CompIniter::SetI18nPath(EnumI18nType type) {
     Oru::PathHelper::Init(Oru::PathHelper::IsLangExist(type) ? type : EnumI18nType::kDefault);
 }
 
+void CompIniter::OnDestroy() {
+    if (s_instance.Get() == this) {
+        s_started = false;
+    }
+}
+
 void CompIniter::OnApplicationQuit() {
     Oru::PathHelper::PurgeCachedEntries();
     Oru::CrossCtxEvtManager::PubNoArgEvt(CommonConst::APPLICATION_QUIT);

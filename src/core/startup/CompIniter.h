@@ -37,7 +37,9 @@ public:
     /// The start-up, in its fixed order; later calls do nothing. The script
     /// package's entry runs inside it, when the UI root initialises.
     void StartGame();
-    /// Whether StartGame has run in this process.
+    /// Whether StartGame has run in this process. Destroying the started
+    /// instance with the world it set up (a shut-down and a fresh start in one
+    /// process) lets the next instance start again.
     static bool Started() { return s_started; }
     /// The language from the stored preference, handed to the path service.
     void SetCurLanguage();
@@ -52,6 +54,7 @@ protected:
     void Init() override;
 
 private:
+    void OnDestroy() override;
     void OnApplicationQuit() override;
     void OnApplicationFocus(bool focus) override;
     void OnApplicationPause(bool pause) override;

@@ -452,6 +452,11 @@ void Shutdown() {
     State& s = Get();
     if (s.ready) {
         s.shadows.Destroy();
+    }
+    // A camera drawn on its own fills the cache without a whole frame; its
+    // copies must go with the context all the same, or the next context
+    // would take their names for its own.
+    if (GpuCache::HasContext()) {
         GpuCache::Clear();
     }
     GpuCache::SetHasContext(false);
