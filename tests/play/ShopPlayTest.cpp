@@ -43,6 +43,13 @@ namespace {
 constexpr int kBooks = 20;
 constexpr int kFramesPerWait = 3000;  ///< at 30 frames a second: one hundred seconds of game time
 constexpr long kMemorySlackKb = 16 * 1024;
+// The address sanitizer keeps freed memory in quarantine, so there the resident size wanders
+// by tens of megabytes from run to run; its leak check at exit stands in for the comparison.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeTellsGrowth = false;
+#else
+constexpr bool kResidentSizeTellsGrowth = true;
+#endif
 /// The level every book of the run is made at: every choice is unlocked, and
 /// the next level's customer comes in after it.
 constexpr int kRunLevel = 7;
@@ -221,7 +228,9 @@ TEST_F(ShopPlayTest, TwentyBooksInARowLeaveTheShopAsItWas) {
             EXPECT_EQ(Count(), shop) << "after book " << book + 1;
         }
     }
-    EXPECT_LT(ResidentKb() - memory, kMemorySlackKb);
+    if (kResidentSizeTellsGrowth) {
+        EXPECT_LT(ResidentKb() - memory, kMemorySlackKb);
+    }
 }
 
 TEST_F(ShopPlayTest, TheAlbumShowsEachFinishedBookAndSharesItsPhoto) {
