@@ -32,17 +32,19 @@ bench: all
 	$(BUILD)/bin/folio-bench --benchmark_min_time=0.2 $(BENCH_ARGS)
 
 # Address and undefined-behaviour sanitizers over every test, then the thread
-# sanitizer over the tests whose names mark them as threaded.
+# sanitizer over the tests whose names mark them as threaded (only their binaries
+# are built for it). Both trees copy the content the normal build packed.
 # The play tests in a real window pace themselves on the wall clock, which a
 # sanitized build is too slow for; the in-process tests cover the same code.
-sanitize: deps
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFOLIO_SANITIZE=address >/dev/null
+SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DFOLIO_PACKED_RES=$(abspath $(BUILD))/res
+ASAN_ENV = ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	UBSAN_OPTIONS=print_stacktrace=1
+sanitize: all
+	cmake -S . -B build-asan -G Ninja $(SANITIZE_FLAGS) -DFOLIO_SANITIZE=address >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-		UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) --timeout 600 -E '^Play\.'
-	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFOLIO_SANITIZE=thread >/dev/null
-	cmake --build build-tsan -j $(JOBS)
+	cd build-asan && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600 -E '^Play\.'
+	cmake -S . -B build-tsan -G Ninja $(SANITIZE_FLAGS) -DFOLIO_SANITIZE=thread >/dev/null
+	cmake --build build-tsan -j $(JOBS) --target $(shell scripts/thread-test-targets)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --timeout 600 -R 'Thread'
 
 # clang-tidy (checks in .clang-tidy) over the compile database. TIDY_DIRS narrows it to folders,
@@ -58,12 +60,10 @@ tidy: deps
 # sanitizers: ABUSE_SEEDS seeds of ABUSE_FRAMES frames each (500,000 in all).
 ABUSE_SEEDS ?= 50
 ABUSE_FRAMES ?= 10000
-abuse: deps
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFOLIO_SANITIZE=address >/dev/null
+abuse: all
+	cmake -S . -B build-asan -G Ninja $(SANITIZE_FLAGS) -DFOLIO_SANITIZE=address >/dev/null
 	cmake --build build-asan -j $(JOBS) --target test_play
-	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-		UBSAN_OPTIONS=print_stacktrace=1 \
-		tests/play/random-player.sh build-asan/bin/test_play $(ABUSE_SEEDS) $(ABUSE_FRAMES) $(JOBS)
+	$(ASAN_ENV) tests/play/random-player.sh build-asan/bin/test_play $(ABUSE_SEEDS) $(ABUSE_FRAMES) $(JOBS)
 
 # Every reader of outside bytes under libFuzzer with the address and
 # undefined-behaviour sanitizers, FUZZ_SECONDS each, two at a time.

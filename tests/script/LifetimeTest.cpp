@@ -170,6 +170,8 @@ TEST_F(LifetimeTest, ALoopHeldFromOutsideKeepsItsDomain) {
     EXPECT_FALSE(domain.expired());
     held = Value();
     EXPECT_FALSE(domain.expired()) << "the loop itself is only broken on a reload";
+    HotfixManager::Instance().Reload();
+    EXPECT_TRUE(domain.expired()) << "the next reload frees the domain nothing outside holds any more";
 }
 
 TEST_F(LifetimeTest, HundredReloadsOfAPackageThatRemovesItsListenersStayFlat) {

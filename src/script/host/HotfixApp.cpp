@@ -116,14 +116,37 @@ std::optional<std::vector<ScriptType>> HotfixApp::GetTypes() {
     return std::nullopt;
 }
 
+namespace {
+
+/// Domains whose app was disposed while something outside held them.
+std::vector<std::weak_ptr<LuaDomain>>& RetiredDomains() {
+    static std::vector<std::weak_ptr<LuaDomain>> domains;
+    return domains;
+}
+
+/// Frees the domain once only its own loops hold it besides `domain` itself:
+/// script objects that are garbage but not yet collected would hold it through
+/// their host halves. Answers whether anything else still holds it.
+bool ReleaseUnlessHeld(const std::shared_ptr<LuaDomain>& domain) {
+    domain->CollectGarbage();
+    ReleaseHalfCycles(*domain, domain.use_count() - 1);
+    return domain.use_count() > 1;
+}
+
+}  // namespace
+
 void HotfixApp_SCVM::Dispose() {
     HotfixApp::Dispose();
-    // The domain goes with the app, once nothing holds it: script objects that
-    // are garbage but not yet collected would hold it through their host halves.
-    if (mApp) {
-        mApp->CollectGarbage();
-        ReleaseHalfCycles(*mApp, mApp.use_count() - 1);
+    if (mApp && ReleaseUnlessHeld(mApp)) {
+        RetiredDomains().push_back(mApp);
     }
+}
+
+void HotfixApp_SCVM::ReleaseRetiredDomains() {
+    std::erase_if(RetiredDomains(), [](const std::weak_ptr<LuaDomain>& retired) {
+        std::shared_ptr<LuaDomain> domain = retired.lock();
+        return !domain || !ReleaseUnlessHeld(domain);
+    });
 }
 
 void HotfixApp_SCVM::InitApp(const std::optional<Engine::Bytes>& rDLLBytes,

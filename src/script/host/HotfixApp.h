@@ -119,6 +119,10 @@ public:
     /// The domain holding the loaded module; null until InitApp with bytes.
     const std::shared_ptr<LuaDomain>& Domain() const { return mApp; }
 
+    /// Frees the domains of disposed apps that were held from outside when
+    /// their app went and are now held only by their own loops.
+    static void ReleaseRetiredDomains();
+
     /// The adaptors, in their fixed order (see ScriptvmHelper).
     void RegisterCrossBindingAdaptor();
     /// The JSON reader and the query builder for script classes.

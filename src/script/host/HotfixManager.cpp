@@ -71,6 +71,7 @@ std::optional<std::vector<ScriptType>> HotfixManager::GetTypes() {
 }
 
 void HotfixManager::Reload() {
+    HotfixApp_SCVM::ReleaseRetiredDomains();
     if (mApp) {
         mApp->Dispose();
     }

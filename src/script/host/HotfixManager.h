@@ -41,7 +41,8 @@ public:
                                std::span<const Engine::Value> rArgs);
     std::optional<std::vector<ScriptType>> GetTypes();
     std::shared_ptr<HotfixApp> GetApp() const { return mApp; }
-    /// Disposes the current app and forgets it.
+    /// Disposes the current app and forgets it. The domain of an app disposed
+    /// while held from outside goes at a later reload once only its own loops hold it.
     void Reload();
 
     /// The start-up steps of the UI root: "Hotfix load", Initialize, Load of
