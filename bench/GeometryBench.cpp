@@ -85,6 +85,7 @@ BENCHMARK(SliceSphere)->Name("Slice/closed sphere, capped")->Arg(32)->Arg(256)->
 void CombineSheets(benchmark::State& state) {
     auto sheet = Sheet(32);
     std::vector<CombineInstance> instances;
+    instances.reserve(static_cast<std::size_t>(state.range(0)));
     for (int i = 0; i < state.range(0); ++i) {
         instances.push_back({sheet, glm::mat4(1.0f), {}});
     }

@@ -1,10 +1,10 @@
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include "app/Registration.h"
 #include "data/assets/AssetBundleManager.h"
@@ -55,8 +55,10 @@ void LayItems() {
         Node* item = sticker->Instantiate(&layers->GetNode());
         item->SetName("Sprite" + std::to_string(i));
         layers->AddItem(item);
-        float x = kPageWidth * (static_cast<float>(i % kColumns) / (kColumns - 1) - 0.5f);
-        float z = kPageDepth * (static_cast<float>(i / kColumns) / (kRows - 1) - 0.5f);
+        const int column = i % kColumns;
+        const int row = i / kColumns;
+        float x = kPageWidth * (static_cast<float>(column) / (kColumns - 1) - 0.5f);
+        float z = kPageDepth * (static_cast<float>(row) / (kRows - 1) - 0.5f);
         item->SetPosition({x, layers->GetPosY(), z});
         auto* sprite = item->GetComponent<SpriteCtrl>();
         sprite->SetTitleTex(kPictures[static_cast<std::size_t>(i) % kPictures.size()]);

@@ -18,8 +18,10 @@ Node* BoxGrid(int count) {
     Node* root = Node::Create("grid");
     const int side = 1 + static_cast<int>(std::sqrt(static_cast<float>(count)));
     for (int i = 0; i < count; ++i) {
+        const int column = i % side;
+        const int row = i / side;
         Node* node = Node::Create("box", root);
-        node->SetPosition({2.0f * static_cast<float>(i % side), 2.0f * static_cast<float>(i / side), 10});
+        node->SetPosition({2.0f * static_cast<float>(column), 2.0f * static_cast<float>(row), 10});
         node->AddComponent<BoxCollider>();
     }
     return root;
@@ -134,9 +136,12 @@ void StepWithBodies(benchmark::State& state) {
     Node* ground = Node::Create("ground");
     ground->AddComponent<BoxCollider>()->size = {50, 1, 50};
     const int count = static_cast<int>(state.range(0));
+    constexpr int kCratesPerRow = 10;
     for (int i = 0; i < count; ++i) {
+        const int column = i % kCratesPerRow;
+        const int row = i / kCratesPerRow;
         Node* node = Node::Create("crate", ground);
-        node->SetPosition({static_cast<float>(i % 10) * 1.5f, 1.0f + static_cast<float>(i / 10), 0});
+        node->SetPosition({static_cast<float>(column) * 1.5f, 1.0f + static_cast<float>(row), 0});
         node->AddComponent<BoxCollider>();
         node->AddComponent<Rigidbody>();
     }

@@ -49,6 +49,7 @@ void StageContent(const fs::path& content, const fs::path& staging) {
 /// Runs a program with its arguments (no shell in between); answers its exit status.
 int RunProgram(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }

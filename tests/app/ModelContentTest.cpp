@@ -85,7 +85,7 @@ protected:
             std::string path = model.nodes[i].name;
             for (auto up = parent.find(static_cast<int>(i)); up != parent.end();
                  up = parent.find(up->second)) {
-                path = model.nodes[up->second].name + "/" + path;
+                path.insert(0, "/").insert(0, model.nodes[up->second].name);
             }
             paths.insert(path);
         }

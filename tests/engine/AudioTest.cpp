@@ -186,7 +186,8 @@ double Pitch(const std::vector<std::int16_t>& samples) {
     for (std::size_t i = Audio::kChannels; i < samples.size(); i += Audio::kChannels) {
         crossings += samples[i - Audio::kChannels] < 0 && samples[i] >= 0;
     }
-    return crossings / (static_cast<double>(samples.size() / Audio::kChannels) / Audio::kFrequency);
+    const std::size_t frames = samples.size() / Audio::kChannels;
+    return crossings / (static_cast<double>(frames) / Audio::kFrequency);
 }
 
 TEST_F(AudioTest, ThreadMixesTheClipIntoTheOutputAndPauseSilencesIt) {

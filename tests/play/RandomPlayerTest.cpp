@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <random>
@@ -57,7 +58,7 @@ protected:
         Boot(GetParam().seed % 2 == 1, GetParam().seed % 2 == 1 ? 8 : 1);
     }
 
-    int FramesPlayed() const { return static_cast<int>((m_now - m_start) / kFrame + 0.5); }
+    int FramesPlayed() const { return static_cast<int>(std::lround((m_now - m_start) / kFrame)); }
     int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
     bool Chance(double p) { return std::bernoulli_distribution(p)(m_random); }
     Vector2 Anywhere() {

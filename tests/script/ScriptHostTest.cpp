@@ -18,8 +18,8 @@ namespace {
 /// Host code that takes callbacks from scripts.
 class CallbackProbe {
 public:
-    static int Twice(Delegate<int(int)> f, int x) { return f(f(x)); }
-    static void Say(Delegate<void(std::string)> f, std::string text) { f(text); }
+    static int Twice(const Delegate<int(int)>& f, int x) { return f(f(x)); }
+    static void Say(const Delegate<void(std::string)>& f, std::string text) { f(std::move(text)); }
     static void Describe(TypeBuilder<CallbackProbe>& type) {
         type.Static("Twice", &CallbackProbe::Twice).Static("Say", &CallbackProbe::Say);
     }

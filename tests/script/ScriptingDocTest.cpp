@@ -27,8 +27,8 @@ public:
         views.push_back(view);
         return view;
     }
-    void Remove(std::shared_ptr<GameView> view) { std::erase(views, view); }
-    std::shared_ptr<GameView> Get(std::string type) {
+    void Remove(const std::shared_ptr<GameView>& view) { std::erase(views, view); }
+    std::shared_ptr<GameView> Get(const std::string& type) {
         for (const auto& view : views) {
             if (SimpleName(view->ToString()) == SimpleName(type)) {
                 return view;

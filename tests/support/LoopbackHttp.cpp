@@ -1,5 +1,8 @@
 #include "support/LoopbackHttp.h"
 
+#include <cerrno>
+#include <system_error>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -46,7 +49,9 @@ LoopbackHttp::LoopbackHttp(Handler handler) : m_handler(std::move(handler)) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        throw std::system_error(errno, std::generic_category(), "loopback server: bind");
+    }
     socklen_t length = sizeof(address);
     ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
     m_port = ntohs(address.sin_port);

@@ -1,7 +1,7 @@
 #include "support/TempFolders.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 
 #include <unistd.h>
@@ -54,7 +54,7 @@ void MakeArchive(const std::filesystem::path& path, const ZipEntries& files, Zip
         // The archive frees its copy once written; an empty file needs none.
         void* copy = text.empty() ? nullptr : std::malloc(text.size());
         if (copy) {
-            std::memcpy(copy, text.data(), text.size());
+            std::copy(text.begin(), text.end(), static_cast<char*>(copy));
         }
         zip_source_t* source = zip_source_buffer(zip, copy, text.size(), copy ? 1 : 0);
         zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);

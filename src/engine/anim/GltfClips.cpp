@@ -132,7 +132,7 @@ std::vector<std::string> NodePaths(const tinygltf::Model& model) {
         std::string path = nameOf(i);
         std::size_t steps = 0;
         for (int up = parent[i]; up >= 0 && steps < count; up = parent[up], ++steps) {
-            path = nameOf(up) + "/" + path;
+            path.insert(0, "/").insert(0, nameOf(up));
         }
         paths[i] = std::move(path);
     }

@@ -146,6 +146,7 @@ std::vector<std::uint32_t> Triangulator::Fill(const std::vector<std::vector<Vect
     std::uint32_t next = 0;
     for (const auto& outline : outlines) {
         std::vector<Corner> corners;
+        corners.reserve(outline.size());
         for (Vector2 p : outline) {
             corners.push_back({p, next++});
         }

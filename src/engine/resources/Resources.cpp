@@ -126,9 +126,10 @@ std::shared_ptr<Resource> Resources::Load(const std::type_info& type, std::strin
     return resource;
 }
 
-void Resources::Add(const std::type_info& type, std::string_view path, std::shared_ptr<Resource> resource) {
+void Resources::Add(const std::type_info& type, std::string_view path,
+                    const std::shared_ptr<Resource>& resource) {
     resource->SetPath(std::string(path));
-    GetStore().cache[{std::type_index(type), std::string(path)}] = std::move(resource);
+    GetStore().cache[{std::type_index(type), std::string(path)}] = resource;
 }
 
 void Resources::Sweep() {

@@ -90,7 +90,8 @@ public:
         return std::dynamic_pointer_cast<T>(Load(typeid(T), path));
     }
     /// Adds a resource made in code under a path, so that loads share it.
-    static void Add(const std::type_info& type, std::string_view path, std::shared_ptr<Resource> resource);
+    static void Add(const std::type_info& type, std::string_view path,
+                    const std::shared_ptr<Resource>& resource);
     /// Forgets resources no one holds any more.
     static void Sweep();
 };

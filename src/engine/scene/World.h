@@ -56,7 +56,7 @@ private:
         double due;
     };
 
-    void Drive(RunningRoutine& routine);
+    void Drive(RunningRoutine& entry);
     static void ReportFault(Component& component, const std::string& what);
     static bool Ready(const Routine::promise_type& wait, bool endOfFrame);
 

@@ -151,7 +151,8 @@ void LvMgr::ShowGetKey(Engine::Action callback) {
     CrossCtxEvtManager::PubEvt(kGetKeyEvent, Engine::Value());
 }
 
-void LvMgr::ShowInterstitialAd(const std::string& /*location*/, bool /*show*/, Engine::Action callback) {
+void LvMgr::ShowInterstitialAd(const std::string& /*location*/, bool /*show*/,
+                               const Engine::Action& callback) {
     if (callback) {
         callback();
     }

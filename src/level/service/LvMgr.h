@@ -68,7 +68,7 @@ public:
     /// on every "GetKeyFinish" from then on.
     void ShowGetKey(Engine::Action callback);
     /// Where the level may hand over to an advert; runs the continuation at once.
-    void ShowInterstitialAd(const std::string& location, bool show, Engine::Action callback);
+    void ShowInterstitialAd(const std::string& location, bool show, const Engine::Action& callback);
 
     static TutorialType ShownTutorial() { return s_showTutorialType; }
     static TutorialType ListenedTutorial() { return s_listenTutorialType; }

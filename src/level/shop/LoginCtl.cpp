@@ -250,7 +250,7 @@ void LoginCtl::SetCameraPos(Engine::Node* trans, bool isTween, float tweenDurati
         Track(Engine::Tweens::Rotate(view, trans->EulerAngles(), tweenDuration).SetOwner(this));
         Track(Engine::Tweens::Move(view, trans->Position(), tweenDuration)
                   .SetOwner(this)
-                  .OnComplete(onComplete));
+                  .OnComplete(std::move(onComplete)));
         return;
     }
     view.SetPosition(trans->Position());

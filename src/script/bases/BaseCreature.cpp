@@ -15,8 +15,8 @@ Value CreatureValue(const std::shared_ptr<IHitable>& target) {
         std::dynamic_pointer_cast<BaseCreature>(target));
 }
 
-void HandleDamageOf(std::shared_ptr<BaseCreature> self, double damage, std::string desc,
-                    std::shared_ptr<BaseCreature> attack, int damageType, int skillType) {
+void HandleDamageOf(const std::shared_ptr<BaseCreature>& self, double damage, const std::string& desc,
+                    const std::shared_ptr<BaseCreature>& attack, int damageType, int skillType) {
     self->HandleDamage(damage, desc, attack.get(), static_cast<EnumDamageType>(damageType), skillType);
 }
 

@@ -26,7 +26,7 @@ Engine::Component* GameView::FindUI(Engine::Node& root, std::string_view path, c
 }
 
 namespace {
-Engine::Component* FindUIByName(Engine::Node* root, std::string path, std::string type) {
+Engine::Component* FindUIByName(Engine::Node* root, const std::string& path, const std::string& type) {
     const Engine::TypeInfo* info = Engine::Types::Find(type);
     if (!root || !info) {
         throw ScriptError("FindUI: a root node and a described component type are needed");

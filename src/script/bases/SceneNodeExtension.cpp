@@ -57,20 +57,21 @@ std::shared_ptr<CompLikeEntity> SceneNodeExtension::AddHotFixComponent(
     return binder->AddHotFixComponent(std::move(entity));
 }
 
-void SceneNodeExtension::RemoveHotFixComponent(Engine::Node* node, std::shared_ptr<CompLikeEntity> entity) {
+void SceneNodeExtension::RemoveHotFixComponent(Engine::Node* node,
+                                               const std::shared_ptr<CompLikeEntity>& entity) {
     if (BehaviourBinder* binder = Require(node).GetComponent<BehaviourBinder>()) {
         binder->RemoveHotFixComponent(entity);
     }
 }
 
 std::shared_ptr<CompLikeEntity> SceneNodeExtension::GetHotFixComponent(Engine::Node* node,
-                                                                       std::string compLikeType) {
+                                                                       const std::string& compLikeType) {
     BehaviourBinder* binder = Require(node).GetComponent<BehaviourBinder>();
     return binder ? binder->GetHotFixComponent(compLikeType) : nullptr;
 }
 
 std::vector<std::shared_ptr<CompLikeEntity>> SceneNodeExtension::GetHotFixComponentInChildren(
-    Engine::Node* node, std::string compLikeType) {
+    Engine::Node* node, const std::string& compLikeType) {
     std::vector<std::shared_ptr<CompLikeEntity>> found;
     Collect(Require(node), compLikeType, found);
     return found;
@@ -83,7 +84,8 @@ std::shared_ptr<GameView> SceneNodeExtension::AddHotFixViewComponent(Engine::Nod
     return view;
 }
 
-void SceneNodeExtension::RemoveHotFixViewComponent(Engine::Node* node, std::shared_ptr<GameView> view) {
+void SceneNodeExtension::RemoveHotFixViewComponent(Engine::Node* node,
+                                                   const std::shared_ptr<GameView>& view) {
     CallViewBinder(Require(node), "RemoveHotFixViewComponent",
                    Engine::ValueTraits<std::shared_ptr<GameView>>::To(view), false);
 }
@@ -91,7 +93,7 @@ void SceneNodeExtension::RemoveHotFixViewComponent(Engine::Node* node, std::shar
 std::shared_ptr<GameView> SceneNodeExtension::GetHotFixViewComponent(Engine::Node* node,
                                                                      std::string gameView) {
     return Engine::ValueTraits<std::shared_ptr<GameView>>::From(
-        CallViewBinder(Require(node), "GetHotFixViewComponent", Engine::Value(gameView), false));
+        CallViewBinder(Require(node), "GetHotFixViewComponent", Engine::Value(std::move(gameView)), false));
 }
 
 void SceneNodeExtension::DestroyChildren(Engine::Node* node) {

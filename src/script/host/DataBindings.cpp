@@ -57,8 +57,8 @@ std::string Language() {
 }
 
 /// A packaged scene through the release pass, with the displayed percentage.
-void LoadScene(std::string name, Engine::Delegate<void(float)> progress,
-               Engine::Delegate<void(std::string)> done) {
+void LoadScene(const std::string& name, const Engine::Delegate<void(float)>& progress,
+               const Engine::Delegate<void(std::string)>& done) {
     Oru::LoadingManager::Instance().LoadSceneByName(
         "", name, [progress](float percent) { progress(percent); },
         [done](const std::string& loaded) { done(loaded); }, true, [done](const std::string&) { done(""); });
@@ -95,16 +95,18 @@ void DescribePreferences(Engine::TypeInfo& info) {
     using Engine::Preferences;
     Engine::TypeBuilder<Preferences>(info)
         .Static(
-            "GetInt", +[](std::string key, int fallback) { return Preferences::GetInt(key, fallback); })
+            "GetInt",
+            +[](const std::string& key, int fallback) { return Preferences::GetInt(key, fallback); })
         .Static(
-            "SetInt", +[](std::string key, int value) { Preferences::SetInt(key, value); })
+            "SetInt", +[](const std::string& key, int value) { Preferences::SetInt(key, value); })
         .Static(
-            "GetString",
-            +[](std::string key, std::string fallback) { return Preferences::GetString(key, fallback); })
+            "GetString", +[](const std::string& key,
+                             const std::string& fallback) { return Preferences::GetString(key, fallback); })
         .Static(
-            "SetString", +[](std::string key, std::string value) { Preferences::SetString(key, value); })
+            "SetString",
+            +[](const std::string& key, const std::string& value) { Preferences::SetString(key, value); })
         .Static(
-            "HasKey", +[](std::string key) { return Preferences::HasKey(key); })
+            "HasKey", +[](const std::string& key) { return Preferences::HasKey(key); })
         .Static(
             "Save", +[] { return Preferences::Save(); });
 }

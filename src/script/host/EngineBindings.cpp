@@ -26,7 +26,7 @@ Node* CreateNode(std::string name, Node* parent) {
 Node* CreateRoot(std::string name) {
     return Node::Create(std::move(name));
 }
-Node* FindNode(std::string nameOrPath) {
+Node* FindNode(const std::string& nameOrPath) {
     return Engine::FindNode(nameOrPath);
 }
 Node* InstantiateNode(Node* original, Node* parent) {
@@ -38,10 +38,10 @@ void KeepAcrossLoads(Node* node) {
 void SetParentKeepingPlacement(Node* node, Node* parent) {
     Require(node)->SetParent(parent);
 }
-std::string LoadScene(std::string name) {
+std::string LoadScene(const std::string& name) {
     return Engine::SceneManager::LoadScene(name).Name();
 }
-std::string LoadSceneAdditive(std::string name) {
+std::string LoadSceneAdditive(const std::string& name) {
     return Engine::SceneManager::LoadScene(name, Engine::LoadSceneMode::Additive).Name();
 }
 std::string ActiveSceneName() {

@@ -587,7 +587,7 @@ void PushValue(lua_State* L, const Value& value) {
             lua_createtable(L, static_cast<int>(list.size()), 0);
             for (std::size_t i = 0; i < list.size(); ++i) {
                 PushValue(L, list[i]);
-                lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+                lua_rawseti(L, -2, static_cast<lua_Integer>(i) + 1);
             }
             return;
         }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -166,7 +167,7 @@ int VectorUnm(lua_State* L) {
 int VectorEq(lua_State* L) {
     VectorBox* a = CheckVector(L, 1);
     VectorBox* b = CheckVector(L, 2);
-    lua_pushboolean(L, a->kind == b->kind && std::memcmp(a->v, b->v, sizeof a->v) == 0);
+    lua_pushboolean(L, a->kind == b->kind && std::equal(std::begin(a->v), std::end(a->v), std::begin(b->v)));
     return 1;
 }
 

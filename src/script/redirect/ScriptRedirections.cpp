@@ -169,7 +169,7 @@ void PushJsonObject(lua_State* L, const rapidjson::Value& json, int cls) {
         auto member = json.FindMember(field.c_str());
         if (member != json.MemberEnd()) {
             lua_rawgeti(L, -1, 2);
-            PushTyped(L, member->value, -1, name + "." + field);
+            PushTyped(L, member->value, -1, std::string(name).append(".").append(field));
             lua_setfield(L, object, field.c_str());
             lua_pop(L, 1);
         }

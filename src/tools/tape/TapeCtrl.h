@@ -109,7 +109,7 @@ private:
     void Press();
     void Drag();
     void Release();
-    void HoldStill(const Engine::Vector3& screen);
+    void HoldStill(const Engine::Vector3& point);
     void StartStrip(Engine::Vector3 point);
     /// The ray hit through the pointer plus the touch offset, clamped to the
     /// reachable area until the start is fixed; none without a hit.

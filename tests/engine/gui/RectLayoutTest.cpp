@@ -203,8 +203,10 @@ TEST_F(LayoutTest, GridFillsRowsFromTheCorner) {
     group->cellSize = {100, 50};
     group->spacing = {10, 5};
     group->padding = {5, 5, 5, 5};
+    constexpr int kCells = 5;
     std::vector<RectTransform*> cells;
-    for (int i = 0; i < 5; ++i) {
+    cells.reserve(kCells);
+    for (int i = 0; i < kCells; ++i) {
         cells.push_back(MakeRect(&grid->GetNode(), "cell" + std::to_string(i), {0, 0}, {1, 1}));
     }
     LayoutRebuilder::ForceRebuildLayoutImmediate(grid);
