@@ -44,13 +44,14 @@ protected:
                log.Has("unzipFinish");
     }
 
-    /// A ZIP archive of the file entries (no folder entries), stored.
-    /// A configuration database whose table "facts" holds one value.
+    /// The game's configuration database, which its scripts read at start, with
+    /// a table "facts" holding one value that tells the versions apart.
     static void MakeConfigDb(const std::filesystem::path& path, const std::string& value) {
         std::filesystem::create_directories(path.parent_path());
-        std::filesystem::remove(path);
-        constexpr int kReadWriteCreate = 0x2 | 0x4;
-        Oru::SqliteConnection db(path.string(), kReadWriteCreate);
+        std::filesystem::copy_file(std::filesystem::path(FOLIO_RES_DIR) / "Settings/config.db", path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        constexpr int kReadWrite = 0x2;
+        Oru::SqliteConnection db(path.string(), kReadWrite);
         db.Execute("CREATE TABLE facts (name TEXT, value TEXT)");
         db.Execute("INSERT INTO facts VALUES ('greeting', ?)", {value});
     }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -57,19 +58,20 @@ AppSettings AppSettings::Parse(std::string_view json, std::string_view source) {
         std::string name = entry.name.GetString();
         if (name == kAdsLoad) {
             if (!entry.value.IsBool()) {
-                throw SettingsError(where + ": setting \"" + name + "\" must be true or false");
+                throw SettingsError(fmt::format("{}: setting \"{}\" must be true or false", where, name));
             }
             settings.adsLoad = entry.value.GetBool();
             continue;
         }
         if (name == kRemoteValues) {
             if (!entry.value.IsObject()) {
-                throw SettingsError(where + ": setting \"" + name + "\" must be an object of texts");
+                throw SettingsError(
+                    fmt::format("{}: setting \"{}\" must be an object of texts", where, name));
             }
             for (const auto& value : entry.value.GetObject()) {
                 if (!value.value.IsString()) {
-                    throw SettingsError(where + ": remote value \"" + value.name.GetString() +
-                                        "\" must be a text");
+                    throw SettingsError(
+                        fmt::format("{}: remote value \"{}\" must be a text", where, value.name.GetString()));
                 }
                 settings.remoteValues[value.name.GetString()] = value.value.GetString();
             }
@@ -82,10 +84,10 @@ AppSettings AppSettings::Parse(std::string_view json, std::string_view source) {
             }
         }
         if (!member) {
-            throw SettingsError(where + ": unknown setting \"" + name + "\"");
+            throw SettingsError(fmt::format("{}: unknown setting \"{}\"", where, name));
         }
         if (!entry.value.IsString()) {
-            throw SettingsError(where + ": setting \"" + name + "\" must be a text");
+            throw SettingsError(fmt::format("{}: setting \"{}\" must be a text", where, name));
         }
         settings.*(member->field) = entry.value.GetString();
     }

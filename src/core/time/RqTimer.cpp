@@ -462,12 +462,13 @@ void RqTimerScheduler::Update() {
 
 void RqTimer::Describe(Engine::TypeBuilder<RqTimer>& type) {
     type.Static(
-            "In", +[](float delay, Callback callback,
-                      std::shared_ptr<Handle> handle) { In(delay, callback, handle.get()); })
+            "In", +[](float delay, const Callback& callback,
+                      const std::shared_ptr<Handle>& handle) { In(delay, callback, handle.get()); })
         .Static(
-            "In",
-            +[](float delay, Callback callback, int iterations, float interval,
-                std::shared_ptr<Handle> handle) { In(delay, callback, iterations, interval, handle.get()); });
+            "In", +[](float delay, const Callback& callback, int iterations, float interval,
+                      const std::shared_ptr<Handle>& handle) {
+                In(delay, callback, iterations, interval, handle.get());
+            });
 }
 
 void RqTimer::Handle::Describe(Engine::TypeBuilder<Handle>& type) {

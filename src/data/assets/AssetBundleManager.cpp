@@ -425,14 +425,14 @@ void AssetBundleManager::Describe(Engine::TypeBuilder<AssetBundleManager>& type)
         .Static("LoadResource", &LoadKind)
         .Static(
             "LoadResourceAsync",
-            +[](std::string rawPath, std::string realName, Loaded loaded) {
+            +[](const std::string& rawPath, const std::string& realName, const Loaded& loaded) {
                 LoadResourceAsync<Engine::AudioClip>(
                     rawPath, realName,
                     [loaded](const std::string& path, const std::string& name) { loaded(path, name); });
             })
         .Static(
             "LoadSprite", +[](AssetBundleManager* manager, Engine::Component* bindSpriteObj,
-                              std::string bundleName, std::string spriteName) {
+                              const std::string& bundleName, const std::string& spriteName) {
                 return manager->LoadSprite<Engine::Sprite>(bindSpriteObj, bundleName, spriteName);
             });
 }
