@@ -146,7 +146,7 @@ void AnalysisMgr::Describe(Engine::TypeBuilder<AnalysisMgr>& type) {
     type.Method("AddEvtListenerEvent", &AnalysisMgr::AddEvtListenerEvent)
         .Static(
             "SendDataToServer",
-            +[](AnalysisMgr* manager, Engine::ValueList pairs) {
+            +[](AnalysisMgr* manager, const Engine::ValueList& pairs) {
                 if (!manager) {
                     throw std::invalid_argument("SendDataToServer: no analytics manager");
                 }

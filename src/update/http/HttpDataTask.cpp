@@ -168,7 +168,8 @@ void HttpDefaultRequest::HttpMsgCallback(HttpDataTask&, const std::optional<std:
 void HttpDefaultRequest::Describe(Engine::TypeBuilder<HttpDefaultRequest>& type) {
     using ScriptHandler = Engine::Delegate<void(Engine::Value, Engine::Value)>;
     type.Constructor().Static(
-        "StartGet", +[](std::shared_ptr<HttpDefaultRequest> request, std::string url, ScriptHandler handler) {
+        "StartGet", +[](const std::shared_ptr<HttpDefaultRequest>& request, const std::string& url,
+                        const ScriptHandler& handler) {
             request->StartGet(url, [handler](const std::optional<std::string>& data, const ErrorPtr& error) {
                 handler(data ? Engine::Value(*data) : Engine::Value(), Engine::Value(error));
             });
