@@ -117,7 +117,7 @@ protected:
         }
         return shown;
     }
-    static void Publish(const char* event, Engine::Value payload = Engine::Value()) {
+    static void Publish(const char* event, const Engine::Value& payload = Engine::Value()) {
         Oru::CrossCtxEvtManager::PubEvt(event, payload);
     }
 
