@@ -234,6 +234,8 @@ TEST_F(LevelSceneTest, ALabelPrintedOverATitleIsWhatADragThereMovesOff) {
 #include <fstream>
 
 #include "engine/os/Window.h"
+#include "engine/render/renderers/MeshRenderer.h"
+#include "level/book/BookAniCtrl.h"
 #include "level/service/LvMgr.h"
 
 namespace {
@@ -312,6 +314,19 @@ TEST_F(LevelSceneLookTest, TheKnifeTrimsThePageAndTheStickerAcrossItsEdge) {
     EXPECT_TRUE(paper(after, 0.5f, 0.5f));
     // The sticker lay over the left edge at (0.075, 0.2): its inner half stays.
     EXPECT_TRUE(paper(after, 0.15f, 0.2f));
+    // The binding holes still to come lie wholly on what the knife left: paper
+    // just outside each hole's outer side.
+    Engine::Camera* eye = Oru::LvMgr::Instance()->photoCamera->mainCamera.Get();
+    auto* book = Engine::FindNode("Book")->GetComponent<BookAniCtrl>();
+    ASSERT_FALSE(book->holeTranList.empty());
+    for (const Engine::Ref<Engine::Node>& hole : book->holeTranList) {
+        std::optional<Engine::Bounds> bounds =
+            hole->FindChild("circle")->GetComponent<Engine::MeshRenderer>()->WorldBounds();
+        ASSERT_TRUE(bounds) << hole->Path();
+        Engine::Vector3 beside = bounds->center - Engine::Vector3(bounds->Size().x / 2 + 0.01f, 0, 0);
+        Engine::Vector3 at = eye->WorldToViewportPoint(beside);
+        EXPECT_TRUE(paper(after, at.x, at.y)) << hole->Path() << " reaches over the cut edge";
+    }
 }
 
 }  // namespace

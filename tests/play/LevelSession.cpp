@@ -374,6 +374,8 @@ bool LevelSession::PunchHoles() {
             Click(kCollectKey);
         }
     }
+    Run(0.3);
+    Shot("punched");
     return RunUntilAction(kClosing, 30);
 }
 

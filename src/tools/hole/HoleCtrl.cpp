@@ -1,9 +1,14 @@
 #include "tools/hole/HoleCtrl.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+
 #include "core/events/EventBuses.h"
 #include "core/log/Log.h"
 #include "core/scene/AniWrapper.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/BookAniCtrl.h"
@@ -24,6 +29,8 @@ namespace {
 
 constexpr const char* kPunchSound = "stapler";
 constexpr int kPunchHaptic = 801;
+/// How far a binding hole lies above the highest thing on the merged page.
+constexpr float kHoleClearance = 0.0004f;
 
 }  // namespace
 
@@ -68,11 +75,44 @@ void HoleCtrl::LiftPage() {
     Engine::Node& page = *bookPage;
     Engine::Tween lift = Engine::Tweens::MoveY(page, page.Position().y + moveY, moveTime)
                              .SetEasing(Engine::Ease::Linear)
-                             .OnComplete({this, &HoleCtrl::MakeHole});
+                             .OnComplete({this, "lifted", [this] {
+                                              RaiseHoles();
+                                              MakeHole();
+                                          }});
     m_tweenList.push_back(lift);
     Oru::StepLevel01* director = stepLevel.Get();
     if (Engine::Node* merged = director ? director->runTimeMeshCombiner.Get() : nullptr) {
         Engine::Tweens::LocalMoveY(*merged, 0, moveTime);
+    }
+}
+
+void HoleCtrl::RaiseHoles() {
+    Oru::StepLevel01* director = stepLevel.Get();
+    Engine::Node* merged = director ? director->runTimeMeshCombiner.Get() : nullptr;
+    auto* renderer =
+        merged && merged->ActiveInHierarchy() ? merged->GetComponent<Engine::MeshRenderer>() : nullptr;
+    if (!renderer) {
+        return;
+    }
+    // Where the lift takes the merged page, should its tween not have run its last frame yet.
+    Vector3 local = merged->LocalPosition();
+    merged->SetLocalPosition({local.x, 0, local.z});
+    std::optional<Engine::Bounds> page = renderer->WorldBounds();
+    if (!page) {
+        return;
+    }
+    const float floor = page->Max().y + kHoleClearance;
+    for (int i = 0; i < HoleCount(); ++i) {
+        Engine::Node* hole = Hole(i);
+        float lowest = std::numeric_limits<float>::infinity();
+        for (Engine::MeshRenderer* shape : hole->GetComponentsInChildren<Engine::MeshRenderer>(true)) {
+            if (std::optional<Engine::Bounds> bounds = shape->WorldBounds()) {
+                lowest = std::min(lowest, bounds->Min().y);
+            }
+        }
+        if (lowest < floor) {
+            hole->SetPosition(hole->Position() + Vector3(0, floor - lowest, 0));
+        }
     }
 }
 

@@ -80,6 +80,11 @@ private:
     int HoleCount() const;
     Engine::Node* Hole(int index) const;
     void LiftPage();
+    /// The knife leaves the page as one merged mesh, drawn a little above the
+    /// paper the holes belong to: once the page is up, each hole is lifted
+    /// just clear of that mesh and of whatever lies on it, so that its guide
+    /// and the punched shape show.
+    void RaiseHoles();
     void Punch();
     void Punched();
     void ReturnHome();
