@@ -15,6 +15,7 @@
 #include "data/tables/DataSqlite.h"
 #include "engine/os/Application.h"
 #include "engine/os/Screen.h"
+#include "engine/os/Window.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/render/renderers/MeshRenderer.h"
@@ -39,10 +40,15 @@ const std::vector<std::string> kGardenGuides = {"title_myday_a_template", "flowe
                                                 "butterfly_template", "flower_daisy_template"};
 
 /// The packed level scene played with the game's own script package and its
-/// level window, for one level of the level table.
+/// level window, for one level of the level table. The window takes the
+/// level's photo as keys are offered, so there is a display to draw it on.
 class LevelGuidesTest : public LevelFixture {
 protected:
     void SetUp() override {
+        Engine::WindowOptions options;
+        options.size = {64, 64};
+        options.headless = true;
+        display = std::make_unique<Engine::Window>(options);
         m_data = std::filesystem::temp_directory_path() / ("folio-guides-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_data);
         Engine::Application::SetDataFolder(m_data.string());
@@ -70,6 +76,7 @@ protected:
         Engine::Screen::SetSize(Engine::Screen::kDesignSize);
         Engine::Resources::UnmountAll();
         std::filesystem::remove_all(m_data);
+        display.reset();
     }
     static void EnterScripts() {
         Script::ModuleImage image;
@@ -122,6 +129,7 @@ protected:
     }
 
     std::filesystem::path m_data;
+    std::unique_ptr<Engine::Window> display;
     std::shared_ptr<Script::HotfixObject> window;
     Oru::StepLevel01* director = nullptr;
 };

@@ -210,6 +210,7 @@ protected:
             EXPECT_TRUE(hole->FindChild("circle")->ActiveSelf()) << hole->Path();
             EXPECT_FALSE(hole->FindChild("tip_circle")->ActiveSelf()) << hole->Path();
         }
+        holeInPhoto = InPhoto(book->holeTranList.back()->FindChild("circle"));
         ASSERT_TRUE(RunUntilAction(9, 30));
         if (Leaving(9)) {
             return;
@@ -222,6 +223,7 @@ protected:
     int shots = 0;
     int leaveAt = kToTheEnd;
     Vector2 labelInPhoto{0.0f};
+    Vector2 holeInPhoto{0.0f};  ///< the last binding hole punched
 };
 
 TEST_P(LevelPlayTest, APlayerFinishesALevel) {
@@ -255,6 +257,8 @@ TEST_P(LevelPlayTest, APlayerFinishesALevel) {
     EXPECT_GT(glm::length(glm::vec3(centre) - glm::vec3(corner)), 0.05f) << "the photo shows no page";
     // The label shows the typed text's ink, dark on its pale paper.
     EXPECT_GT(DarkInkAround(*photo, labelInPhoto), 20) << "no printed text where the label lies";
+    // It was taken after the punch had gone: the holes show, dark through the page.
+    EXPECT_GT(DarkInkAround(*photo, holeInPhoto), 100) << "no punched hole where the last one lies";
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, LevelPlayTest,

@@ -167,8 +167,11 @@ function LevelWindow:OnNextButton(on)
     Oru.CrossCtxEvtManager.PubEvt("CreateSelectPage", papers)
 end
 
+-- A key is offered as each tool is done with the page and has left it, the
+-- punch last, so the photo is taken again then.
 function LevelWindow:OnKeyOffered()
     self.keyOffered = true
+    if not self.bookClosed then self:TakePhoto() end
 end
 
 function LevelWindow:CollectKey()
@@ -255,12 +258,11 @@ function LevelWindow:ChooseKnife(index)
     Oru.CrossCtxEvtManager.PubEvt("CutToolShow", info)
 end
 
--- The knife and the punch both say they are done here, the last tools to
--- change the page; the level says it again once the book is closed.
+-- The knife and the punch both say here that their choice is made, before
+-- they cut; the level says it again once the book is closed.
 function LevelWindow:OnKnifePanel(open)
     if not open then
         if self.panel == "knife" or self.panel == "hole" then self.panel = nil end
-        if not self.bookClosed then self:TakePhoto() end
         return
     end
     self.panel = "knife"
@@ -585,8 +587,8 @@ function LevelWindow:LevelRow()
 end
 
 -- The level's photo shows the finished page: it is taken again as each
--- cutting tool leaves the page, until the book closes over it, and saved
--- once the show has ended.
+-- tool leaves the page, until the book closes over it, and saved once the
+-- show has ended.
 function LevelWindow:TakePhoto()
     local level = Node.Find("Level")
     local service = level and level:GetComponent(LvMgr)
