@@ -226,6 +226,24 @@ TEST_F(FingersCtrlTest, OneFingerDragsThroughTransparencyAndTwoFingersDoNot) {
     EXPECT_TRUE(published.empty()) << "a card without tags is picked but left alone";
 }
 
+// A drag that takes hold away from the centre keeps the object's own kept
+// coordinate, frame after frame, and the offset to the finger on the others.
+TEST_F(FingersCtrlTest, ADragHeldOffCentreKeepsTheKeptCoordinate) {
+    Node* card = Card("card_drag");
+    fingers->axis = FingersCtrl::EAxis::kX;
+    Send(Kind::TouchDown, {475, 667}, 1);
+    Step();
+    ASSERT_EQ(fingers->m_target.Get(), card);
+    ASSERT_GT(fingers->m_deltaPos.x, 0.1f);
+    for (int y = 687; y <= 867; y += 20) {
+        Send(Kind::TouchMove, {475, static_cast<float>(y)}, 1);
+        Step();
+    }
+    EXPECT_EQ(card->Position().x, 0) << "the kept x drifted by the finger's offset";
+    EXPECT_GT(card->Position().y, 0.5f);
+    EXPECT_EQ(card->Position().z, 5);
+}
+
 TEST_F(FingersCtrlTest, DestroyedMidPinchItLeavesNoListenerBehind) {
     Node* card = Card("card_zoom_rot");
     Send(Kind::TouchDown, {300, 600}, 1);

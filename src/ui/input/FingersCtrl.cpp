@@ -115,12 +115,14 @@ void FingersCtrl::OnDrag(const GestureRecord& record) {
         return;
     }
     Vector3 current = m_target->Position();
-    Vector3 position = WorldPointAt(record, current);
+    Vector3 position = WorldPointAt(record, current) - m_deltaPos;
+    // The kept coordinate is the object's own, without the finger's offset:
+    // taking that off too would move the object along it on every frame.
     int kept = static_cast<int>(axis);
     if (kept >= 0 && kept < 3) {
         position[kept] = current[kept];
     }
-    m_target->SetPosition(position - m_deltaPos);
+    m_target->SetPosition(position);
     Publish(kDragEvent, record);
 }
 
