@@ -46,7 +46,7 @@ local TEXTS = {
   {"theme_autumn", "an autumn scrapbook", "秋日剪贴簿"},
   {"theme_night", "a starry night book", "星夜手帐"},
   {"step", "Step {0} / {1}", "第{0}步 / 共{1}步"},
-  {"hint_drag", "Drag the tape across the page", "拖动胶带，贴过整张纸"},
+  {"hint_drag", "Hold still, then drag the tape across", "按住片刻，再拖动胶带贴过纸面"},
   {"hint_pinch", "Pinch to resize, twist to turn", "双指缩放，旋转调整角度"},
   {"hint_stamp", "Tap the page to stamp", "点击纸面盖章"},
   {"hint_cut", "Hold to cut along the edge", "按住沿边裁切"},

@@ -57,8 +57,9 @@ protected:
 
 TEST_F(LevelWindowTest, EachPanelMakesItsFirstChoiceAsItOpens) {
     std::map<std::string, std::vector<Engine::Value>> heard;
-    for (const char* event : {"CreateSelectPage", "GetKeyFinish", "SelectCompositePanel", "CutToolShow",
-                              "SelectFinalResult", "SetPendantShow", "SelectCoverShow"}) {
+    for (const char* event :
+         {"CreateSelectPage", "GetKeyFinish", "SelectCompositePanel", "TapeIconEvent", "tutorial_hide_step",
+          "CutToolShow", "SelectFinalResult", "SetPendantShow", "SelectCoverShow"}) {
         std::string name = event;
         Oru::CrossCtxEvtManager::AddEvtListener(
             name, Oru::ObjEvtListener([&heard, name](const Engine::Value& v) { heard[name].push_back(v); }));
@@ -83,6 +84,13 @@ TEST_F(LevelWindowTest, EachPanelMakesItsFirstChoiceAsItOpens) {
     ASSERT_EQ(heard["SelectCompositePanel"].size(), 1u);
     EXPECT_EQ(heard["SelectCompositePanel"][0].As<Oru::EnumCompositePanelType>(),
               Oru::EnumCompositePanelType::kSideType);
+
+    // The tape comes with its hint, which no tool shows by itself.
+    Oru::CrossCtxEvtManager::PubEvt("TapeBtnStatus", true);
+    Oru::CrossCtxEvtManager::PubEvt("TapeBtnStatus", false);
+    ASSERT_EQ(heard["TapeIconEvent"].size(), 1u);
+    ASSERT_EQ(heard["tutorial_hide_step"].size(), 1u);
+    EXPECT_EQ(heard["tutorial_hide_step"][0].AsString(), "1");
 
     Oru::CrossCtxEvtManager::PubEvt("CutToolEvent", true);
     ASSERT_EQ(heard["CutToolShow"].size(), 1u);

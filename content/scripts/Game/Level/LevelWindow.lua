@@ -28,6 +28,9 @@ local TAB_ICON = Color(0.54, 0.42, 0.33, 1)
 -- The level table's guide names are separated by this.
 local GUIDE_SEPARATOR = "|"
 
+-- The hint kind of the tape tool.
+local TAPE_HINT = 1
+
 -- The text of the hint line for each tutorial kind the level shows.
 local HINTS = {
     [1] = "hint_drag",
@@ -211,8 +214,12 @@ function LevelWindow:ChooseTape(index)
     Oru.CrossCtxEvtManager.PubEvt("TapeIconEvent", info)
 end
 
+-- The tape is the one tool whose hint the system leaves to the window: its
+-- start is fixed by holding still, which nothing on the screen tells.
 function LevelWindow:OnTapePanel(open)
-    if open then self:ChooseTape(1) end
+    if not open then return end
+    self:ChooseTape(1)
+    LvMgr.ShowTutorial(TAPE_HINT, false)
 end
 
 function LevelWindow:AddSticker(index)
