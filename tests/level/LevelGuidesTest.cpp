@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,8 +25,8 @@
 #include "level/book/QueuePageItem.h"
 #include "level/director/StepLevel01.h"
 #include "script/host/HotfixManager.h"
-#include "script/lua/ModuleImage.h"
 #include "support/PackedContent.h"
+#include "support/SourceScripts.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ protected:
         Engine::Screen::SetSize({750, 1334});
         LevelFixture::SetUp();
         Oru::AssetBundleManager::Initialize();
-        EnterScripts();
+        TestSupport::EnterSourceScripts();
         SaveCtrl::Instance().curLevel = kGardenLevel;
         window = Script::HotfixManager::Instance().Instantiate("Game.LevelWindow", {});
         Script::HotfixManager::Instance().Invoke(window, "Open", {});
@@ -77,20 +76,6 @@ protected:
         Engine::Resources::UnmountAll();
         std::filesystem::remove_all(m_data);
         display.reset();
-    }
-    static void EnterScripts() {
-        Script::ModuleImage image;
-        const std::filesystem::path root = std::filesystem::path(FOLIO_SOURCE_DIR) / "content/scripts";
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (entry.path().extension() == ".lua") {
-                std::ifstream in(entry.path());
-                std::stringstream text;
-                text << in.rdbuf();
-                image.Add(std::filesystem::relative(entry.path(), root).generic_string(), text.str());
-            }
-        }
-        Script::HotfixManager::Instance().Initialize();
-        Script::HotfixManager::Instance().InitApp(image.Serialize(), std::nullopt);
     }
     bool RunUntilAction(int action, double seconds = 10) {
         for (double t = 0; t < seconds && director->GetCurIndex() != action; t += 1.0 / 30) {

@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <sstream>
 
 #include "LevelFixture.h"
 #include "data/files/PathHelper.h"
@@ -16,8 +14,8 @@
 #include "level/book/SpriteCtrl.h"
 #include "level/director/StepLevel01.h"
 #include "script/host/HotfixManager.h"
-#include "script/lua/ModuleImage.h"
 #include "support/PackedContent.h"
+#include "support/SourceScripts.h"
 #include "tools/seal/SealCtrl.h"
 
 namespace {
@@ -30,18 +28,7 @@ protected:
     void SetUp() override {
         LevelFixture::SetUp();
         TestSupport::UsePackedContent();
-        Script::ModuleImage image;
-        const std::filesystem::path root = std::filesystem::path(FOLIO_SOURCE_DIR) / "content/scripts";
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (entry.path().extension() == ".lua") {
-                std::ifstream in(entry.path());
-                std::stringstream text;
-                text << in.rdbuf();
-                image.Add(std::filesystem::relative(entry.path(), root).generic_string(), text.str());
-            }
-        }
-        Script::HotfixManager::Instance().Initialize();
-        Script::HotfixManager::Instance().InitApp(image.Serialize(), std::nullopt);
+        TestSupport::EnterSourceScripts();
         window = Script::HotfixManager::Instance().Instantiate("Game.LevelWindow", {});
         Script::HotfixManager::Instance().Invoke(window, "Open", {});
     }

@@ -1,7 +1,5 @@
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <vector>
 
 #include "LevelFixture.h"
@@ -18,8 +16,8 @@
 #include "level/shop/LoginCtl.h"
 #include "script/host/HotfixApp.h"
 #include "script/host/HotfixManager.h"
-#include "script/lua/ModuleImage.h"
 #include "support/PackedContent.h"
+#include "support/SourceScripts.h"
 
 namespace {
 
@@ -63,18 +61,7 @@ protected:
     }
     /// Enters the game's script package, from its sources, with the probe.
     static void EnterScripts() {
-        Script::ModuleImage image;
-        const fs::path root = fs::path(FOLIO_SOURCE_DIR) / "content/scripts";
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            if (entry.path().extension() == ".lua") {
-                std::ifstream in(entry.path());
-                std::stringstream text;
-                text << in.rdbuf();
-                image.Add(fs::relative(entry.path(), root).generic_string(), text.str());
-            }
-        }
-        Script::HotfixManager::Instance().Initialize();
-        Script::HotfixManager::Instance().InitApp(image.Serialize(), std::nullopt);
+        TestSupport::EnterSourceScripts();
         auto app =
             std::static_pointer_cast<Script::HotfixApp_SCVM>(Script::HotfixManager::Instance().GetApp());
         ASSERT_TRUE(app);

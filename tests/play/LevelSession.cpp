@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -19,8 +18,8 @@
 #include "level/director/StepLevel01.h"
 #include "platform/sdk/screens/SDKUseUI.h"
 #include "script/host/HotfixManager.h"
-#include "script/lua/ModuleImage.h"
 #include "support/PackedContent.h"
+#include "support/SourceScripts.h"
 
 namespace PlayTest {
 namespace {
@@ -43,21 +42,6 @@ enum Action {
     kClosing = 7,
     kFinal = 9,
 };
-
-void EnterScripts() {
-    Script::ModuleImage image;
-    const std::filesystem::path scripts = std::filesystem::path(FOLIO_SOURCE_DIR) / "content/scripts";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(scripts)) {
-        if (entry.path().extension() == ".lua") {
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            image.Add(std::filesystem::relative(entry.path(), scripts).generic_string(), text.str());
-        }
-    }
-    Script::HotfixManager::Instance().Initialize();
-    Script::HotfixManager::Instance().InitApp(image.Serialize(), std::nullopt);
-}
 
 }  // namespace
 
@@ -98,7 +82,7 @@ void LevelSession::Open(bool onPhone) {
 void LevelSession::Boot(bool onPhone, int level) {
     Open(onPhone);
     Oru::AssetBundleManager::Initialize();
-    EnterScripts();
+    TestSupport::EnterSourceScripts();
     SaveCtrl::Instance().curLevel = level;
     CompIniter::requestedScene = "level";
     Script::HotfixManager::Instance().InvokeStatic("Game.GameStart", "OpenFirstScene", {});
