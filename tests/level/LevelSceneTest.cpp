@@ -82,6 +82,22 @@ protected:
         Oru::CrossCtxEvtManager::PubEvt("CreateSelectPage", Engine::Value(papers));
     }
     static void Finish() { Oru::CrossCtxEvtManager::PubEvt("FinishStepEvent", Engine::Value()); }
+    /// Swipes the old page out and takes the first paper offered; true once
+    /// the composite step has come.
+    bool TearAndTakeAPaper() {
+        if (!RunUntilAction(1)) {
+            return false;
+        }
+        Drag({375, 700}, {700, 700});
+        if (!RunUntilAction(2)) {
+            return false;
+        }
+        Step();
+        OfferPapers();
+        Run(0.5);
+        Finish();
+        return RunUntilAction(3);
+    }
 
     Oru::StepLevel01* director = nullptr;
 };
@@ -188,14 +204,7 @@ TEST_F(LevelSceneTest, ALabelPrintedOverATitleIsWhatADragThereMovesOff) {
     Engine::Application::SetContentFolder(FOLIO_RES_DIR);
     Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
     Oru::AssetBundleManager::Initialize();
-    ASSERT_TRUE(RunUntilAction(1));
-    Drag({375, 700}, {700, 700});
-    ASSERT_TRUE(RunUntilAction(2));
-    Step();
-    OfferPapers();
-    Run(0.5);
-    Finish();
-    ASSERT_TRUE(RunUntilAction(3));
+    ASSERT_TRUE(TearAndTakeAPaper());
     Finish();
     ASSERT_TRUE(RunUntilAction(4));
     Run(0.5);
@@ -269,14 +278,7 @@ protected:
 };
 
 TEST_F(LevelSceneLookTest, TheKnifeTrimsThePageAndTheStickerAcrossItsEdge) {
-    ASSERT_TRUE(RunUntilAction(1));
-    Drag({375, 700}, {700, 700});
-    ASSERT_TRUE(RunUntilAction(2));
-    Step();
-    OfferPapers();
-    Run(0.5);
-    Finish();
-    ASSERT_TRUE(RunUntilAction(3));
+    ASSERT_TRUE(TearAndTakeAPaper());
     // A sticker across the page's left edge.
     Oru::CrossCtxEvtManager::PubEvt("SelectCompositePanel", Oru::EnumCompositePanelType::kSticker);
     Step();
