@@ -26,21 +26,24 @@ local WORD_TINT = 0.3
 
 -- Each shape is {tag, geometry, edge, line}: `edge` is the width of the
 -- shape's own stroke (a die-cut rim), `line` a shape drawn only by its stroke.
+-- Every title has the same banner; only its word differs.
+local TITLE_BANNER = {{"path", [[d="M24 40 Q256 8 488 40 L470 96 L488 152 Q256 184 24 152 L42 96 Z"]], 6}}
+
 local GUIDES = {
   {name = "title_hello_a", kind = "title",
-    outline = {{"path", [[d="M24 40 Q256 8 488 40 L470 96 L488 152 Q256 184 24 152 L42 96 Z"]], 6}},
+    outline = TITLE_BANNER,
     word = {"Hello!", 256, 118, 76},
   },
   {name = "title_memories_a", kind = "title",
-    outline = {{"path", [[d="M24 40 Q256 8 488 40 L470 96 L488 152 Q256 184 24 152 L42 96 Z"]], 6}},
+    outline = TITLE_BANNER,
     word = {"Memories", 256, 118, 76},
   },
   {name = "title_myday_a", kind = "title",
-    outline = {{"path", [[d="M24 40 Q256 8 488 40 L470 96 L488 152 Q256 184 24 152 L42 96 Z"]], 6}},
+    outline = TITLE_BANNER,
     word = {"My Day", 256, 118, 76},
   },
   {name = "title_sweet_a", kind = "title",
-    outline = {{"path", [[d="M24 40 Q256 8 488 40 L470 96 L488 152 Q256 184 24 152 L42 96 Z"]], 6}},
+    outline = TITLE_BANNER,
     word = {"So Sweet", 256, 118, 76},
   },
   {name = "flower_daisy", kind = "flower",
