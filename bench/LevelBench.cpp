@@ -124,6 +124,7 @@ void Level_Frame200(benchmark::State& state) {
     state.counters["cpu_ms"] = 1000 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStarted) / frames;
     state.counters["fps"] = frames / wall;
     state.counters["draws"] = RenderSystem::Counters().drawCalls;
+    state.counters["kept"] = RenderSystem::Counters().keptPixels / (750.0 * 1334.0);
     SceneManager::Shutdown();
     Time::SetClock(nullptr);
     Resources::UnmountAll();
