@@ -145,6 +145,7 @@ bool ShadowMap::Fit(const std::vector<DrawItem>& items, const std::vector<bool>&
     m_shadowMatrix = kClipToTexture * m_lightViewProjection;
     float texelWorld = std::max(hi.x - lo.x, hi.y - lo.y) / kSize;
     m_normalBias = texelWorld * 1.5f;
+    m_depthScale = 2.0f / (hi.z - lo.z);
     m_bias = light.shadowBias;
     m_strength = light.shadowStrength;
     m_soft = light.shadows == LightShadows::Soft;
@@ -167,19 +168,22 @@ void ShadowMap::CollectCasters(const std::vector<DrawItem>& items, std::vector<C
         Corners(TransformBounds(item.mesh->GetBounds(), item.model), corners);
         Vector2 lo(1e30f);
         Vector2 hi(-1e30f);
+        float nearest = 1e30f;
         for (const Vector3& corner : corners) {
-            Vector2 at =
-                (Vector2(m_lightViewProjection * Vector4(corner, 1.0f)) * 0.5f + 0.5f) * float(kSize);
+            Vector3 clip(m_lightViewProjection * Vector4(corner, 1.0f));
+            Vector2 at = (Vector2(clip) * 0.5f + 0.5f) * float(kSize);
             lo = glm::min(lo, at);
             hi = glm::max(hi, at);
+            nearest = std::min(nearest, clip.z);
         }
         glm::ivec2 from = glm::clamp(glm::ivec2(glm::floor(lo)) - 1, 0, kSize);
         glm::ivec2 to = glm::clamp(glm::ivec2(glm::ceil(hi)) + 1, 0, kSize);
-        out.push_back({item.mesh, item.mesh->Version(), item.subMesh, item.model, {from, to}});
+        out.push_back({item.mesh, item.mesh->Version(), item.subMesh, item.model, {from, to}, nearest});
     }
 }
 
-std::optional<glm::ivec4> ShadowMap::ChangedTexels(const std::vector<Caster>& casters) const {
+std::optional<glm::ivec4> ShadowMap::ChangedTexels(const std::vector<Caster>& casters, float& nearest) const {
+    nearest = 1e30f;
     if (m_drawnViewProjection != m_lightViewProjection || casters.size() != m_drawn.size()) {
         return std::nullopt;
     }
@@ -201,6 +205,7 @@ std::optional<glm::ivec4> ShadowMap::ChangedTexels(const std::vector<Caster>& ca
         if (now.version != then.version || now.model != then.model) {
             add(then.texels);
             add(now.texels);
+            nearest = std::min({nearest, then.nearest, now.nearest});
         }
     }
     return changed;
@@ -246,7 +251,7 @@ void ShadowMap::DrawCasters(const glm::ivec4& texels) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-std::vector<Bounds> ShadowMap::RegionsOf(glm::ivec4 texels) const {
+std::vector<Bounds> ShadowMap::RegionsOf(glm::ivec4 texels, float nearest) const {
     // A receiver samples 3 x 3 filtered taps around its point, moved along
     // its normal by the normal bias: a few texels more on each side.
     constexpr int kReach = 4;
@@ -256,17 +261,21 @@ std::vector<Bounds> ShadowMap::RegionsOf(glm::ivec4 texels) const {
     // The column of light through those texels, in the light's clip space.
     Vector2 lo = Vector2(texels.x, texels.y) / float(kSize) * 2.0f - 1.0f;
     Vector2 hi = Vector2(texels.z, texels.w) / float(kSize) * 2.0f - 1.0f;
+    // A receiver's point is compared after the depth bias and the slope offset
+    // and moved along its normal: its depth can come that much nearer.
+    constexpr float kDepthSlack = 0.05f;
+    float from = std::max(-1.0f, nearest - kDepthSlack - 2.0f * m_bias - 2.0f * m_normalBias * m_depthScale);
     Matrix4 toWorld = glm::inverse(m_lightViewProjection);
     auto toLight = [this](Vector3 world) { return Vector3(m_lightViewProjection * Vector4(world, 1.0f)); };
     auto inColumn = [&](Vector3 light) {
         return light.x >= lo.x - kSlack && light.x <= hi.x + kSlack && light.y >= lo.y - kSlack &&
-               light.y <= hi.y + kSlack;
+               light.y <= hi.y + kSlack && light.z >= from - kSlack;
     };
     std::vector<Bounds> regions;
     for (const Bounds& box : m_receivers) {
         // The corners of where the box and the column meet: the box's corners in the
-        // column, its edges crossing the column's sides, the column's edges crossing
-        // its faces.
+        // column, its edges crossing the column's sides, the column's corners in the
+        // box and its edges crossing the box's faces.
         std::optional<Bounds> meet;
         auto add = [&meet](Vector3 p) {
             meet ? meet->Encapsulate(p) : void(meet = Bounds::FromMinMax(p, p));
@@ -286,9 +295,9 @@ std::vector<Bounds> ShadowMap::RegionsOf(glm::ivec4 texels) const {
                 }
                 Vector3 la = toLight(corners[a]);
                 Vector3 lb = toLight(corners[b]);
-                for (int side = 0; side < 4; ++side) {
-                    int c = side & 1;
-                    float plane = (side & 2) ? hi[c] : lo[c];
+                for (int side = 0; side < 5; ++side) {
+                    int c = side == 4 ? 2 : side & 1;
+                    float plane = side == 4 ? from : (side & 2) ? hi[c] : lo[c];
                     float d = lb[c] - la[c];
                     if (std::abs(d) < 1e-12f) {
                         continue;
@@ -300,19 +309,31 @@ std::vector<Bounds> ShadowMap::RegionsOf(glm::ivec4 texels) const {
                 }
             }
         }
+        auto inBox = [&box](Vector3 p) {
+            Vector3 e = glm::abs(p - box.center) - box.extents;
+            return e.x <= kSlack && e.y <= kSlack && e.z <= kSlack;
+        };
         for (int edge = 0; edge < 4; ++edge) {
             Vector2 at((edge & 1) ? hi.x : lo.x, (edge & 2) ? hi.y : lo.y);
-            Vector3 from = Vector3(toWorld * Vector4(at, -1.0f, 1.0f));
-            Vector3 to = Vector3(toWorld * Vector4(at, 1.0f, 1.0f));
+            Vector3 start = Vector3(toWorld * Vector4(at, from, 1.0f));
+            Vector3 end = Vector3(toWorld * Vector4(at, 1.0f, 1.0f));
+            for (const Vector3& corner : {start, end}) {
+                if (inBox(corner)) {
+                    add(corner);
+                }
+            }
             for (int axis = 0; axis < 3; ++axis) {
                 for (float face : {box.Min()[axis], box.Max()[axis]}) {
-                    float d = to[axis] - from[axis];
+                    float d = end[axis] - start[axis];
                     if (std::abs(d) < 1e-12f) {
                         continue;
                     }
-                    Vector3 p = from + (to - from) * ((face - from[axis]) / d);
-                    Vector3 e = glm::abs(p - box.center) - box.extents;
-                    if (e.x <= kSlack && e.y <= kSlack && e.z <= kSlack) {
+                    float t = (face - start[axis]) / d;
+                    if (t < 0.0f || t > 1.0f) {
+                        continue;
+                    }
+                    Vector3 p = start + (end - start) * t;
+                    if (inBox(p)) {
                         add(p);
                     }
                 }
@@ -340,7 +361,8 @@ void ShadowMap::Render(const std::vector<DrawItem>& items, const std::vector<boo
     CollectCasters(items, m_scratch);
     m_casters = static_cast<int>(m_scratch.size());
     Vector4 look(m_strength, m_bias, m_normalBias, m_soft ? 1.0f : 0.0f);
-    std::optional<glm::ivec4> changed = ChangedTexels(m_scratch);
+    float nearest = 0;
+    std::optional<glm::ivec4> changed = ChangedTexels(m_scratch, nearest);
     // On a software rasteriser the map is the frame's largest pass; most frames
     // move a caster or two, or none.
     m_change.all = !changed || look != m_drawnLook || !m_drawnOn;
@@ -352,7 +374,7 @@ void ShadowMap::Render(const std::vector<DrawItem>& items, const std::vector<boo
         DrawCasters({0, 0, kSize, kSize});
     } else if (changed->x < changed->z && changed->y < changed->w) {
         DrawCasters(*changed);
-        m_change.regions = RegionsOf(*changed);
+        m_change.regions = RegionsOf(*changed, nearest);
     }
 }
 

@@ -44,14 +44,17 @@ private:
         int subMesh = 0;
         Matrix4 model{1.0f};
         glm::ivec4 texels{0};  ///< where it can fall in the map: x0, y0, x1, y1 (exclusive)
+        float nearest = 0;     ///< its nearest depth to the light, in the map's clip space
     };
     /// The casters among `items` that the map draws.
     void CollectCasters(const std::vector<DrawItem>& items, std::vector<Caster>& out) const;
-    /// The texels the map must draw again to hold `casters`; nullopt when all of them.
-    std::optional<glm::ivec4> ChangedTexels(const std::vector<Caster>& casters) const;
+    /// The texels the map must draw again to hold `casters`, and the nearest
+    /// depth of what changed in them; nullopt when all of them.
+    std::optional<glm::ivec4> ChangedTexels(const std::vector<Caster>& casters, float& nearest) const;
     void DrawCasters(const glm::ivec4& texels);
-    /// The world boxes of the visible receivers whose shadow taps can reach into `texels`.
-    std::vector<Bounds> RegionsOf(glm::ivec4 texels) const;
+    /// The world boxes of the visible receivers whose shadow taps can reach into
+    /// `texels` behind depth `nearest`: nearer to the light they stay lit as before.
+    std::vector<Bounds> RegionsOf(glm::ivec4 texels, float nearest) const;
 
     bool Fit(const std::vector<DrawItem>& items, const std::vector<bool>& visible, const Camera& camera,
              const Light& light);
@@ -66,6 +69,7 @@ private:
     float m_strength = 0;
     float m_bias = 0;
     float m_normalBias = 0;
+    float m_depthScale = 1;  ///< clip-space depth per world unit along the light
     bool m_on = false;
     bool m_soft = true;
     int m_casters = 0;
