@@ -288,6 +288,13 @@ void Input::Receive(const InputEvent& event) {
     }
 }
 
+void Input::Reset() {
+    State& s = GetState();
+    std::function<bool(long)> overUi = std::move(s.overUi);
+    s = State{};
+    s.overUi = std::move(overUi);
+}
+
 bool Input::GetMouseButton(int button) {
     return MouseButton(button).held;
 }
