@@ -37,6 +37,10 @@ class FullDataFolderTest : public DataFixture, public testing::WithParamInterfac
 protected:
     void SetUp() override {
         DataFixture::SetUp();
+        SkipWithoutTheRunLoop();  // the player is told through the run loop
+        if (IsSkipped()) {
+            return;
+        }
         if (::mount("tmpfs", data.c_str(), "tmpfs", 0, kFolderSize) != 0) {
             GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
         }
