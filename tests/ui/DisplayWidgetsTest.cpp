@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "WidgetFixture.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Template.h"
 #include "ui/effects/PlayerHud.h"
 #include "ui/effects/UICurrencyCollect.h"
@@ -26,6 +27,15 @@ TEST_F(DisplayWidgetsTest, ProgressBarClampsItsValue) {
     EXPECT_EQ(bar->GetValue(), 0.75f);
     bar->SetValue(2, 0);
     EXPECT_EQ(bar->GetValue(), 1);
+
+    // Scripts reach both forms under the one name, told apart by their arguments.
+    const Engine::TypeInfo& type = Engine::Types::Of<RqProgressBar>();
+    std::vector<Engine::Value> fraction = {1, 4};
+    type.FindMethod("SetValue", 2)->invoke(bar, fraction);
+    EXPECT_EQ(bar->GetValue(), 0.25f);
+    std::vector<Engine::Value> share = {0.5};
+    type.FindMethod("SetValue", 1)->invoke(bar, share);
+    EXPECT_EQ(bar->GetValue(), 0.5f);
 }
 
 TEST_F(DisplayWidgetsTest, CountdownShowsEachSecondThenCompletesOnce) {

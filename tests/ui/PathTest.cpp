@@ -278,6 +278,13 @@ TEST_F(TubeFixture, CircularSectionKeepsItsRadiusAndTwists) {
     float end = angleOf(v[197]);
     float turned = std::fmod(end - start + 720.0f, 360.0f);
     EXPECT_NEAR(turned, 356.4f - 3.6f, 0.05f) << "the first ring already turned by a hundredth";
+
+    // Built straight away, as a script may, a rectangle keeps its four corners.
+    tube->isRectangle = true;
+    tube->sides = 9;
+    tube->UpdateMesh();
+    EXPECT_EQ(tube->sides, 4);
+    EXPECT_EQ(tube->newMesh->Positions().size(), 2u * 4 * 198);
 }
 
 TEST_F(TubeFixture, RadiusCurvePushesTheSectionOutAndPivotMovesIt) {

@@ -78,6 +78,7 @@ public:
     static void Describe(Engine::TypeBuilder<RqPathWrapper>& type);
 
 private:
+    void ClampSides();
     /// The path's samples and frame vectors, fetched anew for each step.
     struct Frames {
         std::vector<Engine::Vector3> points;
