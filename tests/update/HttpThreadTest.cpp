@@ -1,12 +1,15 @@
 // Downloads and text requests against loopback servers that misbehave on
 // purpose: every failure must reach the caller as its documented Error, with
 // exactly one finish, on the main thread.
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <thread>
 
 #include <fmt/format.h>
 #include <sys/socket.h>
 
+#include "support/LoopbackHttp.h"
 #include "support/TestServers.h"
 #include "update/UpdateFixture.h"
 #include "update/http/HttpDataTask.h"
@@ -358,6 +361,18 @@ TEST_F(HttpThreadTest, ADownloadCountsOnlyWhenItMatchesItsSizeAndHash) {
              RawServer::Send(s, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
          },
          false, "", 1},
+        {"longer than the file",
+         [&](int s, const RawServer::Request&, RawServer&) {
+             RawServer::Send(s, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body + "trailing bytes");
+         },
+         false, "Server disconnect", 1},
+        {"a 206 from another file of another size",
+         [&](int s, const RawServer::Request&, RawServer&) {
+             RawServer::Answer(s, "206 Partial Content",
+                               {"Content-Length: 1808", "Content-Range: bytes 8192-9999/12000"},
+                               body.substr(8192));
+         },
+         true, "Content-Range changed", 1},
         {"a range answered in parts of 3000 bytes",
          [&](int s, const RawServer::Request& request, RawServer&) {
              std::size_t from = RangeStart(request);
@@ -549,6 +564,40 @@ TEST_F(HttpThreadTest, TextRequestsReachTheirHandlerOnTheMainThread) {
         EXPECT_FALSE(request.headers.contains("accept"));
         EXPECT_FALSE(request.headers.contains("expect"));
     }
+}
+
+TEST_F(HttpThreadTest, AJsonPostSendsItsBodyAsItIsAndLogsIt) {
+    TestSupport::LoopbackHttp server([](const std::string&) {
+        return TestSupport::LoopbackHttp::Answer{500, "no"};
+    });
+    std::vector<std::string> console;
+    Console::SetSink([&](Console::Level, std::string_view line) { console.emplace_back(line); });
+    int answers = 0;
+    HttpDefaultRequest requester;
+    requester.StartPostJson(server.Url("/json"), {{"a", "1"}, {"b", "x y"}},
+                            [&](const std::optional<std::string>&, const ErrorPtr&) { ++answers; });
+    ASSERT_TRUE(StepUntil([&] { return answers == 1; }));
+    requester.StartGet(server.Url("/text"),
+                       [&](const std::optional<std::string>&, const ErrorPtr&) { ++answers; });
+    ASSERT_TRUE(StepUntil([&] { return answers == 2; }));
+    Console::SetSink([](Console::Level, std::string_view) {});
+    std::vector<std::string> seen = server.Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].starts_with("POST /json HTTP/1.1\r\n")) << seen[0];
+    EXPECT_TRUE(seen[0].ends_with("\r\n\r\n{\"a\":\"1\",\"b\":\"x y\"}")) << seen[0];
+    std::string lower = seen[0];
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(lower.find("content-type"), std::string::npos) << seen[0];
+    EXPECT_EQ(lower.find("accept"), std::string::npos) << seen[0];
+    auto logged = [&](const std::string& line) {
+        return std::find(console.begin(), console.end(), line) != console.end();
+    };
+    EXPECT_TRUE(logged("body:{\"a\":\"1\",\"b\":\"x y\"}"));
+    EXPECT_TRUE(logged("http req get: " + server.Url("/text")));
+    EXPECT_EQ(std::count_if(console.begin(), console.end(),
+                            [](const std::string& line) { return line.starts_with("http recv: "); }),
+              2);
 }
 
 TEST_F(HttpThreadTest, ARequesterKeepsOnlyItsLatestHandler) {

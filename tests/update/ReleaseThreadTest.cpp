@@ -165,6 +165,21 @@ TEST_F(ReleaseThreadTest, AReleaseThatLacksAFileFailsClearlyAndRecordsNothing) {
     }
 }
 
+TEST_F(ReleaseThreadTest, ProgressComesWhenTheWholePercentageRises) {
+    ZipEntries files;
+    for (int i = 0; i < 200; ++i) {
+        files.emplace_back("f/" + std::to_string(i) + ".txt", std::to_string(i));
+    }
+    InstallPackage(1, files);
+    Outcome outcome = Release();
+    EXPECT_EQ(outcome.finishes, 1);
+    std::vector<std::pair<int, int>> expected;
+    for (int n = 1; n < 200; n += 2) {
+        expected.emplace_back(n, 200);
+    }
+    EXPECT_EQ(outcome.progress, expected);
+}
+
 TEST_F(ReleaseThreadTest, AFailedCopyIsNotRecordedAsAComplete) {
     ZipEntries files{{"one.txt", "1"}, {"blocked.txt", "b"}, {"z.txt", "z"}};
     InstallPackage(2, files);

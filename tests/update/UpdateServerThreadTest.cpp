@@ -179,13 +179,28 @@ TEST_F(UpdateServerThreadTest, ABadDownloadIsNeverInstalledAndTheFailureNamesThe
     }
 
     // Bad once, then sound: fetched again from the start within the same update.
-    FolderServer server(served(), victim);
-    server.Misbehave(Fault::kFlippedByte, 1);
+    {
+        FolderServer server(served(), victim);
+        server.Misbehave(Fault::kFlippedByte, 1);
+        EventLog log;
+        ASSERT_TRUE(DriveUpdate(server.Url("/meta.json"), log));
+        EXPECT_EQ(server.VictimRequests(), 2);
+        EXPECT_EQ(Differences(Content(), Installed(served())), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(UpdateCenter::StagePath()));
+    }
+}
+
+TEST_F(UpdateServerThreadTest, RetryGoesOnWithTheItemThatFailed) {
+    FolderServer server(served(), BundlePath());
+    server.Misbehave(Fault::kShortLength, UpdateCenter::kMaxAttempts);
     EventLog log;
-    ASSERT_TRUE(DriveUpdate(server.Url("/meta.json"), log));
-    EXPECT_EQ(server.VictimRequests(), 2);
+    EXPECT_FALSE(DriveUpdate(server.Url("/meta.json"), log));
+    ASSERT_TRUE(log.Has("updateFailed=record"));
+    UpdateCenter::Instance().Retry();
+    ASSERT_TRUE(StepUntil([&] { return log.Has("unzipFinish"); }));
+    EXPECT_EQ(server.VictimRequests(), UpdateCenter::kMaxAttempts + 1);
+    EXPECT_EQ(log.Count("startUnzip"), 1);
     EXPECT_EQ(Differences(Content(), Installed(served())), std::vector<std::string>{});
-    EXPECT_FALSE(fs::exists(UpdateCenter::StagePath()));
 }
 
 TEST_F(UpdateServerThreadTest, AnswersWithoutLengthAndRangesInPiecesAreAccepted) {

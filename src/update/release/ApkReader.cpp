@@ -200,7 +200,8 @@ void ApkReader::AysnCopyTask::Run(const std::shared_ptr<AysnCopyTask>& self) {
             break;
         }
         ++n;
-        int percent = static_cast<int>(std::ceil(static_cast<double>(n) / count * kPercent));
+        // Multiplied first: n / count * 100 rounds 14 / 200 up to just above 7.
+        int percent = static_cast<int>(std::ceil(static_cast<double>(n) * kPercent / count));
         if (percent != progress) {
             progress = percent;
             post(ApkCopyEvent::Progress, n, count, nullptr);

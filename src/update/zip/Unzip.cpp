@@ -318,7 +318,8 @@ void Unzip::ThreadTask(const std::stop_token& stop) {
             RecordError(0, "extraction stopped");
             break;
         }
-        int percent = static_cast<int>(std::ceil(static_cast<double>(k) / total * kPercent));
+        // Multiplied first: k / total * 100 rounds 14 / 200 up to just above 7.
+        int percent = static_cast<int>(std::ceil(static_cast<double>(k) * kPercent / total));
         if (percent != m_progress) {
             m_progress = percent;
             Post(UnzipEvent::UnzipProgress, k, total);
