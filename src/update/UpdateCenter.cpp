@@ -1,6 +1,5 @@
 #include "update/UpdateCenter.h"
 
-#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -404,9 +403,8 @@ void UpdateCenter::StepUnzip() {
         });
         return;
     }
-    if (content->State() == ResManifest::kStateRemoved &&
-        std::find(m_removed.begin(), m_removed.end(), content->Url()) == m_removed.end()) {
-        m_removed.push_back(content->Url());
+    if (content->State() == ResManifest::kStateRemoved) {
+        m_removed.insert(content->Url());
     }
     auto job = FileHelper::FileCoper::Create(content->FullFilePath(), StagedFiles() + content->Url(),
                                              content->State());
@@ -459,7 +457,7 @@ void UpdateCenter::InstallFinished(const ErrorPtr& error, bool fromUnzip) {
         // "unzipFinish" would report the failure as success.
         auto failure = std::make_shared<Error>();
         failure->Domain = ErrorDomain::Update;
-        failure->Code = ErrorDomain::Update - 2;
+        failure->Code = kSwitchFailed;
         failure->Description = std::string(kManifestName) + ": the update could not be switched in";
         CrossCtxEvtManager::PubEvt(kUpdateFailedEvent, failure);
         return;

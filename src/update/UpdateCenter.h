@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,8 @@ public:
     /// row; Retry goes on with it.
     static constexpr std::string_view kUpdateFailedEvent = "updateFailed";
     static constexpr int kMaxAttempts = 3;
+    /// The code of the Error (domain Update) of an update that could not be switched in.
+    static constexpr int kSwitchFailed = ErrorDomain::Update - 2;
     static constexpr const char* kManifestName = "meta.json";
     /// Beside a download: the manifest hash it was fetched for.
     static constexpr const char* kFetchedHashSuffix = "@hash";
@@ -207,7 +210,7 @@ private:
     int m_failures = 0;  ///< in a row, of the item in hand
     bool m_inDownloadStep = false;
     bool m_downloadAgain = false;
-    std::vector<std::string> m_removed;  ///< staged removals, by relative path
+    std::set<std::string> m_removed;  ///< staged removals, by relative path
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
     static inline std::unique_ptr<UpdateCenter> m_s_instance;
