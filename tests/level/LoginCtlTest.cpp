@@ -1,3 +1,4 @@
+#include "app/Registration.h"
 #include "core/events/EventBuses.h"
 #include "core/scene/AniWrapper.h"
 #include "data/DataFixture.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/Frame.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
+#include "level/shop/Decorationl.h"
 #include "level/shop/LoginCtl.h"
 #include "support/TestSupport.h"
 
@@ -198,6 +200,22 @@ TEST_F(LoginCtlTest, SkipSendsTheShownCustomerOffAndAMissingParentPlacesNobody) 
     login->parentObj = nullptr;
     login->StartAction();
     EXPECT_FALSE(login->Customer());
+}
+
+}  // namespace
+
+namespace {
+
+// Scripts reach a component's common members (enabled, SetEnabled and the
+// rest) through its description's base.
+TEST(ShopComponentsTest, ScriptsReachTheirComponentMembers) {
+    Folio::RegisterAllTypes();
+    const Engine::TypeInfo& component = Engine::Types::Of<Engine::Component>();
+    for (const Engine::TypeInfo* type : {&Engine::Types::Of<LoginCtl>(), &Engine::Types::Of<Decorationl>()}) {
+        EXPECT_TRUE(type->IsA(component)) << type->name;
+        EXPECT_TRUE(type->FindMethod("SetEnabled")) << type->name;
+        EXPECT_TRUE(type->FindField("enabled")) << type->name;
+    }
 }
 
 }  // namespace

@@ -133,9 +133,28 @@ TEST_F(PrinterCtrlTest, EveryLabelEverPrintedTakesTheNextNumber) {
     EXPECT_EQ(Preferences::GetInt(PrinterCtrl::kIndexKey), 3);
     EXPECT_EQ(SaveCtrl::Instance().GetPrinterTexTextList(),
               (std::vector<std::string>{"Printer2", "Printer1"}));
-    Preferences::Save();
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetInt(PrinterCtrl::kIndexKey), 3) << "kept across sessions";
+}
+
+// Each print flies the camera to the printer and back; after three it looks
+// exactly as it did, turn and all.
+TEST_F(PrinterCtrlTest, PrintsLeaveTheCameraExactlyWhereItWas) {
+    camera->GetNode().SetEulerAngles({62, 10, 0});
+    const Vector3 home = camera->GetNode().Position();
+    const Vector3 forward = camera->GetNode().Forward();
+    const Vector3 up = camera->GetNode().Up();
+    for (int print = 1; print <= 3; ++print) {
+        printer->GetNode().SetActive(true);
+        StepFor(printer->cameraMoveTime + 0.1);
+        Confirm("label " + std::to_string(print));
+        StepFor(printer->delayTime + printer->cameraMoveTime + 0.2);
+        ASSERT_FALSE(printer->GetNode().ActiveSelf()) << "print " << print;
+        EXPECT_NEAR(glm::distance(camera->GetNode().Position(), home), 0, 1e-5) << "print " << print;
+        // A thousandth of a degree apart, the axes differ by about 2e-5.
+        EXPECT_LT(glm::distance(camera->GetNode().Forward(), forward), 2e-5f) << "print " << print;
+        EXPECT_LT(glm::distance(camera->GetNode().Up(), up), 2e-5f) << "print " << print;
+    }
 }
 
 TEST_F(PrinterCtrlTest, SwitchingThePrinterOffStopsItsFlight) {

@@ -284,7 +284,8 @@ void LoginCtl::OnPauseGameMusic(bool pauseMusic) {
 }
 
 void LoginCtl::Describe(Engine::TypeBuilder<LoginCtl>& type) {
-    type.Field("io", &LoginCtl::io)
+    type.Base<Engine::Component>()
+        .Field("io", &LoginCtl::io)
         .Field("customer", &LoginCtl::customer)
         .Field("type", &LoginCtl::type)
         .Field("flow", &LoginCtl::flow)

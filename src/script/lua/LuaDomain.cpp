@@ -332,6 +332,7 @@ std::string LuaDomain::HostBaseOf(std::string_view fullName) const {
 ScriptObject LuaDomain::New(std::string_view className, std::span<const Value> args) {
     Busy busy(*this);
     lua_State* L = m_state;
+    StackMark mark(L);  // arguments that cannot pass leave nothing behind
     PushClass(L, className);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
@@ -352,6 +353,7 @@ std::optional<Value> LuaDomain::Invoke(std::string_view typeName, std::string_vi
                                        const ScriptRef* instance, std::span<const Value> args) {
     Busy busy(*this);
     lua_State* L = m_state;
+    StackMark mark(L);  // nor do arguments or a result that cannot pass
     PushClass(L, typeName);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
@@ -414,6 +416,7 @@ Value LuaDomain::Call(const ScriptRef& function, const ScriptRef* self, std::spa
 
 Value LuaDomain::CallSlots(int function, int self, std::span<const Value> args) {
     Busy busy(*this);
+    StackMark mark(m_state);
     int base = CallOnStack(function, self, args, 1);
     Value result = lua_type(m_state, -1) == LUA_TNIL ? Value() : ReadValue(m_state, -1);
     lua_settop(m_state, base);
@@ -422,6 +425,7 @@ Value LuaDomain::CallSlots(int function, int self, std::span<const Value> args) 
 
 void LuaDomain::CallSlotsForEffect(int function, int self, std::span<const Value> args) {
     Busy busy(*this);
+    StackMark mark(m_state);
     lua_settop(m_state, CallOnStack(function, self, args, 0));
 }
 
@@ -488,6 +492,7 @@ std::string LuaDomain::TextOf(const ScriptRef& instance) {
 }
 
 Value LuaDomain::ToValue(const ScriptRef& instance) {
+    StackMark mark(m_state);
     PushRef(m_state, instance);
     Value value = ReadValue(m_state, -1);
     lua_pop(m_state, 1);

@@ -128,9 +128,19 @@ void PrinterCtrl::FlyCamera(Vector3 position, Vector3 euler, Engine::Action arri
         return;
     }
     Engine::Node& node = camera->GetNode();
-    m_tweenList.push_back(
-        Engine::Tweens::Move(node, position, cameraMoveTime).OnComplete(std::move(arrived)));
+    Engine::Ref<Engine::Node> flown(&node);
+    // Both flights take as long, but the turn may still have its last step to
+    // go when the move arrives, and the flight back's arrival switches this
+    // node off, which kills the turn: the camera takes its rotation first, so
+    // that it ends exactly where it was and prints do not drift it.
     m_tweenList.push_back(Engine::Tweens::LocalRotate(node, euler, cameraMoveTime));
+    m_tweenList.push_back(Engine::Tweens::Move(node, position, cameraMoveTime)
+                              .OnComplete({this, "camera arrived", [flown, euler, arrived] {
+                                               if (Engine::Node* camera = flown.Get()) {
+                                                   camera->SetLocalEulerAngles(euler);
+                                               }
+                                               arrived();
+                                           }}));
 }
 
 void PrinterCtrl::ShowPrinter() {

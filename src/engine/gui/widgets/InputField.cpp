@@ -7,6 +7,7 @@
 #include "engine/gui/graphics/Image.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Time.h"
 
 namespace Engine {
@@ -282,12 +283,12 @@ void InputField::UpdateCaret() {
         place.height = static_cast<float>(shown->fontSize);
     }
     Rect area = shown->rectTransform() ? shown->rectTransform()->rect() : Rect{};
-    auto* rect = caret.GetComponent<RectTransform>();
-    rect->SetAnchors(Vector2(0.5f), Vector2(0.5f));
-    rect->SetSizeDelta({static_cast<float>(caretWidth), place.height});
-    rect->SetAnchoredPosition(place.position - area.center());
-    auto* image = caret.GetComponent<Image>();
-    image->color = caretColor;
+    auto& rect = RequireComponent<RectTransform>(caret);
+    rect.SetAnchors(Vector2(0.5f), Vector2(0.5f));
+    rect.SetSizeDelta({static_cast<float>(caretWidth), place.height});
+    rect.SetAnchoredPosition(place.position - area.center());
+    auto& image = RequireComponent<Image>(caret);
+    image.color = caretColor;
     double period = caretBlinkRate > 0 ? 1.0 / caretBlinkRate : 0.0;
     bool lit = period <= 0 || std::fmod(Time::UnscaledTime() - m_blinkStart, period) < period * 0.5;
     caret.SetActive(lit);
