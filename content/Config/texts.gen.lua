@@ -66,7 +66,7 @@ local TEXTS = {
   {"panel_final", "Pendant and cover", "挂饰与封面"},
   {"line_decorate", "Decorate the page, then press Done", "装饰纸面，然后点“完成”"},
   {"line_titles", "Add a title or print a label, then press Done", "加上标题或打印标签，然后点“完成”"},
-  {"line_print", "Type a label, then press Print", "输入标签文字，然后点“打印”"},
+  {"line_print", "Type a label of up to {0} letters, then press Print", "输入标签文字（最多{0}个字），然后点“打印”"},
   {"line_knife", "Pick a knife, then press Use", "选一把裁刀，然后点“使用”"},
   {"line_punch", "Pick a punch, then press Use", "选一个打孔器，然后点“使用”"},
   {"line_final", "Pick a pendant and a cover, then press Done", "选挂饰和封面，然后点“完成”"},

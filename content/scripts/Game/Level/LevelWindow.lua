@@ -618,7 +618,8 @@ end
 function LevelWindow:RefreshHint(ui)
     local line, gesture = self:StepLine()
     ui.hint:SetActive(line ~= nil)
-    ui.hintLine.text = line and Say.Text(line) or ""
+    -- The label's line says how long a label may be: the entry takes no more.
+    ui.hintLine.text = line and Say.Text(line, ui.field.characterLimit) or ""
     ui.hand:SetActive(gesture ~= nil)
     if gesture then self.hand:Show(gesture) end
     local choice = self:ChoiceStep()
