@@ -201,6 +201,17 @@ TEST_F(StrangerPlayTest, FinishesAnOrderByTheHintLinesAlone) {
             last.clear();
             continue;
         }
+        if (read.empty() && line != last) {
+            // Leaving ends the game: the panel says the book would start again.
+            Key(Kind::KeyDown, Engine::Key::Escape);
+            Step();
+            Key(Kind::KeyUp, Engine::Key::Escape);
+            Step();
+            EXPECT_TRUE(Showing("Close Folio?") && Showing("This book will start again."));
+            Keep("exit-panel");
+            EXPECT_TRUE(Press("Stay"));
+            Step();
+        }
         if (line != last) {
             Keep(line);
             read.push_back(line);
@@ -211,6 +222,13 @@ TEST_F(StrangerPlayTest, FinishesAnOrderByTheHintLinesAlone) {
     }
     ASSERT_LT(t, kPatience) << "the order was not finished; the last line read: " << last;
     Keep("paid");
+    Key(Kind::KeyDown, Engine::Key::Escape);
+    Step();
+    Key(Kind::KeyUp, Engine::Key::Escape);
+    Step();
+    EXPECT_TRUE(Showing("Close Folio?") && Showing("Your coins and finished books are kept."))
+        << "the shop's exit panel speaks of a book";
+    EXPECT_TRUE(Press("Stay"));
     // The lines the stranger followed include every choice and every tool.
     for (const char* words : {"swipe", "tape", "press use", "hold to cut", "punch", "pendant", "collect"}) {
         EXPECT_TRUE(
