@@ -44,7 +44,11 @@ void RqPathWrapper::ParamConstraints() {
     if (radiusAdCurve.Empty()) {
         radiusAdCurve = Curve::Linear(0, 0, 1, 0);
     }
-    ClampSides();
+    ConstrainSides();
+}
+
+void RqPathWrapper::ConstrainSides() {
+    sides = isRectangle ? kRectangleSides : std::clamp(sides, kMinSides, kMaxSides);
 }
 
 int RqPathWrapper::StripLength() const {
@@ -63,18 +67,8 @@ RqPathWrapper::Frames RqPathWrapper::FetchFrames() const {
     return frames;
 }
 
-void RqPathWrapper::ClampSides() {
-    if (isRectangle) {
-        sides = kRectangleSides;
-    } else {
-        sides = std::max(sides, kMinSides);
-    }
-}
-
 void RqPathWrapper::UpdateMesh() {
-    // Also when a script builds the mesh before the constraints ran: a
-    // rectangle has its four corners, a tube at least its least sides.
-    ClampSides();
+    ConstrainSides();
     newMesh = std::make_shared<Mesh>();
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
