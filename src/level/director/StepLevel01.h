@@ -180,12 +180,22 @@ private:
     void FinishTitle();
     void SetCompositeToolsActive(bool active);
     Engine::Node* PageFrame() const;
+    /// Ends the running strip's slide now, its end step included; nothing when none runs.
     void EndKnifeSlide();
-    void OnSlideEnd(bool lastCut, Engine::Vector3 home);
+    void OnSlideEnd();
     void OnLastCutDone();
     /// The merged page and strip take the values of the two cut materials.
     void MirrorCutValues();
     static Engine::Material* MaterialOf(const Engine::Ref<Engine::MeshRenderer>& renderer);
+
+    /// The running slide's end step is the director's own to run: the tween
+    /// goes without a word when its strip does, as on leaving the level.
+    struct KnifeSlide {
+        bool running = false;
+        bool lastCut = false;
+        Engine::Vector3 home{0.0f};  ///< where the strip goes back to, hidden
+    };
+    KnifeSlide m_knifeSlide;
 
     /// The listeners of the cross-context bus, added at wake and removed at destroy.
     struct Listener {

@@ -217,7 +217,8 @@ void Decorationl::PlayUpgradeEffect(Engine::Node* point) {
 }
 
 void Decorationl::Describe(Engine::TypeBuilder<Decorationl>& type) {
-    type.Field("fxUpgrade", &Decorationl::fxUpgrade)
+    type.Base<Engine::Component>()
+        .Field("fxUpgrade", &Decorationl::fxUpgrade)
         .Field("fxWallPoint", &Decorationl::fxWallPoint)
         .Field("fxFloorPoint", &Decorationl::fxFloorPoint)
         .Method("UpdateDecorationlData", &Decorationl::UpdateDecorationlData)

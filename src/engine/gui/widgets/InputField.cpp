@@ -4,6 +4,7 @@
 
 #include "engine/gui/core/RectTransformUtility.h"
 #include "engine/gui/events/EventSystem.h"
+#include "engine/gui/graphics/Font.h"
 #include "engine/gui/graphics/Image.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -35,6 +36,14 @@ bool InputField::AnyFocused() {
 bool InputField::Allows(char32_t c, const std::u32string& text, std::size_t index) const {
     if (c < 0x20 && !(c == '\n' && Multiline())) {
         return false;
+    }
+    // A character no face of the shown text has would show as an empty box.
+    if (const Text* shown = textComponent.Get();
+        shown && c >= 0x20 && contentType != ContentType::Password && contentType != ContentType::Pin) {
+        const std::shared_ptr<Font>& font = shown->font ? shown->font : Font::Default();
+        if (font && !font->CanShow(c)) {
+            return false;
+        }
     }
     switch (contentType) {
         case ContentType::Standard:
