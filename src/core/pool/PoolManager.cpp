@@ -2,6 +2,7 @@
 
 #include "core/time/RqTimer.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Required.h"
 
 namespace Oru {
 
@@ -91,7 +92,7 @@ void PoolManager::Release(std::uint64_t key, Engine::Node* instance) {
 }
 
 Engine::Node* PoolManager::InstantiatePrefab(const TemplatePtr& prefab) {
-    Engine::Node* instance = prefab->Instantiate(root.Get());
+    Engine::Node* instance = Engine::Require(prefab, "the pool's template").Instantiate(root.Get());
     instance->SetActive(false);
     return instance;
 }
