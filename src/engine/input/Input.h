@@ -83,6 +83,11 @@ public:
     /// OnApplicationQuit once, and QuitRequested turns true.
     static void RequestQuit();
 
+    /// Forgets every held button, key and touch, the queued events and a quit
+    /// request, as at start; the UI's test stays. For tests that run one world
+    /// after another in one process.
+    static void Reset();
+
     /// Takes one event: focus, pause and quit reach the components at once,
     /// everything else waits for the next frame. The window calls this through
     /// InputEvents::Dispatch.
