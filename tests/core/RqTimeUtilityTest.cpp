@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
@@ -34,6 +36,15 @@ TEST_F(RqTimeUtilityTest, ScaleIsClampedWithAWarning) {
     }
     RqTimeUtility::SetTimeScale(1);
     EXPECT_FLOAT_EQ(RqTimeUtility::AdjustedTimeScale(), 1);
+
+    // Not a number is no scale: the one in effect stays, with its fixed step.
+    RqTimeUtility::SetTimeScale(0.5f);
+    ClearLines();
+    RqTimeUtility::SetTimeScale(std::nanf(""));
+    RqTimeUtility::FadeTimeScale(0.2f, std::nanf(""));
+    EXPECT_FLOAT_EQ(RqTimeUtility::TimeScale(), 0.5f);
+    EXPECT_FLOAT_EQ(Engine::Time::FixedDeltaTime(), 0.01f);
+    EXPECT_TRUE(Printed("Warning: (Gorsk_TimeUtility) TimeScale was not a number and is left as it was."));
 }
 
 TEST_F(RqTimeUtilityTest, FixedStepFollowsTheScale) {

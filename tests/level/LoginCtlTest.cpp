@@ -152,11 +152,13 @@ TEST_F(LoginCtlTest, TheWayOutHoldsInRealTimeThenCarriesTheKeptBookAway) {
     Node* customer = login->Customer();
     ASSERT_TRUE(customer);
     EXPECT_EQ(kept->Parent(), customer->FindChild("chest/book"));
+    // The level's book is turned end over end against the order book the mount is made for.
+    EXPECT_LT(glm::distance(kept->LocalEulerAngles(), Vector3(0, 180, 0)), 1e-3f);
     EXPECT_EQ(solver->Parent(), kept);  // carried along with the book to its new place...
     EXPECT_EQ(camera->Position(), Vector3(0, 1, -3));
     Run(0.1);
-    EXPECT_EQ(solver->Parent(), nullptr);  // ...and back at the root after the frame
-    EXPECT_EQ(solver->Position(), Vector3(5, 0, 0));
+    EXPECT_EQ(solver->Parent(), nullptr);  // ...and back at the root after the frame,
+    EXPECT_LT(glm::distance(solver->Position(), Vector3(-5, 0, 0)), 1e-3f);  // turned with the book
     EXPECT_EQ(
         customer->FindChild("head/Heand_piont/face")->GetComponent<Engine::Animator>()->CurrentState().name,
         "idle");

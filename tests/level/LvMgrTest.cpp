@@ -154,6 +154,15 @@ TEST_F(LvMgrTest, GesturesHideThePinchHintAndTheirEndsStopTheLevelSound) {
     EXPECT_EQ(PlayingEffects(), 0);
 }
 
+TEST_F(LvMgrTest, AGestureEventWithoutItsRecordFailsThePublishAndTheServiceGoesOn) {
+    Oru::LvMgr::ShowTutorial(Tutorial::kPinchZoom, false);
+    for (const char* event : {"FingersDrag", "FingersPinch", "FingersTwist"}) {
+        EXPECT_THROW(Oru::CrossCtxEvtManager::PubEvt(event, Engine::Value()), Engine::BadValueCast) << event;
+    }
+    Gesture("FingersPinch", Engine::GestureKind::PinchOut);
+    EXPECT_EQ(bus.Count("cross:tutorial_hidestep 2"), 1);
+}
+
 TEST_F(LvMgrTest, OneCurrentLevelSound) {
     Oru::LvMgr::PlaySound("knife", true, false);
     Oru::LvMgr::PlaySound("knife", true, false);

@@ -23,6 +23,7 @@
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "level/book/BookAniCtrl.h"
+#include "level/book/HierarchyCtrl.h"
 #include "level/director/StepLevel01.h"
 #include "level/service/LvMgr.h"
 #include "level/service/PhotoCamera.h"
@@ -148,6 +149,13 @@ protected:
         Engine::Node* picker = Engine::FindNode("PaperPicker");
         EXPECT_FALSE(picker && picker->ActiveSelf()) << "the paper picker stays after its paper went on";
         StickSticker();
+        // Dragged from the tray, the sticker lies where the finger let it go.
+        ASSERT_FALSE(director->hierarchyCtrl->itemList.empty());
+        Engine::Node* sticker = director->hierarchyCtrl->itemList.back().Get();
+        ASSERT_TRUE(sticker);
+        Engine::Vector3 seen = Engine::Camera::main()->WorldToScreenPoint(sticker->Position());
+        EXPECT_LT(glm::distance(Vector2(seen), PlayTest::LevelSession::kStickerSpot), 12.0f)
+            << "the sticker is not under the finger";
         // More stickers than slots: the last slot turns the panel's page.
         auto* firstPicture = Engine::FindNode("LevelUI/Choices/Choice0/Icon")->GetComponent<Engine::Image>();
         auto firstPage = firstPicture->sprite;

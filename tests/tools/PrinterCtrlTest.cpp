@@ -102,12 +102,19 @@ TEST_F(PrinterCtrlTest, TheCameraFliesToThePrinterWhoseDisplayShowsWhatIsTyped) 
     ASSERT_TRUE(printer->m_screenShot);
     Color ground = printer->m_screenShot->GetPixel(1, 1);
     EXPECT_NEAR(ground.y, 0.5f, 0.02f) << "the picture is what the label camera drew";
+    EXPECT_FALSE(printer->m_showTxt->GetNode().ActiveSelf()) << "the live text would show over the print";
     MouseDown({0, 0, 0});
     EXPECT_EQ(CountOf("ShowPritnerEnter"), 2) << "nor once the text is confirmed";
     MouseUp({0, 0, 0});
 
     StepFor(printer->delayTime + 0.1);
     EXPECT_EQ(CountOf("PrinterMakeFinish"), 1);
+    Node* shown = printer->GetNode().FindChild("label");
+    ASSERT_TRUE(shown);
+    const Engine::Material& label = *shown->GetComponentInChildren<MeshRenderer>(true)->material();
+    EXPECT_EQ(label.mainTexture(), printer->m_screenShot);
+    // The picture's rows run from the bottom up; the label shows them from the top.
+    EXPECT_EQ(label.GetTextureTransform("_MainTex"), Vector4(1, -1, 0, 1));
     StepFor(printer->cameraMoveTime + 0.1);
     EXPECT_NEAR(glm::distance(camera->GetNode().Position(), home), 0, 1e-3) << "and flies back";
     ASSERT_EQ(CountOf("CreatePrinterEvent"), 1);

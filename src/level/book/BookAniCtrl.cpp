@@ -11,6 +11,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/HierarchyCtrl.h"
@@ -114,7 +115,7 @@ void BookAniCtrl::PlaceDefaultPage() {
     torn.SetActive(false);
     Node* page = queuePageCtrl->pageTemplate->Instantiate(putPageNode.Get());
     page->SetLocalPosition(Vector3(0.0f));
-    auto* item = page->GetComponent<QueuePageItem>();
+    auto* item = &Engine::RequireComponent<QueuePageItem>(*page);
     item->SetEnabled(false);
     if (queuePageCtrl->hierarchyCtrl && item->meshRenderer) {
         queuePageCtrl->hierarchyCtrl->page = &item->meshRenderer->GetNode();

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/BookAniCtrl.h"
@@ -73,7 +74,7 @@ void QueuePageCtrl::CreatePage(const Engine::Value& payload) {
         });
         Node* node = pageTemplate->Instantiate(&GetNode());
         node->SetName(std::to_string(i));
-        auto* page = node->GetComponent<QueuePageItem>();
+        auto* page = &Engine::RequireComponent<QueuePageItem>(*node);
         page->SetMaterial(named != matList.end() ? *named : matList.front());
         page->SetLockStatus(paper.isLock);
         page->SetSelectStatus(paper.isSelect);

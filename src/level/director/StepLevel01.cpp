@@ -8,6 +8,7 @@
 #include "data/saves/SaveCtrl.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Required.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/BookAniCtrl.h"
 #include "level/book/HierarchyCtrl.h"
@@ -398,7 +399,7 @@ void StepLevel01::CreatePrinterItem(const Engine::Value& payload) {
     item->SetName(kPrinterItemPrefix + std::to_string(hierarchyCtrl->titleList.size()));
     hierarchyCtrl->AddItem(item);
     item->SetPosition({0, hierarchyCtrl->GetPosY(), 0});
-    auto* label = item->GetComponent<SpriteCtrl>();
+    auto* label = &Engine::RequireComponent<SpriteCtrl>(*item);
     label->SetOrderQueue(hierarchyCtrl->GetRenderQueue());
     label->m_texTureInfo = info;
     if (label->meshRenderer) {

@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/renderers/MeshFilter.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Required.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/BookAniCtrl.h"
 #include "level/book/HierarchyCtrl.h"
@@ -134,7 +135,7 @@ void StepLevel01::KnifeSlicer() {
 }
 
 void StepLevel01::MeshCombiner() {
-    auto* combiner = runTimeMeshCombiner->GetComponent<Engine::RuntimeMeshCombiner>();
+    auto* combiner = &Engine::RequireComponent<Engine::RuntimeMeshCombiner>(*runTimeMeshCombiner);
     combiner->target = hierarchyCtrl->page;
     runTimeMeshCombiner->SetActive(true);
     combiner->Combine();

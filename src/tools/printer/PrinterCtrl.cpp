@@ -80,6 +80,15 @@ Engine::Text* MakeDisplay(Engine::Node& mark) {
     return text;
 }
 
+/// The printed picture has its rows from the bottom up, as the camera drew
+/// them; the strip and the torn-off label map their texture from the top, so
+/// the picture goes on them turned the right way up.
+void ShowPicture(Engine::Material& material, std::shared_ptr<Engine::Texture> picture) {
+    constexpr Engine::Vector4 kRowsFromTheTop{1, -1, 0, 1};
+    material.SetTexture(ToolKit::kMainTexture, std::move(picture));
+    material.SetTextureTransform(ToolKit::kMainTexture, kRowsFromTheTop);
+}
+
 void PlayEffect(const std::string& clip) {
     SoundMgr::Instance()->PlayAudio(clip, kFullVolume, false);
 }
@@ -200,7 +209,12 @@ void PrinterCtrl::BuildTexture() {
     SaveCtrl::Instance().SavePhoto(picture, file);
     Log::OLA("截屏了一张照片: " + file);
     if (Engine::SkinnedMeshRenderer* strip = m_skinnedMeshRenderer.Get()) {
-        strip->material()->SetTexture(ToolKit::kMainTexture, picture);
+        ShowPicture(*strip->material(), picture);
+    }
+    // The strip now carries the printed text; the display's live text on it
+    // would show through as a second copy.
+    if (Engine::Text* display = m_showTxt.Get()) {
+        display->GetNode().SetActive(false);
     }
     m_screenShot = picture;
     Engine::Preferences::SetInt(kIndexKey, number + 1);
@@ -232,7 +246,7 @@ void PrinterCtrl::ShowLabel() {
     m_label = label;
     label->SetLocalPlacement(m_localPos, Engine::Math::Euler(m_localRot), Vector3(1.0f));
     if (auto* renderer = label->GetComponentInChildren<Engine::MeshRenderer>(true)) {
-        renderer->material()->SetTexture(ToolKit::kMainTexture, m_screenShot);
+        ShowPicture(*renderer->material(), m_screenShot);
     }
     if (Engine::SkinnedMeshRenderer* strip = m_skinnedMeshRenderer.Get()) {
         strip->GetNode().SetActive(false);

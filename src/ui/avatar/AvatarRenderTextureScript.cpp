@@ -9,6 +9,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/camera/Camera.h"
 #include "engine/render/camera/RenderTexture.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Time.h"
 #include "ui/input/EventTriggerListener.h"
 
@@ -37,7 +38,7 @@ void AvatarRenderTextureScript::Start() {
         Oru::Console::Error("投影的场景里找不到相机,相机对象必须命名位[RenderTextureCamera]");
         return;
     }
-    Rect rect = m_texture->rectTransform()->rect();
+    Rect rect = RequireComponent<RectTransform>(m_texture->GetNode()).rect();
     float margin = rect.width * kMargin;
     m_renderTexture = std::make_shared<RenderTexture>(static_cast<int>(rect.width + margin),
                                                       static_cast<int>(rect.height + margin), kDepthBits);

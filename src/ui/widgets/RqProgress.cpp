@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Required.h"
 #include "engine/tween/Tweens.h"
 
 using namespace Engine;
@@ -43,7 +44,7 @@ void RqDynamicNodeProg::Awake() {
     if (!fill) {
         return;
     }
-    Rect area = fill->GetComponent<RectTransform>()->rect();
+    Rect area = RequireComponent<RectTransform>(*fill).rect();
     m_progWidth = eDynamicNodeType == EDynamicNodeType::kHorizontal ? area.width : area.height;
 }
 
