@@ -21,7 +21,8 @@ run: all
 	$(BUILD)/bin/folio $(ARGS)
 
 test: all check
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300 $(CTEST_ARGS)
+	cd $(BUILD) && { ctest --output-on-failure -j $(JOBS) --timeout 300 $(CTEST_ARGS); status=$$?; \
+		$(CURDIR)/scripts/skip-reasons .; exit $$status; }
 
 # Static checks: format and the include layering.
 check:

@@ -45,8 +45,8 @@ std::string GainTheRightToMount() {
     const gid_t gid = ::getgid();
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
         return std::string(
-                   "cannot make a user namespace of its own (the test needs a process "
-                   "of its own, as ctest runs it, and unprivileged user namespaces): ") +
+                   "cannot make a user namespace of its own, which takes a process with one thread "
+                   "(ctest runs each test alone), a kernel that allows them and no chroot: ") +
                std::strerror(errno);
     }
     WriteProcFile("/proc/self/setgroups", "deny");

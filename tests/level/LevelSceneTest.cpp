@@ -232,6 +232,9 @@ TEST_F(LevelSceneTest, ALevelPlaysFromTheOpenBookToTheKeptBook) {
     ASSERT_TRUE(RunUntilAction(3));
     auto* layers = Engine::FindNode("Layers")->GetComponent<HierarchyCtrl>();
     EXPECT_EQ(layers->page->Path(), "PageNode/0/page_mesh");  // the first paper offered
+    Engine::Node* frame = layers->page->FindChild("frame");
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->ActiveSelf()) << "the composite step shows the page's frame";
 
     Oru::CrossCtxEvtManager::PubEvt("SelectCompositePanel", Oru::EnumCompositePanelType::kSideType);
     EXPECT_TRUE(Engine::FindNode("Tape"));
@@ -241,6 +244,7 @@ TEST_F(LevelSceneTest, ALevelPlaysFromTheOpenBookToTheKeptBook) {
     Finish();
     ASSERT_TRUE(RunUntilAction(5));
     EXPECT_EQ(bus.Count("cross:showCurrentStep 5"), 1);
+    EXPECT_FALSE(frame->ActiveSelf()) << "the knife hides the page's frame";
 
     // The knife: a model is chosen and confirmed, then a held pointer drives it
     // round the four edges.

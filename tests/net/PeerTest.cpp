@@ -363,6 +363,25 @@ TEST_F(PeerTest, EmulatedDelayHoldsEntriesBackInOrder) {
     EXPECT_EQ(events.size(), 4u);
 }
 
+TEST_F(PeerTest, DelaySwitchedOnInsideAHandlerHoldsTheRestOfThatPoll) {
+    NetworkPeer* peer = MakePeer();
+    onEvent = [peer](const Event& event) {
+        if (event.id == "1001") {
+            peer->SetEmulateDelayMS(100);
+        }
+    };
+    peer->PostStream(1001, nullptr);
+    peer->PostStream(1002, nullptr);
+    Step();
+    double heldAt = m_now;
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"1001"}));
+    while (events.size() < 2) {
+        Step();
+        ASSERT_LT(m_now - heldAt, 1.0);
+    }
+    EXPECT_GT(std::floor((m_now - heldAt) * 1000), 100);  // held for the delay, not one step
+}
+
 TEST_F(PeerTest, ThreadStopInsideAHandlerFinishesTheStepAndTellsOneNext) {
     TcpListener listener;
     NetworkPeer* peer = MakePeer();

@@ -143,6 +143,33 @@ TEST_F(AdaptorTest, MissingMethodsAreLookedUpAgainPerObject) {
     EXPECT_EQ(Call("Taught").AsInt(), 2);
 }
 
+// Host halves cache the method they found; redefining a method that already
+// exists must reach objects made before and after, ticked by a binder or called directly.
+TEST_F(AdaptorTest, RedefinedMethodsReachHostHalves) {
+    Load(R"(
+        local Test = class("Game.Test")
+        Test.log = ""
+        local Ticker = class("Game.Ticker", CompLikeEntity)
+        function Ticker:Start() self.needUpdate = true end
+        function Ticker:OnDestroy() end
+        function Ticker:Update() Test.log = Test.log .. "A" end
+        function Test.Attach(node) SceneNodeExtension.AddHotFixComponent(node, Game.Ticker()) end
+        function Test.Redefine() function Game.Ticker:Update() Test.log = Test.log .. "B" end end
+        function Test.Log() return Test.log end
+    )");
+    Node* node = Node::Create("n");
+    Call("Attach", {Value(node)});
+    auto direct = Make<CompLikeEntity>("Game.Ticker");
+    Step();
+    direct->Update();
+    Call("Redefine");
+    Call("Attach", {Value(node)});
+    Step();  // both ticked objects run the new method
+    direct->Update();
+    Make<CompLikeEntity>("Game.Ticker")->Update();
+    EXPECT_EQ(Call("Log").AsString(), "AABBBB");
+}
+
 TEST_F(AdaptorTest, ComparerAndEnumeratorDefaults) {
     Load(R"(
         local Test = class("Game.Test")

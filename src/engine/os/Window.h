@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/math/Math.h"
 #include "engine/render/Texture.h"
@@ -65,6 +66,13 @@ public:
     void StopTextInput();
     bool TextInputActive() const;
 
+    /// Whether a frame drawn now would be seen: the window is neither hidden
+    /// nor minimised, and has the focus (a window never told otherwise has it).
+    bool Showing() const { return !m_hidden && !m_minimised && m_focused; }
+    /// Whether the display asked for the window's pixels again since the last
+    /// call (a window drawn over, or shown again).
+    bool TakeExposed() { return std::exchange(m_exposed, false); }
+
     bool QuitRequested() const { return m_quit; }
     void RequestQuit() { m_quit = true; }
 
@@ -74,6 +82,7 @@ public:
 private:
     struct Native;
     void CreateScreen();
+    unsigned ResolvedScreen();
     void HandleEvent(const void* raw);
     void FollowWithTwin(const InputEvent& finger);
 
@@ -82,6 +91,9 @@ private:
     float m_dpi = 0;
     bool m_quit = false;
     bool m_minimised = false;
+    bool m_hidden = false;
+    bool m_focused = true;
+    bool m_exposed = false;
 };
 
 }  // namespace Engine

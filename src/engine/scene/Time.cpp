@@ -13,6 +13,7 @@ struct Clocks {
     double lastReal = -1;
     double unscaledDelta = 0;
     double scaledDelta = 0;
+    double smoothDelta = 0;
     double gameTime = 0;
     double unscaledTime = 0;
     double fixedTime = 0;
@@ -32,11 +33,17 @@ Clocks& GetClocks() {
     return clocks;
 }
 
+/// The share of the way a frame moves the smoothed frame time.
+constexpr double kSmoothing = 0.2;
+
 }  // namespace
 
 float Time::DeltaTime() {
     const Clocks& c = GetClocks();
     return static_cast<float>(c.inFixed ? c.fixedStep : c.scaledDelta);
+}
+float Time::SmoothDeltaTime() {
+    return static_cast<float>(GetClocks().smoothDelta);
 }
 float Time::FixedDeltaTime() {
     return static_cast<float>(GetClocks().fixedStep);
@@ -91,6 +98,10 @@ void Time::BeginFrame() {
     c.lastReal = now;
     c.unscaledDelta = delta;
     c.scaledDelta = delta * c.scale;
+    // Each frame moves the smoothed time a fifth of the way to its own; the
+    // first real frame starts it.
+    c.smoothDelta =
+        c.smoothDelta > 0 ? c.smoothDelta + (c.scaledDelta - c.smoothDelta) * kSmoothing : c.scaledDelta;
     c.unscaledTime += delta;
     c.gameTime += c.scaledDelta;
     ++c.frames;

@@ -441,7 +441,9 @@ void StepLevel01::UpdateTemplate(const Engine::Value& payload) {
 
 Engine::Node* StepLevel01::PageFrame() const {
     Engine::Node* page = hierarchyCtrl ? hierarchyCtrl->page.Get() : nullptr;
-    auto* trigger = page ? page->GetComponent<PageTrigger>() : nullptr;
+    // The page's trigger may sit on a node of its own below the page mesh,
+    // sized to catch the tape laid over the page's edge.
+    auto* trigger = page ? page->GetComponentInChildren<PageTrigger>(true) : nullptr;
     return trigger ? trigger->frameObj.Get() : nullptr;
 }
 
