@@ -489,6 +489,7 @@ void StepLevel01::Describe(Engine::TypeBuilder<StepLevel01>& type) {
         .Method("BeginOpenBook", &StepLevel01::BeginOpenBook)
         .Method("AddToPage", &StepLevel01::AddToPage)
         .Method("GetCurIndex", &StepLevel01::GetCurIndex)
+        .Method("CountedActions", &StepLevel01::CountedActions)
         .Method("KnifeSlicer", &StepLevel01::KnifeSlicer)
         .Method("KnifeCutMesh", &StepLevel01::KnifeCutMesh)
         .Method("ShowFinalResult", &StepLevel01::ShowFinalResult)

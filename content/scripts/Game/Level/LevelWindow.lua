@@ -574,9 +574,14 @@ end
 function LevelWindow:Refresh()
     local ui = self:Bind()
     if not ui then return end
-    -- The counter shows nothing until the level has told its total, so it
-    -- never shows a total that the level will not reach.
-    local step = math.min(self.currentStep, self.totalSteps)
+    -- The counter shows the level's own total from its first frame, and
+    -- step 1 while the book opens.
+    if self.totalSteps == 0 then
+        local director = Node.Find("Director")
+        director = director and director:GetComponent(StepLevel01)
+        self.totalSteps = director and director:CountedActions() or 0
+    end
+    local step = math.max(1, math.min(self.currentStep, self.totalSteps))
     ui.step.text = self.totalSteps > 0 and Say.Text("step", step, self.totalSteps) or ""
     ui.fill.fillAmount = self.totalSteps > 0 and step / self.totalSteps or 0
     ui.keyCount.text = tostring(self.keys)
