@@ -107,9 +107,12 @@ struct Kept {
     std::vector<KeptDraw> scratch;
 };
 
+/// The screen cameras measure while no window is open: the design size.
+constexpr glm::ivec2 kNoWindowScreen{750, 1334};
+
 struct State {
     GLuint screenFramebuffer = 0;
-    glm::ivec2 screenSize{750, 1334};
+    glm::ivec2 screenSize = kNoWindowScreen;
     int screenSamples = 0;
     Kept kept;
     bool keptThisFrame = false;
@@ -737,6 +740,10 @@ void Shutdown() {
     s.ready = false;
     ResetBindings(s);
     s.broken.clear();
+    // The screen goes with its window: cameras measure a design-sized screen
+    // again, as before any window opened.
+    s.screenFramebuffer = 0;
+    s.screenSize = kNoWindowScreen;
 }
 
 }  // namespace RenderSystem
