@@ -1,6 +1,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,66 @@ TEST_F(ContentTest, GltfModelTurnsIntoLeftHandedNodesWithRenderers) {
     int n = 0;
     for (const Case& c : cases) {
         std::string path = "models/bad" + std::to_string(n++) + ".gltf";
+        Write(path, c.text);
+        std::string error = ErrorOf([&] { Resources::Load<Model>(path); });
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// Files from other tools: quantized meshes are read, what needs an extension
+// the engine does not read is refused with its name, and so are positions
+// that are not numbers.
+TEST_F(ContentTest, GltfFromOtherToolsIsReadOrRefusedWithTheReason) {
+    // A triangle of normalised signed shorts, as a quantizing optimiser writes it.
+    Bytes buffer;
+    for (std::int16_t v : {0, 0, 32767, 32767, 0, 32767, 0, -32768, 32767}) {
+        Append(buffer, v);
+    }
+    buffer.resize(20);
+    auto file = [&](const std::string& extra, int componentType, bool normalized) {
+        return R"({"asset": {"version": "2.0"}, )" + extra + R"(
+            "buffers": [{"byteLength": 20, "uri": "data:application/octet-stream;base64,)" +
+               Base64(buffer) + R"("}],
+            "bufferViews": [{"buffer": 0, "byteLength": 20}],
+            "accessors": [{"bufferView": 0, "componentType": )" +
+               std::to_string(componentType) + R"(, "normalized": )" + (normalized ? "true" : "false") +
+               R"(, "count": 3, "type": "VEC3"}],
+            "meshes": [{"name": "Tri", "primitives": [{"attributes": {"POSITION": 0}}]}],
+            "nodes": [{"mesh": 0}]})";
+    };
+    Write("models/quantized.gltf", file(R"("extensionsUsed": ["KHR_mesh_quantization"],
+        "extensionsRequired": ["KHR_mesh_quantization"],)",
+                                        5122, true));
+    const Mesh& mesh = *Resources::Load<Model>("models/quantized.gltf")->meshes[0];
+    EXPECT_EQ(mesh.Positions()[1], Vector3(-1, 0, 1));  // x mirrored
+    EXPECT_EQ(mesh.Positions()[2], Vector3(0, -1, 1));  // -32768 reads as -1
+
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    Bytes infinite;
+    for (float v : {0.f, 0.f, 0.f, std::numeric_limits<float>::infinity(), 0.f, 0.f, 0.f, 1.f, 0.f}) {
+        Append(infinite, v);
+    }
+    std::string notANumber = R"({"asset": {"version": "2.0"},
+        "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,)" +
+                             Base64(infinite) + R"("}],
+        "bufferViews": [{"buffer": 0, "byteLength": 36}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}], "nodes": [{"mesh": 0}]})";
+    const Case cases[] = {
+        // Compressed buffers the library cannot make sense of, named before it tries.
+        {file(R"("extensionsRequired": ["KHR_draco_mesh_compression"],)", 5126, false),
+         "needs KHR_draco_mesh_compression, which Folio does not read"},
+        {file(R"("extensionsRequired": ["KHR_mesh_quantization", "EXT_meshopt_compression"],)", 5122, true),
+         "needs EXT_meshopt_compression, which Folio does not read"},
+        {notANumber, "accessor 0 holds positions that are not finite numbers"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string path = "models/refused" + std::to_string(n++) + ".gltf";
         Write(path, c.text);
         std::string error = ErrorOf([&] { Resources::Load<Model>(path); });
         EXPECT_NE(error.find(path), std::string::npos) << error;

@@ -1,7 +1,12 @@
 #include "engine/render/content/Model.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <set>
+
+#include <rapidjson/document.h>
 
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/renderers/MeshFilter.h"
@@ -14,6 +19,42 @@ namespace Engine {
 namespace {
 
 constexpr const char* kLitShader = "shaders/lit.shader";
+
+/// The extensions a model may require: their data is read as glTF defines it.
+const std::set<std::string, std::less<>> kReadExtensions = {"KHR_mesh_quantization"};
+
+/// The extensions a model's JSON says it cannot be read without. Read before
+/// the library parses the rest, which fails on data it cannot make sense of
+/// (compressed buffers) without naming the reason.
+std::vector<std::string> RequiredExtensions(const Bytes& bytes, bool binary) {
+    std::string_view json(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (binary) {
+        // A binary file's first chunk is its JSON: 12 bytes of header, then length and type.
+        constexpr std::size_t kChunk = 20;
+        std::uint32_t length = 0;
+        if (bytes.size() < kChunk) {
+            return {};
+        }
+        std::memcpy(&length, bytes.data() + 12, sizeof length);
+        json = json.substr(kChunk, std::min<std::size_t>(length, bytes.size() - kChunk));
+    }
+    rapidjson::Document document;
+    document.Parse(json.data(), json.size());
+    std::vector<std::string> out;
+    if (document.HasParseError() || !document.IsObject()) {
+        return out;
+    }
+    auto list = document.FindMember("extensionsRequired");
+    if (list == document.MemberEnd() || !list->value.IsArray()) {
+        return out;
+    }
+    for (const auto& name : list->value.GetArray()) {
+        if (name.IsString()) {
+            out.emplace_back(name.GetString(), name.GetStringLength());
+        }
+    }
+    return out;
+}
 
 /// A model names its buffers and pictures relative to its own folder; one that
 /// reaches out of the content (an absolute path or "..") reads nothing.
@@ -135,6 +176,20 @@ std::vector<double> ReadNumbers(const tinygltf::Model& gltf, int index, int n, s
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
                     value = accessor.normalized ? *p / 255.0 : *p;
                     break;
+                // Signed integers, as quantized meshes store positions, normals and
+                // texture coordinates: normalised ones map their range onto -1..1.
+                case TINYGLTF_COMPONENT_TYPE_BYTE: {
+                    std::int8_t v;
+                    std::memcpy(&v, p, sizeof v);
+                    value = accessor.normalized ? std::max(v / 127.0, -1.0) : v;
+                    break;
+                }
+                case TINYGLTF_COMPONENT_TYPE_SHORT: {
+                    std::int16_t v;
+                    std::memcpy(&v, p, sizeof v);
+                    value = accessor.normalized ? std::max(v / 32767.0, -1.0) : v;
+                    break;
+                }
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                     std::uint16_t v;
                     std::memcpy(&v, p, sizeof v);
@@ -238,6 +293,16 @@ void ReadMesh(const tinygltf::Model& gltf, const tinygltf::Mesh& source, Mesh& m
     std::vector<Vector2> uv;
     std::vector<BoneWeight> weights;
     std::vector<std::vector<std::uint32_t>> subMeshes;
+    std::size_t targets = 0;
+    for (const tinygltf::Primitive& primitive : source.primitives) {
+        targets = std::max(targets, primitive.targets.size());
+    }
+    if (targets > 0) {
+        std::fprintf(stderr,
+                     "folio: %.*s: mesh %s has %zu morph targets, which Folio does not animate; "
+                     "it draws the base shape\n",
+                     static_cast<int>(path.size()), path.data(), source.name.c_str(), targets);
+    }
     for (const tinygltf::Primitive& primitive : source.primitives) {
         if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != -1) {
             throw ResourceError(std::string(path) + ": mesh " + source.name +
@@ -253,6 +318,14 @@ void ReadMesh(const tinygltf::Model& gltf, const tinygltf::Mesh& source, Mesh& m
             throw ResourceError(std::string(path) + ": mesh " + source.name +
                                 " has a primitive without positions");
         }
+        // A position that is not a number draws nothing and spoils bounds and picks.
+        if (!std::all_of(p.begin(), p.end(), [](const Vector3& v) {
+                return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+            })) {
+            throw ResourceError(std::string(path) + ": accessor " + std::to_string(attribute("POSITION")) +
+                                " holds positions that are not finite numbers");
+        }
+
         std::size_t count = p.size();
         auto fill = [count](auto& list, auto values, auto fallback) {
             values.resize(count, fallback);
@@ -341,6 +414,12 @@ std::shared_ptr<Model> ReadModel(std::string_view path) {
         throw ResourceError(std::string(path) + ": no such model (" + Resources::Describe(path) + ")");
     }
     std::string folder(path.substr(0, path.rfind('/') + 1));
+    for (const std::string& extension : RequiredExtensions(*bytes, path.ends_with(".glb"))) {
+        if (!kReadExtensions.contains(extension)) {
+            throw ResourceError("model " + std::string(path) + " needs " + extension +
+                                ", which Folio does not read");
+        }
+    }
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({FileExists, ExpandPath, ReadFile, WriteFile, nullptr});
     loader.SetImageLoader(KeepImageBytes, nullptr);
