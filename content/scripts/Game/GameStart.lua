@@ -47,7 +47,7 @@ function GameStart.OpenFirstScene()
     GameStart.OpenLevelWindow()
     if not SDKUseUI.Instance() then
         -- The platform hub and the publisher bridge's screens stay for the whole run.
-        SceneManager.LoadSceneAdditive("bridge")
+        LoadingManager.LoadSceneAdditive("bridge", function(_) end)
     end
     local scene = CompIniter.RequestedScene()
     if scene == "" then
@@ -56,7 +56,7 @@ function GameStart.OpenFirstScene()
     if scene == GameStart.FIRST_SCENE then
         Game.Shop.ShopFlow.Instance():OpenScene(scene)
     else
-        SceneManager.LoadScene(scene)
+        LoadingManager.LoadScene(scene, function(_) end, function(_) end)
     end
     GameStart.level:Refresh()
 end
