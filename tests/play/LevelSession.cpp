@@ -292,7 +292,7 @@ void LevelSession::LayTape() {
 
 void LevelSession::StickSticker() {
     Click(Tab(1));
-    Click(Choice(0));
+    Drag(Choice(0), kStickerSpot, 10);
     Run(0.5);
     Shot("composite");
 }

@@ -144,6 +144,33 @@ TEST_F(AdaptorTest, MissingMethodsAreLookedUpAgainPerObject) {
     EXPECT_EQ(Call("Taught").AsInt(), 2);
 }
 
+// Host halves cache the method they found; redefining a method that already
+// exists must reach objects made before and after, ticked by a binder or called directly.
+TEST_F(AdaptorTest, RedefinedMethodsReachHostHalves) {
+    Load(R"(
+        local Test = class("Game.Test")
+        Test.log = ""
+        local Ticker = class("Game.Ticker", CompLikeEntity)
+        function Ticker:Start() self.needUpdate = true end
+        function Ticker:OnDestroy() end
+        function Ticker:Update() Test.log = Test.log .. "A" end
+        function Test.Attach(node) SceneNodeExtension.AddHotFixComponent(node, Game.Ticker()) end
+        function Test.Redefine() function Game.Ticker:Update() Test.log = Test.log .. "B" end end
+        function Test.Log() return Test.log end
+    )");
+    Node* node = Node::Create("n");
+    Call("Attach", {Value(node)});
+    auto direct = Make<CompLikeEntity>("Game.Ticker");
+    Step();
+    direct->Update();
+    Call("Redefine");
+    Call("Attach", {Value(node)});
+    Step();  // both ticked objects run the new method
+    direct->Update();
+    Make<CompLikeEntity>("Game.Ticker")->Update();
+    EXPECT_EQ(Call("Log").AsString(), "AABBBB");
+}
+
 TEST_F(AdaptorTest, ComparerAndEnumeratorDefaults) {
     Load(R"(
         local Test = class("Game.Test")
@@ -243,9 +270,19 @@ TEST_F(AdaptorTest, CreatureAndViewForwardTheirOperations) {
     EXPECT_TRUE(goblin->IsAlive());
     goblin->HandleDamage(2.5, "slash", goblin.get(), EnumDamageType::KNormal, 3);
     EXPECT_FALSE(goblin->IsAlive());
+    struct Troll : BaseCreature {
+        void RemoveSelf() override {}
+        void KillSelf() override {}
+        void HandleDamage(double, const std::string&, IAttackable*, EnumDamageType, int) override {}
+        void Death() override {}
+        void Rec() override {}
+        std::string ToString() const override { return "Troll"; }
+    };
+    auto troll = std::make_shared<Troll>();  // a host attacker reaches the script as it is
+    goblin->HandleDamage(1, "club", troll.get(), EnumDamageType::KNormal, 0);
     auto panel = Make<GameView>("Game.Panel");
     panel->BindSingleUI(Node::Create("button"));
-    EXPECT_EQ(Call("Log").AsString(), "enable, 2.5 slash Game.Goblin 0 3, bind button");
+    EXPECT_EQ(Call("Log").AsString(), "enable, 2.5 slash Game.Goblin 0 3, 1.0 club Troll 0 0, bind button");
 }
 
 TEST_F(AdaptorTest, ScriptBinderHearsItsRendererComeIntoViewAndLeaveIt) {

@@ -44,7 +44,6 @@ function GameStart.OpenLevelWindow()
 end
 
 function GameStart.OpenFirstScene()
-    GameStart.OpenLevelWindow()
     if not SDKUseUI.Instance() then
         -- The platform hub and the publisher bridge's screens stay for the whole run.
         LoadingManager.LoadSceneAdditive("bridge", function(_) end)
@@ -54,11 +53,12 @@ function GameStart.OpenFirstScene()
         scene = GameStart.FIRST_SCENE
     end
     if scene == GameStart.FIRST_SCENE then
+        -- A level's window opens when the player picks the level in the shop.
         Game.Shop.ShopFlow.Instance():OpenScene(scene)
     else
-        LoadingManager.LoadScene(scene, function(_) end, function(_) end)
+        GameStart.OpenLevelWindow()
+        LoadingManager.LoadScene(scene, function(_) end, function(_) GameStart.level:Refresh() end)
     end
-    GameStart.level:Refresh()
 end
 
 return GameStart

@@ -7,6 +7,7 @@
 #include "data/assets/AssetBundleManager.h"
 #include "engine/render/camera/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
 
@@ -215,7 +216,8 @@ void Decorationl::PlayUpgradeEffect(Engine::Node* point) {
 }
 
 void Decorationl::Describe(Engine::TypeBuilder<Decorationl>& type) {
-    type.Field("fxUpgrade", &Decorationl::fxUpgrade)
+    type.Base<Engine::Component>()
+        .Field("fxUpgrade", &Decorationl::fxUpgrade)
         .Field("fxWallPoint", &Decorationl::fxWallPoint)
         .Field("fxFloorPoint", &Decorationl::fxFloorPoint)
         .Method("UpdateDecorationlData", &Decorationl::UpdateDecorationlData)

@@ -291,7 +291,9 @@ int ProtocolChannel::SendMessage(const std::uint8_t* data, int length) {
 
 int ProtocolChannel::SendOnLink(ChannelLink* link, const std::uint8_t* data, int length) {
     if (!link || link->IsClosed()) {
-        Error(nullptr, NetworkReason::SendError, false);
+        // Without a link the send is refused as a send error; a link that Close
+        // has shut (a KCP flush racing it on the receive thread) reports nothing.
+        Error(link, NetworkReason::SendError, false);
         return 0;
     }
     int sent = 0;

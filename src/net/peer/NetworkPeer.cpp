@@ -121,8 +121,13 @@ void NetworkPeerBase::Polling() {
         moved.swap(m_inbox->entries);
         m_inbox->waiting.store(0, std::memory_order_relaxed);
     }
+    bool timed = m_emulateDelayMS > 0;
     for (Entry& entry : moved) {
         if (m_emulateDelayMS > 0) {
+            if (!timed) {  // a handler of this poll switched the delay on
+                now = Engine::Time::RealtimeSinceStartup();
+                timed = true;
+            }
             m_delayQueue.push_back({std::move(entry), now});
         } else {
             Process(entry);

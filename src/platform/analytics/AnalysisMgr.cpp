@@ -156,7 +156,14 @@ void AnalysisMgr::Describe(Engine::TypeBuilder<AnalysisMgr>& type) {
                     if (entry.size() != 2) {
                         throw std::invalid_argument("SendDataToServer: each entry is a {key, value} pair");
                     }
-                    record.emplace_back(entry[0].ToString(), entry[1].ToString());
+                    std::string key = entry[0].ToString();
+                    for (const auto& held : record) {
+                        if (held.first == key) {  // a record is a map: refused before anything is logged
+                            throw std::invalid_argument("SendDataToServer: the record holds " + key +
+                                                        " twice");
+                        }
+                    }
+                    record.emplace_back(std::move(key), entry[1].ToString());
                 }
                 manager->SendDataToServer(std::move(record));
             })

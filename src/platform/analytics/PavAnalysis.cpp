@@ -40,7 +40,7 @@ void PavAnalysis::TrackWithArgs(const std::string& evt, const AnalysisArgs& args
     StatsSdk::Attributes attributes;
     for (const auto& [key, value] : args) {
         std::string text = ArgText(value);
-        Log::OLA("===AAA  ", key, "  ", text);
+        Log::OLA("===AAA  " + key + "  " + text);
         attributes[key] = text;
     }
     StatsSdk::Current().Event(evt, attributes);

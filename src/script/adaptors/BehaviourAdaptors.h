@@ -38,6 +38,7 @@ public:
             Guarded(m_fixedUpdate, {}, [] {});
         }
         bool Answers(Tick tick) override { return MayRun(tick == Tick::Late ? m_lateUpdate : m_fixedUpdate); }
+        const void* TickMemory() const override { return HeldInstanceMemory(); }
         std::string ToString() const override { return ScriptText(); }
 
         static void Describe(Engine::TypeBuilder<Adaptor>& type) { type.Base<CompLikeEntity>(); }

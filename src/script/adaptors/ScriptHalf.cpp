@@ -20,7 +20,18 @@ void ScriptHalf::Bind(const std::shared_ptr<LuaDomain>& domain, ScriptObject kee
     m_domain = domain;
     m_domainAddress = domain.get();
     m_keep = std::move(keep);
-    m_heldSlot = m_keep ? m_keep->RegistryRef() : 0;
+    SetHeldSlot(m_keep ? m_keep->RegistryRef() : 0);
+}
+
+void ScriptHalf::SetHeldSlot(int slot) {
+    m_heldSlot = slot;
+    m_heldMemory = nullptr;
+    if (slot != 0 && !m_domain.expired()) {
+        lua_State* L = m_domainAddress->State();
+        lua_rawgeti(L, LUA_REGISTRYINDEX, slot);
+        m_heldMemory = lua_topointer(L, -1);
+        lua_pop(L, 1);
+    }
 }
 
 ScriptObject ScriptHalf::Instance() const {

@@ -42,6 +42,9 @@ public:
     /// The registry slot of the script object while this half holds it (so no
     /// lookup is needed), else 0.
     int HeldInstanceSlot() const { return m_heldSlot; }
+    /// Where the script object lies while this half holds it, else null: a
+    /// hint for fetching its memory ahead of a call (scripts' objects never move).
+    const void* HeldInstanceMemory() const { return m_heldMemory; }
     std::string ScriptClassName() const;
     /// The script object's text form: its class's ToString, else the class's full name.
     std::string ScriptText() const;
@@ -105,7 +108,7 @@ protected:
         return RunLookingUp(m, args);
     }
     /// Held slot of the script object: set by the half kinds that hold it.
-    void SetHeldSlot(int slot) { m_heldSlot = slot; }
+    void SetHeldSlot(int slot);
 
 private:
     bool LookUp(ForwardedMethod& m);
@@ -114,6 +117,7 @@ private:
     std::weak_ptr<LuaDomain> m_domain;
     LuaDomain* m_domainAddress = nullptr;  ///< valid while m_domain has not expired
     int m_heldSlot = 0;
+    const void* m_heldMemory = nullptr;
     ScriptObject m_keep;
 };
 

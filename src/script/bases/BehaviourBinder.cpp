@@ -15,7 +15,8 @@ std::string_view SimpleName(std::string_view text) {
 
 std::shared_ptr<CompLikeEntity> BehaviourBinder::AddHotFixComponent(std::shared_ptr<CompLikeEntity> entity) {
     _hotfixComps.push_back(entity);
-    m_answers.emplace_back();
+    m_answers.push_back({.memory = entity->TickMemory()});
+    ++m_listEdits;
     entity->OnEnable();
     entity->Start();
     return entity;
@@ -39,6 +40,7 @@ void BehaviourBinder::RemoveHotFixComponent(const std::shared_ptr<CompLikeEntity
     std::shared_ptr<CompLikeEntity> removed = *it;
     m_answers.erase(m_answers.begin() + (it - _hotfixComps.begin()));
     _hotfixComps.erase(it);
+    ++m_listEdits;
     KeepWhileTicking(removed);
     removed->OnDestroy();
 }
@@ -54,8 +56,20 @@ void BehaviourBinder::KeepWhileTicking(std::shared_ptr<CompLikeEntity> entity) {
 // m_removedWhileTicking until the outermost pass ends. The late and fixed
 // passes skip, without reading them, the objects that
 // answered that they do nothing then: most behaviours only update.
+namespace {
+constexpr std::size_t kFetchAhead = 8;
+constexpr std::size_t kObjectLines = 2;      ///< what a tick reads of a hosted object
+constexpr std::size_t kTickMemoryLines = 3;  ///< and of its tick memory: a script object and its fields
+constexpr std::size_t kCacheLine = 64;
+}  // namespace
+
 template <class F>
 void BehaviourBinder::TickObjects(F tick, bool Answers::*skipUnless) {
+    std::uint64_t revision = CompLikeEntity::AnswersRevision();
+    if (skipUnless && m_anyAnswers.revision == revision && m_anyAnswersList == m_listEdits &&
+        !(m_anyAnswers.*skipUnless)) {
+        return;  // no hosted object does anything in this pass
+    }
     ++m_tickDepth;
     struct PassEnd {
         BehaviourBinder& binder;
@@ -65,15 +79,31 @@ void BehaviourBinder::TickObjects(F tick, bool Answers::*skipUnless) {
             }
         }
     } passEnd{*this};
-    std::uint64_t revision = CompLikeEntity::AnswersRevision();
+    std::uint64_t listEdits = m_listEdits;
+    Answers any{revision, false, false, nullptr};
     for (std::size_t i = 0; i < _hotfixComps.size(); ++i) {
+        if (!skipUnless && i + kFetchAhead < _hotfixComps.size()) {
+            // Hosted objects lie wherever they were made: asking for the memory
+            // of one a few places on hides its wait behind the current tick.
+            const char* ahead = reinterpret_cast<const char*>(_hotfixComps[i + kFetchAhead].get());
+            const char* aheadMemory = static_cast<const char*>(m_answers[i + kFetchAhead].memory);
+            for (std::size_t line = 0; line < kObjectLines; ++line) {
+                __builtin_prefetch(ahead + line * kCacheLine);
+            }
+            for (std::size_t line = 0; aheadMemory && line < kTickMemoryLines; ++line) {
+                __builtin_prefetch(aheadMemory + line * kCacheLine);
+            }
+        }
         CompLikeEntity& entity = *_hotfixComps[i];
         if (skipUnless) {
             Answers& answers = m_answers[i];
             if (answers.revision != revision) {
-                answers = {revision, entity.Answers(CompLikeEntity::Tick::Late),
-                           entity.Answers(CompLikeEntity::Tick::Fixed)};
+                answers.revision = revision;
+                answers.late = entity.Answers(CompLikeEntity::Tick::Late);
+                answers.fixed = entity.Answers(CompLikeEntity::Tick::Fixed);
             }
+            any.late = any.late || answers.late;
+            any.fixed = any.fixed || answers.fixed;
             if (!(answers.*skipUnless)) {
                 continue;
             }
@@ -81,6 +111,10 @@ void BehaviourBinder::TickObjects(F tick, bool Answers::*skipUnless) {
         if (entity.needUpdate) {
             tick(entity);
         }
+    }
+    if (skipUnless && listEdits == m_listEdits && revision == CompLikeEntity::AnswersRevision()) {
+        m_anyAnswers = any;  // every object answered and none came or went meanwhile
+        m_anyAnswersList = listEdits;
     }
 }
 
@@ -117,6 +151,7 @@ void BehaviourBinder::OnDestroy() {
     }
     _hotfixComps.clear();
     m_answers.clear();
+    ++m_listEdits;
 }
 
 // Renderers learn whether a camera saw them while the frame is drawn, so the

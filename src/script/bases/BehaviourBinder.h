@@ -60,6 +60,7 @@ private:
         std::uint64_t revision = 0;
         bool late = true;
         bool fixed = true;
+        const void* memory = nullptr;  ///< the object's TickMemory
     };
     template <class F>
     void TickObjects(F tick, bool Answers::*skipUnless = nullptr);
@@ -68,6 +69,10 @@ private:
 
     std::vector<std::shared_ptr<CompLikeEntity>> _hotfixComps;
     std::vector<Answers> m_answers;  ///< one per hosted object, in list order
+    std::uint64_t m_listEdits = 0;   ///< grows when an object comes or goes
+    /// What any object answered, for the list as it was at m_anyAnswersList.
+    Answers m_anyAnswers{0, true, true};
+    std::uint64_t m_anyAnswersList = 0;
     int m_tickDepth = 0;
     std::vector<std::shared_ptr<CompLikeEntity>> m_removedWhileTicking;
     Engine::Frame::HookId m_visibilityHook = 0;

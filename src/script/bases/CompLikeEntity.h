@@ -43,6 +43,9 @@ public:
     /// binder need not visit it; an answer holds while AnswersRevision is unchanged.
     virtual bool Answers(Tick) { return true; }
     static std::uint64_t AnswersRevision() { return s_answersRevision; }
+    /// Memory that the object's ticks read besides the object itself, or
+    /// null: a binder fetches it ahead while it ticks the objects before.
+    virtual const void* TickMemory() const { return nullptr; }
     /// Called when the operations of some objects may have changed (a script class edited).
     static void NoteAnswersChanged() { ++s_answersRevision; }
 

@@ -191,7 +191,13 @@ Engine::Value HotfixApp_SCVM::InstantiateHost(const std::string& rTypeName,
 
 Engine::Value HotfixApp_SCVM::Invoke(const std::shared_ptr<HotfixObject>& rHotfixObj,
                                      const std::string& rMethodName, std::span<const Engine::Value> rArgs) {
-    if (!mApp || !rHotfixObj) {
+    if (!rHotfixObj || !rHotfixObj->App) {
+        return {};
+    }
+    if (rHotfixObj->App.get() != this) {
+        return rHotfixObj->App->Invoke(rHotfixObj, rMethodName, rArgs);  // a handle from before a reload
+    }
+    if (!OwnsObject(*rHotfixObj)) {
         return {};
     }
     return mApp->Invoke(rHotfixObj->TypeName, rMethodName, rHotfixObj->Object.get(), rArgs)
@@ -201,10 +207,22 @@ Engine::Value HotfixApp_SCVM::Invoke(const std::shared_ptr<HotfixObject>& rHotfi
 Engine::Value HotfixApp_SCVM::InvokeParent(const std::shared_ptr<HotfixObject>& rHotfixObj,
                                            const std::string& rParentType, const std::string& rMethodName,
                                            std::span<const Engine::Value> rArgs) {
-    if (!mApp || !rHotfixObj) {
+    if (!rHotfixObj || !rHotfixObj->App) {
+        return {};
+    }
+    if (rHotfixObj->App.get() != this) {
+        return rHotfixObj->App->InvokeParent(rHotfixObj, rParentType, rMethodName, rArgs);
+    }
+    if (!OwnsObject(*rHotfixObj)) {
         return {};
     }
     return mApp->Invoke(rParentType, rMethodName, rHotfixObj->Object.get(), rArgs).value_or(Engine::Value());
+}
+
+// An object's registry slot means something only in the domain that made it:
+// any other domain would run the method on whatever that slot holds there.
+bool HotfixApp_SCVM::OwnsObject(const HotfixObject& handle) const {
+    return mApp && handle.Object && handle.Object->Domain() == mApp;
 }
 
 Engine::Value HotfixApp_SCVM::InvokeStatic(const std::string& rTypeName, const std::string& rMethodName,

@@ -77,7 +77,7 @@ public:
     virtual std::optional<std::vector<ScriptType>> GetTypes();
 
     /// The new object as host type T (the host half of a script class derived
-    /// from T); null when there is none.
+    /// from T); null when there is none or the class does not derive from T.
     template <class T>
     std::shared_ptr<T> Instantiate(const std::string& rTypeName, std::span<const Engine::Value> rArgs) {
         Engine::Value made = InstantiateHost(rTypeName, rArgs);
@@ -87,9 +87,7 @@ public:
         try {
             return Engine::ValueTraits<std::shared_ptr<T>>::From(made);
         } catch (const Engine::BadValueCast&) {
-            const Engine::TypeInfo* wanted = Engine::Types::Find(typeid(T));
-            throw ScriptError(rTypeName + " does not derive from " +
-                              (wanted ? wanted->name : typeid(T).name()));
+            return nullptr;  // made, but not a T
         }
     }
 
@@ -131,6 +129,8 @@ public:
     void RegisterDelegates();
 
 private:
+    bool OwnsObject(const HotfixObject& handle) const;
+
     std::shared_ptr<LuaDomain> mApp;
 };
 

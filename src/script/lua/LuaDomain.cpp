@@ -7,6 +7,7 @@
 #include "script/adaptors/CrossBindingAdaptor.h"
 #include "script/bases/CompLikeEntity.h"
 #include "script/host/CallbackShape.h"
+#include "script/lua/LuaHeap.h"
 #include "script/lua/LuaStack.h"
 
 namespace Script {
@@ -42,6 +43,21 @@ namespace {
 
 /// Where the message handler for calls from the host stands, for good.
 constexpr int kStandingHandler = 1;
+
+/// A script object's table, made with room for its host half and a few
+/// fields: its slots then lie next to it instead of being moved as it fills.
+int NewObjectTable(lua_State* L) {
+    constexpr int kFirstFields = 4;
+    lua_createtable(L, 0, kFirstFields);
+    return 1;
+}
+
+/// An error outside any protected call: the interpreter cannot go on.
+int Panic(lua_State* L) {
+    const char* message = lua_tostring(L, -1);
+    Log::Error(std::string("script interpreter stopped: ") + (message ? message : "unknown error"));
+    return 0;
+}
 
 int Traceback(lua_State* L) {
     const char* message = lua_tostring(L, 1);
@@ -114,8 +130,14 @@ bool Accepts(int paramCount, int argCount) {
 bool PushMethodOfClass(lua_State* L, int index, std::string_view name, int args) {
     lua_pushvalue(L, index);
     while (lua_istable(L, -1)) {
+        lua_pushliteral(L, "__members");  // what the script defined on the class
+        if (lua_rawget(L, -2) != LUA_TTABLE) {
+            lua_pop(L, 1);
+            break;
+        }
         lua_pushlstring(L, name.data(), name.size());
         lua_rawget(L, -2);
+        lua_remove(L, -2);
         if (lua_isfunction(L, -1) && Accepts(ParamCountAt(L, -1), args)) {
             lua_remove(L, -2);
             return true;
@@ -185,12 +207,6 @@ void CallWithTraceback(lua_State* L, int handler, int nargs, int nresults) {
 
 using namespace Lua;
 
-LuaDomain::Busy::~Busy() {
-    if (--m_domain.m_busy == 0 && m_domain.m_released) {
-        delete &m_domain;
-    }
-}
-
 void LuaDomain::Release(LuaDomain* domain) {
     if (domain->m_busy > 0) {
         domain->m_released = true;  // the outermost call still running deletes it
@@ -205,10 +221,14 @@ std::shared_ptr<LuaDomain> LuaDomain::Create() {
     return domain;
 }
 
-LuaDomain::LuaDomain() : m_state(luaL_newstate()), m_anchor(std::make_unique<Engine::Object>()) {
+LuaDomain::LuaDomain()
+    : m_heap(std::make_unique<LuaHeap>()),
+      m_state(lua_newstate(&LuaHeap::Allocate, m_heap.get())),
+      m_anchor(std::make_unique<Engine::Object>()) {
     if (!m_state) {
         throw ScriptError("cannot make a script interpreter");
     }
+    lua_atpanic(m_state, Panic);
     *static_cast<LuaDomain**>(lua_getextraspace(m_state)) = this;
     m_anchor->SetName("script domain");
 }
@@ -257,6 +277,10 @@ void LuaDomain::OpenSandbox() {
 
     OpenHostBindings(L);
     OpenVectors(L);
+    lua_getfield(L, LUA_REGISTRYINDEX, kFolio);
+    lua_pushcfunction(L, NewObjectTable);
+    lua_setfield(L, -2, "newobject");
+    lua_pop(L, 1);
     if (luaL_loadbufferx(L, kPrelude, std::strlen(kPrelude), "=prelude", "t") != LUA_OK) {
         throw ScriptError(lua_tostring(L, -1));
     }
@@ -332,6 +356,7 @@ std::string LuaDomain::HostBaseOf(std::string_view fullName) const {
 ScriptObject LuaDomain::New(std::string_view className, std::span<const Value> args) {
     Busy busy(*this);
     lua_State* L = m_state;
+    StackMark mark(L);  // arguments that cannot pass leave nothing behind
     PushClass(L, className);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
@@ -352,6 +377,7 @@ std::optional<Value> LuaDomain::Invoke(std::string_view typeName, std::string_vi
                                        const ScriptRef* instance, std::span<const Value> args) {
     Busy busy(*this);
     lua_State* L = m_state;
+    StackMark mark(L);  // nor do arguments or a result that cannot pass
     PushClass(L, typeName);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
@@ -414,7 +440,8 @@ Value LuaDomain::Call(const ScriptRef& function, const ScriptRef* self, std::spa
 
 Value LuaDomain::CallSlots(int function, int self, std::span<const Value> args) {
     Busy busy(*this);
-    int base = CallOnStack(function, self, args, 1);
+    StackMark mark(m_state);  // also when the result cannot pass
+    int base = CallOnStack(function, self, args, 1).base;
     Value result = lua_type(m_state, -1) == LUA_TNIL ? Value() : ReadValue(m_state, -1);
     lua_settop(m_state, base);
     return result;
@@ -422,16 +449,22 @@ Value LuaDomain::CallSlots(int function, int self, std::span<const Value> args) 
 
 void LuaDomain::CallSlotsForEffect(int function, int self, std::span<const Value> args) {
     Busy busy(*this);
-    lua_settop(m_state, CallOnStack(function, self, args, 0));
+    if (StackBase call = CallOnStack(function, self, args, 0); call.ownHandler) {
+        lua_settop(m_state, call.base);  // nothing else stays: the call left no result
+    }
 }
 
-int LuaDomain::CallOnStack(int function, int self, std::span<const Value> args, int results) {
+LuaDomain::StackBase LuaDomain::CallOnStack(int function, int self, std::span<const Value> args,
+                                            int results) {
     lua_State* L = m_state;
     int base = lua_gettop(L);
-    // A call from the host itself finds the standing handler at the stack's
-    // bottom; a call made while a script runs brings its own.
+    StackMark unwind(L);  // an argument that cannot pass leaves nothing behind
+    // A call from the host itself finds the standing handler alone on the
+    // stack, as host code leaves the stack as it found it; a call made while
+    // a script runs brings its own.
     int handler = kStandingHandler;
-    if (base != kStandingHandler || m_busy != 1 || lua_tocfunction(L, kStandingHandler) != Traceback) {
+    bool ownHandler = base != kStandingHandler || m_busy != 1;
+    if (ownHandler) {
         lua_pushcfunction(L, Traceback);
         handler = base + 1;
     }
@@ -443,10 +476,10 @@ int LuaDomain::CallOnStack(int function, int self, std::span<const Value> args, 
     PushArgs(L, args);
     if (lua_pcall(L, static_cast<int>(args.size()) + (withSelf ? 1 : 0), results, handler) != LUA_OK) {
         std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "script error";
-        lua_settop(L, base);
         throw ScriptError(message);
     }
-    return base;
+    unwind.Keep();
+    return {base, ownHandler};
 }
 
 int LuaDomain::ParamCount(const ScriptRef& function) {
@@ -488,6 +521,7 @@ std::string LuaDomain::TextOf(const ScriptRef& instance) {
 }
 
 Value LuaDomain::ToValue(const ScriptRef& instance) {
+    StackMark mark(m_state);
     PushRef(m_state, instance);
     Value value = ReadValue(m_state, -1);
     lua_pop(m_state, 1);

@@ -23,6 +23,7 @@ namespace Script {
 
 class CrossBindingAdaptor;
 class CallbackShape;
+class LuaHeap;
 class ScriptHalf;
 
 /// One Lua interpreter holding a loaded script module: its classes, their
@@ -123,7 +124,11 @@ private:
     class Busy {
     public:
         explicit Busy(LuaDomain& domain) : m_domain(domain) { ++m_domain.m_busy; }
-        ~Busy();
+        ~Busy() {
+            if (--m_domain.m_busy == 0 && m_domain.m_released) {
+                delete &m_domain;
+            }
+        }
         Busy(const Busy&) = delete;
         Busy& operator=(const Busy&) = delete;
 
@@ -133,11 +138,16 @@ private:
 
     LuaDomain();
     static void Release(LuaDomain* domain);
+    struct StackBase {
+        int base;         ///< the stack's top before the call
+        bool ownHandler;  ///< a message handler was pushed for the call, above the base
+    };
     /// Makes the call, leaving `results` results on the stack above the
-    /// returned base; throws ScriptError with the traceback.
-    int CallOnStack(int function, int self, std::span<const Engine::Value> args, int results);
+    /// returned base (and the handler); throws ScriptError with the traceback.
+    StackBase CallOnStack(int function, int self, std::span<const Engine::Value> args, int results);
     void OpenSandbox();
 
+    std::unique_ptr<LuaHeap> m_heap;  ///< made before the interpreter, freed after it
     lua_State* m_state = nullptr;
     ModuleImage m_image;
     std::unique_ptr<Engine::Object> m_anchor;

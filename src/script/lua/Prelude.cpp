@@ -68,7 +68,7 @@ local function construct(cls, obj, ...)
 end
 
 local function new(cls, ...)
-    local obj = setmetatable({}, rawget(cls, "__instance"))
+    local obj = setmetatable(host.newobject(), rawget(cls, "__instance"))
     if rawget(cls, "__hostbase") ~= nil then
         host.attach(obj, cls)
     end
@@ -77,7 +77,9 @@ end
 
 -- Makes an object around a host half the host has already made.
 function host.wrap(cls, half, ...)
-    local obj = setmetatable({__host = half}, rawget(cls, "__instance"))
+    local obj = host.newobject()
+    obj.__host = half
+    setmetatable(obj, rawget(cls, "__instance"))
     instances[host.key(half)] = obj
     return construct(cls, obj, ...)
 end
@@ -90,7 +92,7 @@ end
 local function scriptMethod(cls, name)
     local c = cls
     while c ~= nil do
-        local value = rawget(c, name)
+        local value = rawget(rawget(c, "__members"), name)
         if value ~= nil then
             return value
         end
@@ -147,19 +149,24 @@ function class(fullName, base, options)
     if type(base) == "string" then
         base = resolve(base)
     end
-    local cls = {__classname = fullName, __fields = options and options.fields or nil}
-    local meta = {__call = new, __tostring = function() return "class " .. fullName end,
-                  __newindex = function(c, key, value) rawset(c, key, value); host.classedit() end}
+    -- What the script defines on the class lives in `__members`, never in the
+    -- class table itself: so every assignment, a redefinition of an existing
+    -- method too, passes through __newindex and tells the host that cached
+    -- method lookups are stale.
+    local members = {}
+    local cls = {__classname = fullName, __fields = options and options.fields or nil, __members = members}
+    local meta = {__call = new, __tostring = function() return "class " .. fullName end, __index = members,
+                  __newindex = function(c, key, value) rawset(members, key, value); host.classedit() end}
     if isclass(base) then
         cls.__base = base
         cls.__hostbase = rawget(base, "__hostbase")
         cls.super = base
-        meta.__index = base
+        setmetatable(members, {__index = base})
     elseif base ~= nil then
         local proxy = host.proxy(base)
         cls.__hostbase = host.typename(base)
         cls.super = proxy
-        meta.__index = proxy
+        setmetatable(members, {__index = proxy})
     end
     cls.__instance = instanceMeta(cls)
     setmetatable(cls, meta)
