@@ -20,6 +20,7 @@
 #include "script/bases/SceneNodeExtension.h"
 #include "script/host/HotfixManager.h"
 #include "script/host/ScriptCallbacks.h"
+#include "support/PackedContent.h"
 #include "support/TestSupport.h"
 
 using namespace Engine;
@@ -285,7 +286,7 @@ TEST_F(AdaptorTest, CreatureAndViewForwardTheirOperations) {
 }
 
 TEST_F(AdaptorTest, ScriptBinderHearsItsRendererComeIntoViewAndLeaveIt) {
-    Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+    TestSupport::MountPackedContent();
     WindowOptions options;
     options.size = {32, 32};
     options.headless = true;

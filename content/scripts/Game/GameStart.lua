@@ -46,7 +46,7 @@ end
 function GameStart.OpenFirstScene()
     if not SDKUseUI.Instance() then
         -- The platform hub and the publisher bridge's screens stay for the whole run.
-        SceneManager.LoadSceneAdditive("bridge")
+        LoadingManager.LoadSceneAdditive("bridge", function(_) end)
     end
     local scene = CompIniter.RequestedScene()
     if scene == "" then
@@ -57,8 +57,7 @@ function GameStart.OpenFirstScene()
         Game.Shop.ShopFlow.Instance():OpenScene(scene)
     else
         GameStart.OpenLevelWindow()
-        SceneManager.LoadScene(scene)
-        GameStart.level:Refresh()
+        LoadingManager.LoadScene(scene, function(_) end, function(_) GameStart.level:Refresh() end)
     end
 end
 
