@@ -29,6 +29,7 @@
 #include "platform/haptics/ShakeMgr.h"
 #include "script/host/HotfixApp.h"
 #include "script/host/HotfixManager.h"
+#include "support/LogCapture.h"
 #include "ui/sound/SoundMgr.h"
 
 namespace fs = std::filesystem;
@@ -195,6 +196,30 @@ TEST_F(ShopPlayTest, TwentyBooksInARowLeaveTheShopAsItWas) {
     if (kMeasuresResidentMemory) {
         EXPECT_LT(ResidentKb() - memory, kMemorySlackKb);
     }
+}
+
+// The launch records no level: the level's start is recorded once, when the
+// player enters it from the shop.
+int LevelStarts(const LogCapture& log) {
+    int count = 0;
+    for (const std::string& text : log.Texts()) {
+        count += text.find("======Analysis") != std::string::npos &&
+                 text.find("\"actionId\":\"30001\"") != std::string::npos;
+    }
+    return count;
+}
+
+TEST_F(ShopPlayTest, EachLevelPlayedRecordsOneStart) {
+    {
+        LogCapture launch;
+        EnterTheShop();
+        EXPECT_EQ(LevelStarts(launch), 0);
+    }
+    LogCapture played;  // the publisher bridge's screens silence the console once loaded
+    const Engine::Value level[] = {Engine::Value(kRunLevel)};
+    Script::HotfixManager::Instance().InvokeStatic("Game.Probe", "Play", level);
+    ASSERT_TRUE(PlayThrough()) << "stuck at action " << Action();
+    EXPECT_EQ(LevelStarts(played), 1);
 }
 
 TEST_F(ShopPlayTest, TheAlbumShowsEachFinishedBookAndSharesItsPhoto) {

@@ -269,9 +269,19 @@ TEST_F(AdaptorTest, CreatureAndViewForwardTheirOperations) {
     EXPECT_TRUE(goblin->IsAlive());
     goblin->HandleDamage(2.5, "slash", goblin.get(), EnumDamageType::KNormal, 3);
     EXPECT_FALSE(goblin->IsAlive());
+    struct Troll : BaseCreature {
+        void RemoveSelf() override {}
+        void KillSelf() override {}
+        void HandleDamage(double, const std::string&, IAttackable*, EnumDamageType, int) override {}
+        void Death() override {}
+        void Rec() override {}
+        std::string ToString() const override { return "Troll"; }
+    };
+    auto troll = std::make_shared<Troll>();  // a host attacker reaches the script as it is
+    goblin->HandleDamage(1, "club", troll.get(), EnumDamageType::KNormal, 0);
     auto panel = Make<GameView>("Game.Panel");
     panel->BindSingleUI(Node::Create("button"));
-    EXPECT_EQ(Call("Log").AsString(), "enable, 2.5 slash Game.Goblin 0 3, bind button");
+    EXPECT_EQ(Call("Log").AsString(), "enable, 2.5 slash Game.Goblin 0 3, 1.0 club Troll 0 0, bind button");
 }
 
 TEST_F(AdaptorTest, ScriptBinderHearsItsRendererComeIntoViewAndLeaveIt) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include "engine/scene/Frame.h"
+#include "engine/scene/Time.h"
 #include "script/host/HotfixManager.h"
 #include "support/TestSupport.h"
 
@@ -74,6 +76,14 @@ constexpr const char* kBoundary = R"(
         return t
     end
     function Test.Depth(value) return depthOf(value) end
+
+    -- Calls the host-surface fuzzer found taking the process down: each is a Lua error now.
+    local function componentOn(name, typeName) return Node.Create(name):AddComponent(typeName) end
+    local found = {}
+    found.ListenerOfNil = function() EventListener.Get(nil) end
+    found.TapeWithoutASelection = function() componentOn("tape", "TapeCtrl"):CreateTape() end
+    found.PendantWithoutATemplate = function() componentOn("book", "BookAniCtrl"):UpdatePendant("x") end
+    function Test.Found(name) return try(found[name]) end
 )";
 
 class BoundaryTest : public testing::Test {
@@ -138,6 +148,33 @@ TEST_F(BoundaryTest, AResultOrArgumentThatCannotPassFailsTheHostsCallAndLeavesTh
     }
     EXPECT_EQ(Call("Depth", {fine}).AsInt(), 200);
     EXPECT_EQ(lua_gettop(State()), height);
+}
+
+TEST_F(BoundaryTest, CallsTheFuzzerFoundFailAsScriptErrors) {
+    TestSupport::ExpectFaults faults;  // components woken without their scene report what they lack
+    for (const char* name : {"ListenerOfNil", "TapeWithoutASelection", "PendantWithoutATemplate"}) {
+        std::string answer = Call("Found", {Value(name)}).AsString();
+        EXPECT_NE(answer, "ok") << name;
+        EXPECT_NE(answer.find("is empty"), std::string::npos) << name << ": " << answer;
+    }
+}
+
+TEST_F(BoundaryTest, AFrameEndsWhateverTimeScaleOrFixedStepAScriptSets) {
+    Time::SetClock([] { return 0.0; });
+    Frame::Step();
+    double now = 0;
+    Time::SetClock([&now] { return now; });
+    for (float scale : {1e30f, INFINITY}) {
+        Time::SetTimeScale(scale);
+        now += 0.25;
+        Frame::Step();  // a bounded number of fixed steps, then the frame goes on
+    }
+    Time::SetTimeScale(1);
+    Time::SetFixedDeltaTime(1e-30f);
+    now += 0.25;
+    Frame::Step();
+    Time::SetFixedDeltaTime(Time::kFixedStep);
+    Time::SetClock(nullptr);
 }
 
 }  // namespace

@@ -44,7 +44,6 @@ function GameStart.OpenLevelWindow()
 end
 
 function GameStart.OpenFirstScene()
-    GameStart.OpenLevelWindow()
     if not SDKUseUI.Instance() then
         -- The platform hub and the publisher bridge's screens stay for the whole run.
         SceneManager.LoadSceneAdditive("bridge")
@@ -54,11 +53,13 @@ function GameStart.OpenFirstScene()
         scene = GameStart.FIRST_SCENE
     end
     if scene == GameStart.FIRST_SCENE then
+        -- A level's window opens when the player picks the level in the shop.
         Game.Shop.ShopFlow.Instance():OpenScene(scene)
     else
+        GameStart.OpenLevelWindow()
         SceneManager.LoadScene(scene)
+        GameStart.level:Refresh()
     end
-    GameStart.level:Refresh()
 end
 
 return GameStart

@@ -27,6 +27,10 @@ void ThrowMissingComponent(const Node& node, const std::type_info& type) {
     throw MissingComponent(node.Path() + " has no " + NameOf(type));
 }
 
+void ThrowMissingValue(std::string_view what) {
+    throw DeadReference(std::string(what) + " is empty");
+}
+
 void ThrowMissingRecord(const std::type_info& type) {
     throw BadValueCast("a " + NameOf(type) + " is needed, and the payload is none");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <typeinfo>
 
 #include "engine/base/Value.h"
@@ -27,6 +28,29 @@ T& RequireComponent(const Node& node) {
         return *found;
     }
     ThrowMissingComponent(node, typeid(T));
+}
+
+/// Throws DeadReference for the empty value that `what` names.
+[[noreturn]] void ThrowMissingValue(std::string_view what);
+
+/// What a field, a load or a list must hold, such as a template to instantiate:
+/// an empty one is a mistake in content or in a script, which the fault guard reports.
+template <class T>
+T& Require(const std::shared_ptr<T>& value, std::string_view what) {
+    if (!value) {
+        ThrowMissingValue(what);
+    }
+    return *value;
+}
+
+/// As Require, for a scene object passed by pointer, which may be null or, as a
+/// script passes it, already destroyed.
+template <class T>
+T& Require(T* object, std::string_view what) {
+    if (!object) {
+        ThrowMissingValue(what);
+    }
+    return *object;
 }
 
 /// The record a payload must hold: as Value::AsRecord, but a payload of none

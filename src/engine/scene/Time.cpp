@@ -7,6 +7,11 @@
 namespace Engine {
 namespace {
 
+/// Fixed steps one frame may run. Far above what a frame of a third of a second
+/// needs; it bounds a tiny fixed step or a huge time scale, which a script may
+/// set, and which would otherwise never let the frame end.
+constexpr int kMaxFixedStepsPerFrame = 1000;
+
 struct Clocks {
     std::function<double()> clock;
     double startReal = 0;
@@ -20,6 +25,7 @@ struct Clocks {
     double fixedStep = Time::kFixedStep;
     float scale = 1;
     long frames = 0;
+    int fixedThisFrame = 0;
     bool inFixed = false;
 };
 
@@ -104,6 +110,7 @@ void Time::BeginFrame() {
         c.smoothDelta > 0 ? c.smoothDelta + (c.scaledDelta - c.smoothDelta) * kSmoothing : c.scaledDelta;
     c.unscaledTime += delta;
     c.gameTime += c.scaledDelta;
+    c.fixedThisFrame = 0;
     ++c.frames;
 }
 
@@ -114,10 +121,15 @@ void Time::SetInFixedStep(bool fixed) {
 void Time::AdvanceFixed() {
     Clocks& c = GetClocks();
     c.fixedTime += c.fixedStep;
+    ++c.fixedThisFrame;
 }
 
 bool Time::FixedStepDue() {
-    const Clocks& c = GetClocks();
+    Clocks& c = GetClocks();
+    if (c.fixedThisFrame >= kMaxFixedStepsPerFrame) {
+        c.fixedTime = std::max(c.fixedTime, c.gameTime);  // the rest of the backlog is dropped
+        return false;
+    }
     return c.fixedTime + c.fixedStep <= c.gameTime + 1e-9;
 }
 

@@ -113,7 +113,7 @@ void BookAniCtrl::PlaceDefaultPage() {
     Node& torn = tearControl->GetNode();
     torn.SetLocalPosition(m_initPagePos);
     torn.SetActive(false);
-    Node* page = queuePageCtrl->pageTemplate->Instantiate(putPageNode.Get());
+    Node* page = Engine::Require(queuePageCtrl->pageTemplate, "pageTemplate").Instantiate(putPageNode.Get());
     page->SetLocalPosition(Vector3(0.0f));
     auto* item = &Engine::RequireComponent<QueuePageItem>(*page);
     item->SetEnabled(false);
@@ -192,7 +192,7 @@ void BookAniCtrl::UpdatePendant(const std::string& name) {
         m_pendant = nullptr;
     }
     LvMgr::DoVantrelShake(kPendantShakeFlag, LvMgr::kMediumImpact, true);
-    Node* pendant = pendantObj->Instantiate(pendantNode.Get());
+    Node* pendant = Engine::Require(pendantObj, "pendantObj").Instantiate(pendantNode.Get());
     pendant->SetLocalPosition(Vector3(0.0f));
     m_pendant = pendant;
     PlayChangeEffects(pendantNode->Position());

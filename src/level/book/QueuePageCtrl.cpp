@@ -68,11 +68,11 @@ void QueuePageCtrl::CreatePage(const Engine::Value& payload) {
     auto papers = payload.As<std::vector<std::shared_ptr<PaperInfo>>>();
     std::size_t count = std::min(papers.size(), std::min(matList.size(), seatList.size()));
     for (std::size_t i = 0; i < count; ++i) {
-        const PaperInfo& paper = *papers[i];
+        const PaperInfo& paper = Engine::Require(papers[i], "paper " + std::to_string(i) + " of the list");
         auto named = std::find_if(matList.begin(), matList.end(), [&](const auto& material) {
             return material && MaterialName(*material) == paper.materialName;
         });
-        Node* node = pageTemplate->Instantiate(&GetNode());
+        Node* node = Engine::Require(pageTemplate, "pageTemplate").Instantiate(&GetNode());
         node->SetName(std::to_string(i));
         auto* page = &Engine::RequireComponent<QueuePageItem>(*node);
         page->SetMaterial(named != matList.end() ? *named : matList.front());

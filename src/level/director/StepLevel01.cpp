@@ -395,7 +395,8 @@ void StepLevel01::ShowPrinterCtrl(const Engine::Value& /*payload*/) {
 void StepLevel01::CreatePrinterItem(const Engine::Value& payload) {
     auto info = payload.AsRecord<TexTureInfo>();
     LvMgr::PlaySound("stick_up", false, true);
-    Engine::Node* item = printerItemTemplate->Instantiate(&hierarchyCtrl->GetNode());
+    Engine::Node* item =
+        Engine::Require(printerItemTemplate, "printerItemTemplate").Instantiate(&hierarchyCtrl->GetNode());
     item->SetName(kPrinterItemPrefix + std::to_string(hierarchyCtrl->titleList.size()));
     hierarchyCtrl->AddItem(item);
     item->SetPosition({0, hierarchyCtrl->GetPosY(), 0});

@@ -18,6 +18,7 @@
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/render/renderers/SkinnedMeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/SpriteCtrl.h"
@@ -144,7 +145,7 @@ void PrinterCtrl::FlyCamera(Vector3 position, Vector3 euler, Engine::Action arri
 }
 
 void PrinterCtrl::ShowPrinter() {
-    Engine::Node* printer = printerObj->Instantiate(&GetNode());
+    Engine::Node* printer = Engine::Require(printerObj, "printerObj").Instantiate(&GetNode());
     m_printer = printer;
     printer->SetLocalPosition(targetPrinterTran->LocalPosition());
     printer->SetLocalEulerAngles(targetPrinterTran->LocalEulerAngles());
@@ -242,7 +243,7 @@ void PrinterCtrl::PlayPrintStep(std::size_t step) {
 }
 
 void PrinterCtrl::ShowLabel() {
-    Engine::Node* label = printerLabelObj->Instantiate(&GetNode());
+    Engine::Node* label = Engine::Require(printerLabelObj, "printerLabelObj").Instantiate(&GetNode());
     m_label = label;
     label->SetLocalPlacement(m_localPos, Engine::Math::Euler(m_localRot), Vector3(1.0f));
     if (auto* renderer = label->GetComponentInChildren<Engine::MeshRenderer>(true)) {

@@ -8,6 +8,7 @@
 #include "engine/render/camera/Camera.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/HierarchyCtrl.h"
@@ -168,7 +169,7 @@ Engine::Node* SealCtrl::PrintStamp(Layer layer) {
     LvMgr::PlaySound(kStampSound, false, true);
     LvMgr::DoVantrelShake(kStampHaptic, LvMgr::kHeavyImpact, true);
     HierarchyCtrl& layers = *hierarchyCtrl;
-    Engine::Node* stamp = sealItemObj->Instantiate(&layers.GetNode());
+    Engine::Node* stamp = Engine::Require(sealItemObj, "sealItemObj").Instantiate(&layers.GetNode());
     layers.AddItem(stamp);
     layers.AddSecond(stamp);
     Vector3 prop = propSealTran->Position();
