@@ -21,7 +21,8 @@ run: all
 	$(BUILD)/bin/folio $(ARGS)
 
 test: all check
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300 $(CTEST_ARGS)
+	cd $(BUILD) && { ctest --output-on-failure -j $(JOBS) --timeout 300 $(CTEST_ARGS); status=$$?; \
+		$(CURDIR)/scripts/skip-reasons .; exit $$status; }
 
 # Static checks: format and the include layering.
 check:
@@ -56,14 +57,19 @@ tidy: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
 	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-error -header-filter='$(TIDY_REGEX)' '$(TIDY_REGEX)'
 
-# The random player's long run under the address and undefined-behaviour
-# sanitizers: ABUSE_SEEDS seeds of ABUSE_FRAMES frames each (500,000 in all).
+# The long runs under the address and undefined-behaviour sanitizers: the
+# random player, ABUSE_SEEDS seeds of ABUSE_FRAMES frames each (500,000 in all),
+# then the host-surface fuzzer, FUZZ_HOST_SEEDS seeds of FUZZ_HOST_CALLS calls
+# into the script host each (a million in all).
 ABUSE_SEEDS ?= 50
 ABUSE_FRAMES ?= 10000
+FUZZ_HOST_SEEDS ?= 100
+FUZZ_HOST_CALLS ?= 10000
 abuse: all
 	cmake -S . -B build-asan -G Ninja $(SANITIZE_FLAGS) -DFOLIO_SANITIZE=address >/dev/null
 	cmake --build build-asan -j $(JOBS) --target test_play
 	$(ASAN_ENV) tests/play/random-player.sh build-asan/bin/test_play $(ABUSE_SEEDS) $(ABUSE_FRAMES) $(JOBS)
+	$(ASAN_ENV) fuzz/host-surface.sh build-asan/bin/test_play $(FUZZ_HOST_SEEDS) $(FUZZ_HOST_CALLS) $(JOBS)
 
 # Every reader of outside bytes under libFuzzer with the address and
 # undefined-behaviour sanitizers, FUZZ_SECONDS each, two at a time.

@@ -39,9 +39,9 @@ std::string ResourcesFolder() {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "res").string();
 }
 
-double ThreadSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -80,7 +80,8 @@ void LayItems() {
 /// high. Without it the same counter includes llvmpipe's work on the thread.
 /// The benchmark's own time per iteration is the whole frame as a player
 /// waits for it, presented and read back (which waits for the rasteriser's
-/// threads to finish); "fps" is its inverse.
+/// threads to finish); "fps" is its inverse. "cpu_ms" is the processor time
+/// of every thread of the process, the rasteriser's included, for a frame.
 void Level_Frame200(benchmark::State& state) {
     Folio::RegisterAllTypes();
     Application::SetMobile(false);
@@ -107,18 +108,20 @@ void Level_Frame200(benchmark::State& state) {
     }
     double engine = 0;
     auto started = std::chrono::steady_clock::now();
+    double processStarted = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         now += kFrameTime;
-        double before = ThreadSeconds();
+        double before = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         Frame::Step();
         RenderSystem::RenderFrame();
-        engine += ThreadSeconds() - before;
+        engine += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
         window.Present();
         benchmark::DoNotOptimize(window.ReadScreen());
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     auto frames = static_cast<double>(state.iterations());
     state.counters["engine_ms"] = 1000 * engine / frames;
+    state.counters["cpu_ms"] = 1000 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStarted) / frames;
     state.counters["fps"] = frames / wall;
     state.counters["draws"] = RenderSystem::Counters().drawCalls;
     SceneManager::Shutdown();

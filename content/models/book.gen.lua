@@ -241,7 +241,7 @@ hole:write("models/binding_hole.gltf")
 
 local pendant = kit.model()
 pendant:part({name = "pendant"})
-local CORD = 0.5
+local CORD = 0.25
 local function charm(name, pieces)
   local all = {
     {S.cylinder(0.012, CORD, 6):translate(0, -CORD, 0), "rose_dark"},

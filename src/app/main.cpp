@@ -13,6 +13,7 @@
 #include "engine/os/MainLoop.h"
 #include "engine/os/Package.h"
 #include "engine/os/Screen.h"
+#include "engine/os/WorkerPool.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 
@@ -50,6 +51,13 @@ int ParseFrames(const std::string& text) {
         throw CLI::ValidationError("--frames", "wants a number of frames, 0 or more, not \"" + text + "\"");
     }
     return std::stoi(text);
+}
+
+/// Worker jobs (downloads, extraction, copies) are stopped and joined while
+/// everything they touch still stands; only then do the scenes go.
+void Quit() {
+    Engine::WorkerPool::Shared().Stop();
+    Engine::SceneManager::Shutdown();
 }
 
 }  // namespace
@@ -122,11 +130,11 @@ int main(int argc, char** argv) {
         }
         Engine::SceneManager::LoadScene(kStartScene);
         int status = loop.Run();
-        Engine::SceneManager::Shutdown();
+        Quit();
         return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "folio: %s\n", e.what());
-        Engine::SceneManager::Shutdown();
+        Quit();
         return 2;
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/camera/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/BookAniCtrl.h"
 #include "level/book/HierarchyCtrl.h"
@@ -115,7 +116,7 @@ void ScrollPageCtrl::CreatePage(const Value& payload) {
     m_initPosX = node()->Position().x;
     const int count = m_unlockNum;
     for (int i = 0; i < count; ++i) {
-        Node* paper = pageTemplate->Instantiate(node());
+        Node* paper = Engine::Require(pageTemplate, "pageTemplate").Instantiate(node());
         paper->SetName(std::to_string(i));
         paper->SetLocalPosition({radiusX * static_cast<float>(i), radiusY * static_cast<float>(i), 0});
         paper->SetLocalRotation(Quaternion(1, 0, 0, 0));

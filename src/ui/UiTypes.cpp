@@ -12,6 +12,7 @@
 #include "ui/input/EventListener.h"
 #include "ui/input/EventTriggerListener.h"
 #include "ui/input/FingersCtrl.h"
+#include "ui/input/GameInputManager.h"
 #include "ui/input/SwipeMgr.h"
 #include "ui/nav/NavAgentLocomotion.h"
 #include "ui/nav/NavAgentMove.h"
@@ -92,6 +93,17 @@ void RegisterStudioTypes() {
     Engine::Types::Register<SkeletonShowcase>("SkeletonShowcase");
 }
 
+/// The pointer as scripts ask for it: a window that drags something out of a
+/// panel onto the scene follows the finger itself.
+void RegisterPointerQueries() {
+    Engine::TypeInfo& pointer = Engine::Types::Declare("GameInputManager", typeid(GameInputManager));
+    if (pointer.methods.empty()) {
+        Engine::TypeBuilder<GameInputManager>(pointer)
+            .Static("TouchPostion", &GameInputManager::TouchPostion)
+            .Static("IsTouchMoveing", &GameInputManager::IsTouchMoveing);
+    }
+}
+
 }  // namespace
 
 void RegisterUiTypes() {
@@ -110,6 +122,7 @@ void RegisterUiTypes() {
     RegisterKitTypes();
     RegisterWidgetTypes();
     RegisterStudioTypes();
+    RegisterPointerQueries();
 }
 
 }  // namespace Ui

@@ -2,9 +2,12 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include "core/events/EventBuses.h"
 #include "core/events/EventNames.h"
@@ -45,6 +48,36 @@ float RoundHundredths(float value) {
 std::string ReadSmallFile(const std::string& path) {
     std::vector<std::uint8_t> bytes = FileHelper::ReadFile(path);
     return std::string(bytes.begin(), bytes.end());
+}
+
+constexpr const char* kStagedFiles = "files/";
+constexpr const char* kPlanName = "plan";
+constexpr const char* kPlanPartName = "plan.part";
+
+std::string StagedFiles() {
+    return UpdateCenter::StagePath() + kStagedFiles;
+}
+
+/// Writes the file and makes it durable before it is renamed into place.
+bool WriteDurably(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return false;
+    }
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0 &&
+                   ::fsync(fileno(file)) == 0;
+    return std::fclose(file) == 0 && written;
+}
+
+/// Renames the staged file over the live one, which is replaced in one step.
+bool PutInPlace(const fs::path& staged, const fs::path& live) {
+    std::error_code code;
+    fs::create_directories(live.parent_path(), code);
+    fs::rename(staged, live, code);
+    if (code) {
+        Console::Error("update: " + live.string() + " could not be put in place: " + code.message());
+    }
+    return !code;
 }
 
 }  // namespace
@@ -288,7 +321,7 @@ void UpdateCenter::StepDownload() {
                 DownloadFinish(task.SavePath(), error);
             }
         },
-        [this, alive](HttpDownloadTask&, int current, int total) {
+        [this, alive](HttpDownloadTask&, std::int64_t current, std::int64_t total) {
             if (!alive.lock() || total <= 0) {
                 return;
             }
@@ -297,16 +330,20 @@ void UpdateCenter::StepDownload() {
                 m_nextDownloadContent->SetProgress(fraction);
                 CrossCtxEvtManager::PubEvt(CommonConst::KEEP_DOWNLOAD, fraction);
             }
-        });
+        },
+        HttpDownloadTask::Expected{content->FileSize(), content->Hash()});
 }
 
-bool UpdateCenter::GiveUp(const ErrorPtr& error) {
+bool UpdateCenter::GiveUp(const ErrorPtr& error, const std::shared_ptr<UpdateContent>& content) {
     if (++m_failures < kMaxAttempts) {
         return false;
     }
     m_failures = 0;
-    Console::Warning("update stopped: " + error->Description.value_or(""));
-    CrossCtxEvtManager::PubEvt(kUpdateFailedEvent, error);
+    auto named = std::make_shared<Error>(*error);
+    std::string file = content ? content->Url() : kManifestName;
+    named->Description = file + ": " + error->Description.value_or("");
+    Console::Warning("update stopped: " + *named->Description);
+    CrossCtxEvtManager::PubEvt(kUpdateFailedEvent, named);
     return true;
 }
 
@@ -327,11 +364,13 @@ void UpdateCenter::DownloadFinish(const std::string& filePath, const ErrorPtr& e
         }
     }
     CrossCtxEvtManager::PubEvt(CommonConst::DOWNLOAD_SINGLE_PROGRESS, Ratio(m_downloadFinishCnt, count));
-    if (error && GiveUp(error)) {
+    if (error && GiveUp(error, m_nextDownloadContent)) {
         return;
     }
     if (install) {
         CrossCtxEvtManager::PubNoArgEvt(CommonConst::START_UNZIP);
+        CompleteInstallation();  // the stage starts empty
+        m_removed.clear();
         StartNextUnzip();
     } else {
         StartNextDownload();
@@ -354,9 +393,9 @@ void UpdateCenter::StepUnzip() {
     }
     m_nextUnzipContent = content;
     std::weak_ptr<bool> alive = m_alive;
+    // Everything goes into the stage; the live files change only in the switch.
     if (content->State() != ResManifest::kStateRemoved && content->IsZip()) {
-        std::shared_ptr<Unzip> unzip =
-            Unzip::Create(content->FullFilePath(), PathHelper::DataPath() + content->Dir());
+        std::shared_ptr<Unzip> unzip = Unzip::Create(content->FullFilePath(), StagedFiles() + content->Dir());
         unzip->Start(kManifestName, [this, alive](Unzip& done, const ErrorPtr& error) {
             if (alive.lock()) {
                 UnzipFinish(done, error);
@@ -364,7 +403,10 @@ void UpdateCenter::StepUnzip() {
         });
         return;
     }
-    auto job = FileHelper::FileCoper::Create(content->FullFilePath(), PathHelper::DataPath() + content->Url(),
+    if (content->State() == ResManifest::kStateRemoved) {
+        m_removed.insert(content->Url());
+    }
+    auto job = FileHelper::FileCoper::Create(content->FullFilePath(), StagedFiles() + content->Url(),
                                              content->State());
     job->SetCanMove(false);  // the download folder keeps its copy until the update is complete
     job->Start(kManifestName, [this, alive](FileHelper::FileCoper&, const ErrorPtr& error) {
@@ -401,7 +443,7 @@ void UpdateCenter::InstallFinished(const ErrorPtr& error, bool fromUnzip) {
         Console::Warning(fmt::format("{}", fraction));
     }
     CrossCtxEvtManager::PubEvt(CommonConst::UNZIP_SINGLE_PROGRESS, fraction);
-    if (error && GiveUp(error)) {
+    if (error && GiveUp(error, m_nextUnzipContent)) {
         return;
     }
     if (!last) {
@@ -410,10 +452,18 @@ void UpdateCenter::InstallFinished(const ErrorPtr& error, bool fromUnzip) {
     }
     bool moved = MoveMeta();
     Console::Warning(std::string("最终") + TrueFalse(moved));
-    if (moved) {
-        std::error_code code;
-        fs::remove_all(PathHelper::DownloadPath(), code);
+    if (!moved) {
+        // Nothing was switched in: the old version stays, and saying
+        // "unzipFinish" would report the failure as success.
+        auto failure = std::make_shared<Error>();
+        failure->Domain = ErrorDomain::Update;
+        failure->Code = kSwitchFailed;
+        failure->Description = std::string(kManifestName) + ": the update could not be switched in";
+        CrossCtxEvtManager::PubEvt(kUpdateFailedEvent, failure);
+        return;
     }
+    std::error_code code;
+    fs::remove_all(PathHelper::DownloadPath(), code);
     CrossCtxEvtManager::PubNoArgEvt(CommonConst::UNZIP_FINISH);
 }
 
@@ -421,7 +471,81 @@ bool UpdateCenter::MoveMeta() {
     std::string target = PathHelper::DataPath() + kManifestName;
     Console::Warning(std::string("exist:") + TrueFalse(FileHelper::IsFileExist(m_metaDownloadPath)) +
                      " 移动meta: " + m_metaDownloadPath + " -> " + target);
-    return FileHelper::MoveFileSync(m_metaDownloadPath, target);
+    // The manifest joins the stage and goes live last, with the switch.
+    if (!FileHelper::MoveFileSync(m_metaDownloadPath, StagedFiles() + kManifestName)) {
+        CompleteInstallation();  // no plan yet: the stage is dropped
+        return false;
+    }
+    return SwitchStaged();
+}
+
+bool UpdateCenter::SwitchStaged() {
+    std::string text;
+    for (const std::string& path : m_removed) {
+        text += path + "\n";
+    }
+    std::string stage = StagePath();
+    if (!WriteDurably(stage + kPlanPartName, text)) {
+        Console::Error("update: the plan could not be written in " + stage);
+        CompleteInstallation();
+        return false;
+    }
+    std::error_code code;
+    fs::rename(stage + kPlanPartName, stage + kPlanName, code);  // from here on the update is installed
+    if (code) {
+        CompleteInstallation();
+        return false;
+    }
+    return CompleteInstallation();
+}
+
+std::string UpdateCenter::StagePath() {
+    return PathHelper::DataPath() + kStageFolder;
+}
+
+bool UpdateCenter::CompleteInstallation() {
+    fs::path stage = StagePath();
+    std::error_code code;
+    if (!fs::exists(stage, code)) {
+        return true;
+    }
+    fs::path plan = stage / kPlanName;
+    if (!fs::is_regular_file(plan, code)) {
+        fs::remove_all(stage, code);  // cut off before the switch: the old version stays
+        return true;
+    }
+    // Every step can be taken again: a file still staged is not live yet, a
+    // removal of a missing file does nothing. The manifest goes last, so the
+    // data folder only ever describes a whole version.
+    fs::path data = PathHelper::DataPath();
+    fs::path files = stage / kStagedFiles;
+    bool whole = true;
+    std::vector<fs::path> staged;
+    for (auto it = fs::recursive_directory_iterator(files, code);
+         !code && it != fs::recursive_directory_iterator(); it.increment(code)) {
+        if (it->is_regular_file(code)) {
+            staged.push_back(it->path().lexically_relative(files));
+        }
+    }
+    for (const fs::path& relative : staged) {
+        if (relative != kManifestName) {
+            whole = PutInPlace(files / relative, data / relative) && whole;
+        }
+    }
+    std::istringstream removed(ReadSmallFile(plan.string()));
+    for (std::string path; std::getline(removed, path);) {
+        if (!path.empty() && ResManifest::IsSafeRelativePath(path)) {
+            fs::remove(data / path, code);
+        }
+    }
+    if (!whole) {
+        return false;  // the next start tries again; the old manifest still stands
+    }
+    if (fs::exists(files / kManifestName, code) && !PutInPlace(files / kManifestName, data / kManifestName)) {
+        return false;
+    }
+    fs::remove_all(stage, code);
+    return true;
 }
 
 void UpdateCenter::Retry() {
@@ -471,7 +595,9 @@ ResRelease* UpdateCenter::InitResManifest(const std::string& oriPath) {
     }
     Console::Warning("AppCodeVersion: " + std::to_string(packaged.AppVersionCode()));
     Console::Warning("AppWriteCodeVersion: " + std::to_string(local.AppVersionCode()));
-    if (packaged.AppVersionCode() == local.AppVersionCode()) {
+    // An installed update is newer than the package: releasing the package
+    // over it would undo the update at every start.
+    if (packaged.AppVersionCode() <= local.AppVersionCode()) {
         return release;
     }
     FileHelper::DeleteFileSync(dataManifest);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,11 +100,20 @@ struct UpdateDataEntity {
 /// published on CrossCtxEvtManager; after "unzipFinish" the caller reloads.
 ///
 /// Fixed against the plain flow: manifest paths outside the data folder and
-/// sizes that are not numbers refuse the manifest; a file in the download
-/// folder counts only when it was fetched for the item's hash and has the
-/// item's size; plain files are copied, not moved, so a cut-off update fetches
-/// nothing twice, and the download folder is emptied once the update is
-/// complete; an item that keeps failing stops the flow with "updateFailed".
+/// sizes that are not numbers refuse the manifest; a download counts only
+/// once it matches the manifest's size and hash (one that does not is deleted
+/// and fetched again from the start); a file in the download folder counts
+/// only when it was fetched for the item's hash and has the item's size;
+/// plain files are copied, not moved, so a cut-off update fetches nothing
+/// twice, and the download folder is emptied once the update is complete; an
+/// item that keeps failing stops the flow with "updateFailed", whose Error
+/// names the file, and the content in use stays as it was.
+///
+/// Installation is whole or not at all: every item is installed into a stage
+/// beside the live files (archives extracted there), then a plan is written
+/// and the staged files are renamed over the live ones, the manifest last. A
+/// start that finds a plan completes the switch; a stage without one is
+/// dropped, leaving the old version (CompleteInstallation).
 /// Main thread.
 class UpdateCenter {
 public:
@@ -111,10 +121,14 @@ public:
     /// row; Retry goes on with it.
     static constexpr std::string_view kUpdateFailedEvent = "updateFailed";
     static constexpr int kMaxAttempts = 3;
+    /// The code of the Error (domain Update) of an update that could not be switched in.
+    static constexpr int kSwitchFailed = ErrorDomain::Update - 2;
     static constexpr const char* kManifestName = "meta.json";
     /// Beside a download: the manifest hash it was fetched for.
     static constexpr const char* kFetchedHashSuffix = "@hash";
     static constexpr const char* kCheckFailedText = "拉取meta.json失败";
+    /// Below the data folder: the update being installed.
+    static constexpr const char* kStageFolder = ".stage/";
 
     static UpdateCenter& Instance();
     static void DestroyInstance();
@@ -141,8 +155,17 @@ public:
     std::string GetBaseMetaPath() const;
     UpdateCheckData* CheckData() { return m_ucd.get(); }
 
+    /// Finishes an installation that a kill cut off: a stage with its plan is
+    /// switched in, one without is dropped. Start-up runs it before any
+    /// content is read. False when a file could not be put in place (the
+    /// stage stays for the next start).
+    static bool CompleteInstallation();
+    static std::string StagePath();
+
     /// Prepares the first-run release from the packaged content folder or
-    /// address (its manifest is oriPath + "meta.json").
+    /// address (its manifest is oriPath + "meta.json"). The package is
+    /// released when the data folder has no manifest or an older version
+    /// than the package's.
     ResRelease* InitResManifest(const std::string& oriPath);
 
     /// "3.00M", "1.00K", "12.00B": whole units with two decimals.
@@ -166,7 +189,10 @@ private:
     /// True when the item's file in the download folder may be installed as it is.
     bool IsFetched(const UpdateContent& content) const;
     void RecordFetchStart(const UpdateContent& content) const;
-    bool GiveUp(const ErrorPtr& error);
+    /// Counts a failed try of the item; true (and "updateFailed") after the last one.
+    bool GiveUp(const ErrorPtr& error, const std::shared_ptr<UpdateContent>& content);
+    /// Writes the plan of the staged update, then switches it in.
+    bool SwitchStaged();
     ResRelease* Release();
 
     Engine::Ref<ResRelease> m_resRelease;
@@ -184,6 +210,7 @@ private:
     int m_failures = 0;  ///< in a row, of the item in hand
     bool m_inDownloadStep = false;
     bool m_downloadAgain = false;
+    std::set<std::string> m_removed;  ///< staged removals, by relative path
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
     static inline std::unique_ptr<UpdateCenter> m_s_instance;

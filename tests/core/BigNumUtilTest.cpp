@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "core/studio/BigNumUtil.h"
@@ -69,6 +71,11 @@ TEST(BigNumUtilTest, RatiosProductsAndSums) {
     EXPECT_EQ(BigNumUtil::Mul(10, 1.5f), BigInteger(15));
     EXPECT_EQ(BigNumUtil::Mul(100000, 1.5f), BigInteger(150000));
     EXPECT_EQ(BigNumUtil::Mul(123456, 2.0f), BigInteger(246000));  // the last three digits go
+    // Factors past 32 bits of thousandths keep their sign and size; one that is not finite throws.
+    EXPECT_EQ(BigNumUtil::Mul(1000000, 4194304.0f), BigInteger::Parse("4194304000000"));
+    EXPECT_EQ(BigNumUtil::Mul(1000000, -4194304.0f), BigInteger::Parse("-4194304000000"));
+    EXPECT_THROW(BigNumUtil::Mul(1000000, std::nanf("")), std::invalid_argument);
+    EXPECT_THROW(BigNumUtil::Mul(1000000, INFINITY), std::invalid_argument);
     EXPECT_EQ(BigNumUtil::Add(" 5", "-7"), "-2");
     EXPECT_EQ(BigNumUtil::Add_MaxClamp("5", "7", "10"), "10");
     EXPECT_EQ(BigNumUtil::Add_MaxClamp("5", "3", "10"), "8");

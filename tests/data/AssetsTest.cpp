@@ -6,6 +6,7 @@
 #include "data/assets/TextAsset.h"
 #include "data/files/PathHelper.h"
 #include "data/files/Utility.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
@@ -358,6 +359,24 @@ TEST_F(AssetsTest, RecorderWritesEachLineOnce) {
     ResLoadRecorder::ClearFileCtx(file);
     ResLoadRecorder::AppendLineToFile(file, "a");
     EXPECT_EQ(Read(file), "") << "a line written before is not written again";
+
+    // Scripts reach it with paths inside the data folder only.
+    const Engine::TypeInfo* type = Engine::Types::Find("ResLoadRecorder");
+    ASSERT_NE(type, nullptr);
+    const Engine::MethodInfo* append = type->FindMethod("AppendLineToFile", 2);
+    ASSERT_NE(append, nullptr);
+    fs::create_directories(PathHelper::DataPath());
+    std::vector<Engine::Value> line = {"loaded-by-script.txt", "c"};
+    append->invoke(nullptr, line);
+    EXPECT_EQ(Read(PathHelper::DataPath() + "loaded-by-script.txt"), "c\n");
+    for (const char* outside : {"/tmp/folio-outside.txt", "../outside.txt", "sub/../../outside.txt", ""}) {
+        std::vector<Engine::Value> arguments = {outside, "d"};
+        EXPECT_THROW(append->invoke(nullptr, arguments), std::invalid_argument) << outside;
+    }
+    EXPECT_FALSE(fs::exists("/tmp/folio-outside.txt"));
+    // The switch and the written lines last for the process: set back for the next test.
+    ResLoadRecorder::SetRecordToggle(false);
+    ResLoadRecorder::s_curCtxs.clear();
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ class BundleWebThreadTest : public DataFixture {
 protected:
     void SetUp() override {
         DataFixture::SetUp();
+        SkipWithoutTheRunLoop();  // the download's answer comes through the run loop
         Engine::Time::SetClock([this] { return m_now; });
         PathHelper::Init(EnumI18nType::kDefault);
         MakeArchive(root / "ui.rq", {{"assets/ui/hello.txt", "hello"}});

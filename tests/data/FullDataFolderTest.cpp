@@ -3,7 +3,9 @@
 #include <fstream>
 #include <map>
 
+#include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include "core/events/EventBuses.h"
 #include "core/time/Runloop.h"
@@ -28,15 +30,51 @@ Texture Photo(std::uint8_t red) {
     return image;
 }
 
+void WriteProcFile(const char* path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+/// The right to mount a small file system: root has it, anyone else gets it in a
+/// user and mount namespace of the test's own, which the kernel grants a process
+/// that has no other threads yet. Answers why not, or nothing.
+std::string GainTheRightToMount() {
+    if (::geteuid() == 0) {
+        return {};
+    }
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+        return std::string(
+                   "cannot make a user namespace of its own, which takes a process with one thread "
+                   "(ctest runs each test alone), a kernel that allows them and no chroot: ") +
+               std::strerror(errno);
+    }
+    WriteProcFile("/proc/self/setgroups", "deny");
+    WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+    WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    // What the test mounts stays in its own namespace.
+    ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+    return {};
+}
+
 /// What goes wrong with the disk under the data folder.
 enum class Trouble { ReadOnly, Full };
 
 /// The data folder on a small file system of its own, which the test makes
-/// read-only or fills. Needs the right to mount; skipped without it.
+/// read-only or fills. Needs the right to mount (see `GainTheRightToMount`);
+/// skipped with the reason without it.
 class FullDataFolderTest : public DataFixture, public testing::WithParamInterface<Trouble> {
 protected:
     void SetUp() override {
+        const std::string refused = GainTheRightToMount();
         DataFixture::SetUp();
+        SkipWithoutTheRunLoop();  // the player is told through the run loop
+        if (IsSkipped()) {
+            return;
+        }
+        if (!refused.empty()) {
+            GTEST_SKIP() << refused;
+        }
         if (::mount("tmpfs", data.c_str(), "tmpfs", 0, kFolderSize) != 0) {
             GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
         }

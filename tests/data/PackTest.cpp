@@ -9,6 +9,8 @@
 #include "data/pack/ContentPacker.h"
 #include "data/tables/DataSqlite.h"
 #include "engine/os/Package.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Frame.h"
 #include "support/TestSupport.h"
@@ -34,8 +36,9 @@ protected:
         Write(source / "bundles" / "common" / "base.txt", "base");
         Write(source / "bundles" / "pics.hd" / "p.txt", "hd");
         Write(source / "bundles" / "levels" / "level1.json", R"({"nodes": [{"name": "page"}]})");
-        Write(source / "bundles" / "res_uicommon" / "btn_com_1009.txt", "fallback");
-        Write(source / "bundles" / "res_uicommon" / "btn_ok.txt", "ok");
+        WritePicture(source / "bundles" / "res_uicommon" / "btn_com_1009.png", Engine::Color(0, 0, 1, 1));
+        WritePicture(source / "bundles" / "res_uicommon" / "btn_ok.png", Engine::Color(0, 1, 0, 1));
+        Write(source / "bundles" / "res_uicommon" / "btn_note.txt", "not a picture");
     }
     void TearDown() override {
         DataSqlite::Close();
@@ -46,6 +49,17 @@ protected:
         DataFixture::TearDown();
     }
     void Pack() { ContentPacker({source.string(), content.string(), "", 3}).Run(); }
+    /// A 2 x 2 picture of one colour, as a PNG file.
+    static void WritePicture(const fs::path& path, Engine::Color colour) {
+        Engine::Texture picture(2, 2);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 2; ++x) {
+                picture.SetPixel(x, y, colour);
+            }
+        }
+        Engine::Bytes png = picture.ToPng();
+        Write(path, std::string(png.begin(), png.end()));
+    }
 
     fs::path source;
 };
@@ -134,15 +148,19 @@ TEST_F(PackTest, SheetsLoadWholeAndFallBackToTheCommonSprite) {
     AssetBundleManager::Initialize();
     Engine::Node* user = Engine::Node::Create("user");
     auto* manager = user->AddComponent<AssetBundleManager>();
-    auto ok = manager->LoadSprite<TextAsset>(manager, "res_uicommon", "btn_ok");
+    auto ok = manager->LoadSprite<Engine::Sprite>(manager, "res_uicommon", "btn_ok");
     ASSERT_TRUE(ok);
-    EXPECT_EQ(ok->Text(), "ok");
-    auto fallback = manager->LoadSprite<TextAsset>(manager, "res_uicommon", "missing");
+    EXPECT_EQ(ok->texture->GetPixel(0, 0), Engine::Color(0, 1, 0, 1));
+    auto fallback = manager->LoadSprite<Engine::Sprite>(manager, "res_uicommon", "missing");
     ASSERT_TRUE(fallback);
-    EXPECT_EQ(fallback->Text(), "fallback");
+    EXPECT_EQ(fallback->texture->GetPixel(0, 0), Engine::Color(0, 0, 1, 1)) << "the common sprite";
+    auto notPicture = manager->LoadSprite<Engine::Sprite>(manager, "res_uicommon", "btn_note");
+    ASSERT_TRUE(notPicture) << "an object that is no sprite falls back too";
+    EXPECT_EQ(notPicture->texture->GetPixel(0, 0), Engine::Color(0, 0, 1, 1));
     auto sheet = AssetBundleManager::GetAsset("res_uicommon", "res_uicommon");
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->references, 3) << "the load and each cached use hold the sheet";
+    EXPECT_EQ(sheet->references, 5)
+        << "the load and each of the four look-ups (two of them fallbacks) hold the sheet";
 }
 
 TEST_F(PackTest, PackingTheSameContentGivesTheSameBundles) {

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/os/MainLoop.h"
@@ -88,5 +89,49 @@ TEST(MainLoopTest, QuitEndsTheLoop) {
     auto* quitter = Node::Create("Quitter")->AddComponent<Quitter>();
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(quitter->frames, 4);
+    TestSupport::ResetWorld();
+}
+
+// A window nobody sees runs its frames and draws none of them; each of hiding,
+// minimising and losing the focus is enough, and the frames draw again once
+// the window is back.
+TEST(MainLoopTest, AnUnseenWindowRunsItsFramesButDrawsNone) {
+    MainLoop app(Headless(2));
+    Node* node = Node::Create("Camera");
+    auto* camera = node->AddComponent<Camera>();
+    auto* counter = node->AddComponent<Counter>();
+    auto push = [](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    const Color shown(0, 0, 1, 1);
+    const Color hidden(1, 0, 0, 1);
+    camera->backgroundColor = shown;
+    ASSERT_EQ(app.Run(), 0);
+    ASSERT_EQ(app.GetWindow().ReadScreen()->GetPixel(5, 5), shown);
+    struct Case {
+        Uint8 away;
+        Uint8 back;
+    };
+    for (Case c : {Case{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+                   Case{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                   Case{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}}) {
+        SCOPED_TRACE(static_cast<int>(c.away));
+        push(c.away);
+        camera->backgroundColor = hidden;
+        int updates = counter->updates;
+        ASSERT_EQ(app.Run(), 0);
+        EXPECT_FALSE(app.GetWindow().Showing());
+        EXPECT_EQ(counter->updates, updates + 2);
+        EXPECT_EQ(app.GetWindow().ReadScreen()->GetPixel(5, 5), shown);  // the last frame drawn
+        push(c.back);
+        ASSERT_EQ(app.Run(), 0);
+        EXPECT_TRUE(app.GetWindow().Showing());
+        EXPECT_EQ(app.GetWindow().ReadScreen()->GetPixel(5, 5), hidden);
+        camera->backgroundColor = shown;
+        ASSERT_EQ(app.Run(), 0);
+    }
     TestSupport::ResetWorld();
 }

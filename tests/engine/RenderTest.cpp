@@ -206,6 +206,51 @@ TEST_F(RenderFixture, ShadowIsDarkerThanLitGround) {
                      Color(1.0f), 0.03f));
 }
 
+// The depth map is kept while no caster changes; a caster moved or edited
+// between frames must cast its shadow where it is now.
+TEST_F(RenderFixture, ShadowFollowsAMovedOrEditedCaster) {
+    Camera* camera = MakeCamera({0, 6, 0});
+    camera->GetNode().SetEulerAngles({90, 0, 0});
+    Node* sun = Node::Create("Sun");
+    sun->SetEulerAngles({60, 0, 0});
+    auto* light = sun->AddComponent<Light>();
+    light->color = Color(1.0f);
+    light->ambient = Color(0.2f, 0.2f, 0.2f, 1);
+    light->shadowStrength = 1;
+    MakeMesh("Ground", Primitives::Plane(), {0, 0, 0}, Color(1.0f), "shaders/lit.shader");
+    Node* block = MakeMesh("Block", Primitives::Cube(), {2, 1, 0}, Color(1.0f), "shaders/lit.shader");
+    auto brightness = [&](Vector3 world) {
+        Vector3 at = camera->WorldToScreenPoint(world);
+        return Draw(*camera)->GetPixel(static_cast<int>(at.x), static_cast<int>(at.y)).x;
+    };
+    const Vector3 right{2, 0, 1.2f};
+    const Vector3 left{-2, 0, 1.2f};
+    EXPECT_LT(brightness(right), 0.3f);
+    EXPECT_LT(brightness(right), 0.3f);  // the kept map
+    EXPECT_GT(brightness(left), 0.9f);
+
+    block->SetPosition({-2, 1, 0});
+    EXPECT_GT(brightness(right), 0.9f);
+    EXPECT_LT(brightness(left), 0.3f);
+
+    // The same node and placement, its vertices moved back to the right.
+    auto mesh = Primitives::Cube();
+    std::vector<Vector3> moved = mesh->Positions();
+    for (Vector3& p : moved) {
+        p.x += 4;
+    }
+    mesh->SetPositions(std::move(moved));
+    block->GetComponent<MeshFilter>()->sharedMesh = mesh;
+    EXPECT_LT(brightness(right), 0.3f);
+    std::vector<Vector3> back = mesh->Positions();
+    for (Vector3& p : back) {
+        p.x -= 4;
+    }
+    mesh->SetPositions(std::move(back));
+    EXPECT_GT(brightness(right), 0.9f);
+    EXPECT_LT(brightness(left), 0.3f);
+}
+
 TEST_F(RenderFixture, RendererMaterialIsPrivateSharedMaterialIsNot) {
     Node* a = MakeMesh("A", Primitives::Cube(), {0, 0, 0}, kRed);
     Node* b = MakeMesh("B", Primitives::Cube(), {0, 0, 0}, kRed);

@@ -132,3 +132,24 @@ TEST_F(SceneTest, BadSceneNamesFileNodeAndField) {
 }
 
 }  // namespace
+
+namespace {
+
+// Steady frames give their own length; one long frame moves the smoothed time
+// only a share of the way, and steady frames bring it back.
+TEST_F(SceneTest, TheSmoothedFrameTimeFollowsTheFramesWithoutJolting) {
+    for (int frame = 0; frame < 60; ++frame) {
+        Step(0.02);
+    }
+    EXPECT_NEAR(Time::SmoothDeltaTime(), 0.02f, 1e-4f);
+    Step(0.3);
+    EXPECT_NEAR(Time::DeltaTime(), 0.3f, 1e-5f);
+    EXPECT_GT(Time::SmoothDeltaTime(), 0.02f);
+    EXPECT_LT(Time::SmoothDeltaTime(), 0.15f);
+    for (int frame = 0; frame < 60; ++frame) {
+        Step(0.02);
+    }
+    EXPECT_NEAR(Time::SmoothDeltaTime(), 0.02f, 1e-4f);
+}
+
+}  // namespace

@@ -93,15 +93,13 @@ protected:
     Engine::Ref<Engine::Component> tape, sticker, flower, seal, title, printer;
 };
 
-TEST_F(DirectorTest, TheTotalOfProgressStepsFollowsTheLevelsAtWhichChoicesOpen) {
-    SaveCtrl& save = SaveCtrl::Instance();
-    save.selectPageLevel = 5;
-    save.selectCoverLevel = 8;
-    for (auto [level, total] : {std::pair{3, 5}, {6, 6}, {9, 7}}) {
-        save.curLevel = level;
+// Without a step list there is nothing to count, and no counter to show.
+TEST_F(DirectorTest, WithoutAStepListNoTotalIsAnnouncedAndEachTearCounts) {
+    for (int level : {3, 6, 9}) {
+        SaveCtrl::Instance().curLevel = level;
         bus.Clear();
         Action(1);
-        EXPECT_EQ(bus.lines.front(), "cross:setTotalStep " + std::to_string(total));
+        EXPECT_EQ(bus.lines.front(), "cross:setTotalStep 0");
     }
     EXPECT_EQ(bus.Count("cross:showCurrentStep 3"), 1);  // one progress step per tear action
     EXPECT_EQ(director->GetCurIndex(), 1);

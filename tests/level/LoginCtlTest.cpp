@@ -1,3 +1,4 @@
+#include "app/Registration.h"
 #include "core/events/EventBuses.h"
 #include "core/scene/AniWrapper.h"
 #include "data/DataFixture.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/Frame.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
+#include "level/shop/Decorationl.h"
 #include "level/shop/LoginCtl.h"
 #include "support/TestSupport.h"
 
@@ -150,11 +152,13 @@ TEST_F(LoginCtlTest, TheWayOutHoldsInRealTimeThenCarriesTheKeptBookAway) {
     Node* customer = login->Customer();
     ASSERT_TRUE(customer);
     EXPECT_EQ(kept->Parent(), customer->FindChild("chest/book"));
+    // The level's book is turned end over end against the order book the mount is made for.
+    EXPECT_LT(glm::distance(kept->LocalEulerAngles(), Vector3(0, 180, 0)), 1e-3f);
     EXPECT_EQ(solver->Parent(), kept);  // carried along with the book to its new place...
     EXPECT_EQ(camera->Position(), Vector3(0, 1, -3));
     Run(0.1);
-    EXPECT_EQ(solver->Parent(), nullptr);  // ...and back at the root after the frame
-    EXPECT_EQ(solver->Position(), Vector3(5, 0, 0));
+    EXPECT_EQ(solver->Parent(), nullptr);  // ...and back at the root after the frame,
+    EXPECT_LT(glm::distance(solver->Position(), Vector3(-5, 0, 0)), 1e-3f);  // turned with the book
     EXPECT_EQ(
         customer->FindChild("head/Heand_piont/face")->GetComponent<Engine::Animator>()->CurrentState().name,
         "idle");
@@ -196,6 +200,22 @@ TEST_F(LoginCtlTest, SkipSendsTheShownCustomerOffAndAMissingParentPlacesNobody) 
     login->parentObj = nullptr;
     login->StartAction();
     EXPECT_FALSE(login->Customer());
+}
+
+}  // namespace
+
+namespace {
+
+// Scripts reach a component's common members (enabled, SetEnabled and the
+// rest) through its description's base.
+TEST(ShopComponentsTest, ScriptsReachTheirComponentMembers) {
+    Folio::RegisterAllTypes();
+    const Engine::TypeInfo& component = Engine::Types::Of<Engine::Component>();
+    for (const Engine::TypeInfo* type : {&Engine::Types::Of<LoginCtl>(), &Engine::Types::Of<Decorationl>()}) {
+        EXPECT_TRUE(type->IsA(component)) << type->name;
+        EXPECT_TRUE(type->FindMethod("SetEnabled")) << type->name;
+        EXPECT_TRUE(type->FindField("enabled")) << type->name;
+    }
 }
 
 }  // namespace

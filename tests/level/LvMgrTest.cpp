@@ -70,7 +70,7 @@ protected:
         level->SetActive(false);
         service = level->AddComponent<Oru::LvMgr>();
         service->photoCamera = photo;
-        service->tutorialReshowInterval = 2;
+        service->tutorialReshowInterval = 3;  // not the process-wide copy's first value: start copies it
         level->SetActive(true);
         Step();
         bus.Follow({"tutorial_hide_step", "tutorial_hidestep", "show_step_tip", "GetKeyEvent"});
@@ -114,17 +114,17 @@ TEST_F(LvMgrTest, AHintHiddenWithListeningComesBackAfterIdleTime) {
     Send(Kind::MouseDown);
     Run(1);
     Send(Kind::MouseUp);
-    Run(1.5);
+    Run(2.5);
     EXPECT_EQ(bus.Count("cross:tutorial_hide_step 7"), 2);
     Run(0.6);
     EXPECT_EQ(bus.Count("cross:tutorial_hide_step 7"), 3);
     EXPECT_EQ(bus.Count("cross:show_step_tip 0"), 0);
-    Run(3);
+    Run(4);
     EXPECT_EQ(bus.Count("cross:tutorial_hide_step 7"), 3);  // once per listening period
 
     // A tip comes with the re-show when one was given.
     Oru::LvMgr::HideTutorial(Tutorial::kTearPaper, true, Tip::kBlendIt);
-    Run(2.1);
+    Run(3.1);
     EXPECT_EQ(bus.Count("cross:show_step_tip 4"), 1);
 }
 
@@ -152,6 +152,15 @@ TEST_F(LvMgrTest, GesturesHideThePinchHintAndTheirEndsStopTheLevelSound) {
     Gesture("FingersPinch", Engine::GestureKind::PinchEnd);
     EXPECT_EQ(Oru::LvMgr::CurrentSound(), "");
     EXPECT_EQ(PlayingEffects(), 0);
+}
+
+TEST_F(LvMgrTest, AGestureEventWithoutItsRecordFailsThePublishAndTheServiceGoesOn) {
+    Oru::LvMgr::ShowTutorial(Tutorial::kPinchZoom, false);
+    for (const char* event : {"FingersDrag", "FingersPinch", "FingersTwist"}) {
+        EXPECT_THROW(Oru::CrossCtxEvtManager::PubEvt(event, Engine::Value()), Engine::BadValueCast) << event;
+    }
+    Gesture("FingersPinch", Engine::GestureKind::PinchOut);
+    EXPECT_EQ(bus.Count("cross:tutorial_hidestep 2"), 1);
 }
 
 TEST_F(LvMgrTest, OneCurrentLevelSound) {

@@ -101,6 +101,25 @@ TEST_F(ScrollPaperPickerTest, ReleasesSettleOnASlotAndFlicksOnTheNextOne) {
     }
 }
 
+// More papers offered than the carousel has materials for: it makes one per
+// material and no slot without one.
+TEST_F(ScrollPaperPickerTest, MorePapersThanMaterialsMakeOnePerMaterial) {
+    Node* node = Node::Create("Small");
+    node->SetActive(false);
+    auto* small = node->AddComponent<ScrollPageCtrl>();
+    small->pageTemplate = picker->pageTemplate;
+    small->matList = {picker->matList[0], picker->matList[1]};
+    small->pageNode = page;
+    small->hierarchyCtrl = layering;
+    node->SetActive(true);
+    Step();
+    Oru::CrossCtxEvtManager::PubEvt("CreateSelectPage", 5);
+    Step();
+    ASSERT_EQ(small->scrollPageItemList.size(), 2u);
+    EXPECT_EQ(node->ChildCount(), 2);
+    EXPECT_EQ(small->scrollPageItemList[1]->meshRenderer->sharedMaterials.at(0), picker->matList[1]);
+}
+
 TEST_F(ScrollPaperPickerTest, PapersShrinkAndRiseWithTheirDistanceFromTheCentre) {
     ASSERT_EQ(picker->scrollPageItemList.size(), 3u);
     const Node& second = picker->scrollPageItemList[1]->GetNode();

@@ -115,7 +115,7 @@ TEST_F(ShopScriptTest, EveryLevelHasItsCustomerAndEveryLineClimbsFromAFreeFirstG
 TEST_F(ShopScriptTest, TheShopScriptReadsTheJsonTablesAndTheDatabase) {
     EnterScripts();
     EXPECT_EQ(Ask("Levels").AsInt(), static_cast<int>(LevelConfig::Deserialize()->datas->size()));
-    EXPECT_EQ(Ask("Reward", 1).AsInt(), 60);
+    EXPECT_EQ(Ask("Reward", 1).AsInt(), 40);
     EXPECT_EQ(Ask("Customer", 2).AsString(), "customer_02");
     EXPECT_EQ(Ask("Flow", 2).AsInt(), Oru::LoginCtl::kSadFlow) << "the sad walk comes from the database";
     EXPECT_EQ(Ask("Flow", 1).AsInt(), 0);

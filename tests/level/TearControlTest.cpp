@@ -88,6 +88,12 @@ TEST_F(TearControlTest, BendsNeverAccumulate) {
     EXPECT_FLOAT_EQ(tear->progress, -0.8f) << "a bend by value leaves the progress alone";
     Step();
     EXPECT_NE(Bent(), first) << "every frame bends for the progress";
+
+    // A new strength curve alone shows in the next frame too.
+    std::vector<Vector3> before = Bent();
+    tear->curve = Engine::Curve::Linear(0, 0.5f, 1, 0.5f);
+    Step();
+    EXPECT_NE(Bent(), before);
 }
 
 TEST_F(TearControlTest, PutDownFoldsThePageFlatAndThenCallsBack) {

@@ -23,6 +23,7 @@
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "level/book/BookAniCtrl.h"
+#include "level/book/HierarchyCtrl.h"
 #include "level/director/StepLevel01.h"
 #include "level/service/LvMgr.h"
 #include "level/service/PhotoCamera.h"
@@ -51,6 +52,7 @@ struct Player {
     int level;
     int leaveAt = kToTheEnd;  ///< the director's step at which the player leaves
     bool quit = false;        ///< leaves by quitting the game rather than for the shop
+    bool lastSlide = false;   ///< at the knife, leaves while the last strip slides away
     bool deadServer = false;  ///< the analytics server takes requests and never answers
 };
 
@@ -147,6 +149,13 @@ protected:
         Engine::Node* picker = Engine::FindNode("PaperPicker");
         EXPECT_FALSE(picker && picker->ActiveSelf()) << "the paper picker stays after its paper went on";
         StickSticker();
+        // Dragged from the tray, the sticker lies where the finger let it go.
+        ASSERT_FALSE(director->hierarchyCtrl->itemList.empty());
+        Engine::Node* sticker = director->hierarchyCtrl->itemList.back().Get();
+        ASSERT_TRUE(sticker);
+        Engine::Vector3 seen = Engine::Camera::main()->WorldToScreenPoint(sticker->Position());
+        EXPECT_LT(glm::distance(Vector2(seen), PlayTest::LevelSession::kStickerSpot), 12.0f)
+            << "the sticker is not under the finger";
         // More stickers than slots: the last slot turns the panel's page.
         auto* firstPicture = Engine::FindNode("LevelUI/Choices/Choice0/Icon")->GetComponent<Engine::Image>();
         auto firstPage = firstPicture->sprite;
@@ -276,6 +285,18 @@ TEST_P(LevelLeaveTest, LeavingDuringAStepLeavesNothingBehind) {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(director->GetCurIndex(), GetParam().leaveAt);
     Run(0.4);  // into the step's own animation
+    if (GetParam().lastSlide) {
+        Run(1.1);
+        Click(kFinish);
+        Press(Kind::MouseMove, kPage);
+        Press(Kind::MouseDown, kPage);
+        for (double t = 0; t < 30 && director->_curCutIndex < 3; t += 1.0 / 30) {
+            Step();
+        }
+        ASSERT_EQ(director->_curCutIndex, 3) << "the knife never made its last cut";
+        Step();
+        ASSERT_TRUE(director->runTimeMeshCombinerOut->ActiveSelf()) << "the last strip is not sliding";
+    }
     if (GetParam().quit) {
         Engine::InputEvent quit;
         quit.kind = Kind::QuitRequested;
@@ -296,7 +317,9 @@ INSTANTIATE_TEST_SUITE_P(Steps, LevelLeaveTest,
                                          Player{"knife", false, 8, 5}, Player{"hole", false, 8, 6},
                                          Player{"closing", false, 8, 7}, Player{"pendant", false, 8, 9},
                                          Player{"quit-composite", false, 8, 3, true},
-                                         Player{"quit-knife", false, 8, 5, true}),
+                                         Player{"quit-knife", false, 8, 5, true},
+                                         Player{"knife-last-slide", false, 8, 5, false, true},
+                                         Player{"quit-knife-last-slide", false, 8, 5, true, true}),
                          [](const testing::TestParamInfo<Player>& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');

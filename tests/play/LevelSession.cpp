@@ -285,7 +285,7 @@ void LevelSession::LayTape() {
 
 void LevelSession::StickSticker() {
     Click(Tab(1));
-    Click(Choice(0));
+    Drag(Choice(0), kStickerSpot, 10);
     Run(0.5);
     Shot("composite");
 }

@@ -37,6 +37,8 @@ protected:
     static constexpr Vector2 kFinish{605, 96};
     static constexpr Vector2 kCollectKey{375, 587};
     static constexpr Vector2 kPage{375, 700};
+    /// Where the scripted plays let go of the sticker they drag from the tray.
+    static constexpr Vector2 kStickerSpot{300, 800};
     static Vector2 Choice(int index) { return {69.0f + 102.0f * static_cast<float>(index), 231}; }
     static Vector2 Tab(int index) { return {90.0f + 114.0f * static_cast<float>(index), 385}; }
 
@@ -93,6 +95,7 @@ protected:
     void PullTape(float y);
     /// Lays the composite step's strip of tape.
     void LayTape();
+    /// Drags the first sticker from the tray onto the page.
     void StickSticker();
     /// A seal's stamp on the page.
     void Stamp();

@@ -4,11 +4,17 @@
 work=$(mktemp -d)
 game=""
 trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-display=":$((90 + $$ % 200))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts
+# clients, so the tests never drive a display that is not theirs.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; kill -0 $xvfb 2>/dev/null || break; sleep 0.1; done
+if [ ! -s "$work/display" ]; then
+    echo "the virtual display did not start"
+    cat "$work/xvfb.log"
+    exit 1
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
 
 # Starts the game in the background with these arguments, its output in $work/log.
 start_game() {

@@ -76,9 +76,17 @@ print_label() {
     wait_line "level label printed: $1"
     sleep 2.5                      # the label comes out and the camera flies back
 }
-# Clicks finish and collects the key it earns: the `$1`th of the level.
+# Clicks finish and collects the key it earns: the `$1`th of the level. The
+# button stays away while a printed label is still on its way to the page, so
+# it is clicked again until the key comes.
 finish_with_key() {
-    click $finish
+    for _ in $(seq 20); do
+        click $finish
+        for _ in $(seq 10); do
+            [ "$(keys_offered)" -ge "$1" ] && break 2
+            sleep 0.1
+        done
+    done
     wait_line "level key offered" "$1"
     sleep 0.5
     click $collect_key

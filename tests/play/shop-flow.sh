@@ -78,7 +78,11 @@ game=""
 
 expect level 2
 expect pending 0
-expect coins 20      # 60 for the first book, 40 for the furniture
+# The book paid its price of 40 and more for what is on its page; the furniture cost 40.
+paid=$(pref paid)
+[ "$paid" -gt 40 ] || { echo "the decorated page added nothing to the price: $paid"; exit 1; }
+coins=$((paid - 40))
+expect coins "$coins"
 expect interior 6
 expect sound 0
 
@@ -91,7 +95,7 @@ start_game --frames 100000
 wait_window
 wait_play shows
 expect level 2
-expect coins 20
+expect coins "$coins"
 expect interior 6
 expect sound 0
 click_and_wait $album

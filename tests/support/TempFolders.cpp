@@ -12,9 +12,11 @@
 namespace TestSupport {
 
 void TempFolderTest::SetUp() {
-    root = std::filesystem::temp_directory_path() /
-           (m_prefix + "-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name holds a '/', which must not make a folder of its own.
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    root =
+        std::filesystem::temp_directory_path() / (m_prefix + "-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(root);
     data = root / "data";
     content = root / "content";

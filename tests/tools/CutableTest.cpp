@@ -124,6 +124,19 @@ TEST_F(CutGridTest, ALineAcrossDropsTheSmallerSideAndATieKeepsTheTopLeft) {
     EXPECT_EQ(cutable->PresentCount(), 2 * kRows);
 }
 
+// A finger drawn along a row cuts every column it crosses, also when its
+// samples fall exactly halfway between columns, where the nearest column is
+// the even one: taking one sample per spacing there skips every odd column.
+TEST_F(CutGridTest, AFingerAlongARowCutsEveryColumnAndTheSheetParts) {
+    cutable->CutAlong(At(-0.5f, 2), At(kColumns - 0.5f, 2));
+    for (int column = 0; column < kColumns; ++column) {
+        EXPECT_FALSE(Kept(column, 2)) << "column " << column << " holds the sheet together";
+    }
+    cutable->ApplyCuts();
+    EXPECT_TRUE(cutable->segment->ActiveSelf()) << "the sheet did not part";
+    EXPECT_EQ(cutable->PresentCount(), 2 * kColumns);
+}
+
 TEST_F(CutGridTest, ACutThatSplitsNothingOnlyClearsWhatItVisitsAndPointsOffTheGridCutNothing) {
     cutable->Cut(At(2, 1));
     cutable->Cut(At(2, 2));

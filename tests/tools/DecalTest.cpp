@@ -71,7 +71,8 @@ TEST(OlaSpriteMathTest, RaysMeetThePlaneOnlyWhenNotAlongItAndTurnsAreSigned) {
     const Turn turns[] = {{{1, 0, 0}, {0, 1, 0}, 90},
                           {{0, 1, 0}, {1, 0, 0}, -90},
                           {{1, 0, 0}, {2, 0, 0}, 0},
-                          {{1, 0, 0}, {-1, 0.0001f, 0}, 180}};
+                          {{1, 0, 0}, {-1, 0.0001f, 0}, 180},
+                          {{0, 0, 0}, {1, 0, 0}, 0}};  // a press at the centre turns nothing
     for (const Turn& t : turns) {
         EXPECT_NEAR(OlaSprite::GetOffsetAngle(t.from, t.to), t.degrees, 0.01f);
     }

@@ -124,8 +124,8 @@ TEST_F(DentRulesTest, WithoutAMeshFilterTheDeformerStaysInert) {
     EXPECT_FALSE(dent->checkForUpdate_Repair);
 }
 
-/// The worker thread: each requested dent applied once, the mesh updated on
-/// the main thread, and a clean stop also in the middle of a pass.
+/// The worker thread: the latest requested dent pressed on every pass, the
+/// mesh updated on the main thread, and a clean stop also in the middle of a pass.
 class DentWorkerThreadTest : public DentRulesTest {
 protected:
     static void WaitFor(const std::function<bool()>& done) {
@@ -136,18 +136,23 @@ protected:
     }
 };
 
-TEST_F(DentWorkerThreadTest, TheWorkerAppliesEachRequestOnceAndTheMainThreadShowsIt) {
+TEST_F(DentWorkerThreadTest, AHeldDentKeepsDeepeningOnTheWorkerAndTheMainThreadShowsIt) {
     auto* dent = MakeStrip<MeshModifier>({{0, 0, 0}, {3, 0, 0}});
     dent->ppMultithreadingSupported = true;
     Step();
     ASSERT_TRUE(dent->WorkerRunning());
+    EXPECT_TRUE(dent->meshF->mesh()->IsDynamic()) << "the mesh is marked as often changed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(dent->WorkerPasses(), 0) << "before the first request nothing moves";
     dent->InteractiveLandscape_ModifyMesh({0, 0, 0}, 1, {0, -0.25f, 0});
-    WaitFor([dent] { return dent->WorkerPasses() >= 1; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // more passes, nothing more to apply
-    ASSERT_EQ(dent->WorkerPasses(), 1);
+    WaitFor([dent] { return dent->WorkerPasses() >= 3; });
     Step();
-    EXPECT_FLOAT_EQ(Y(*dent, 0), -0.25f);
-    EXPECT_EQ(Y(*dent, 1), 0);
+    EXPECT_LT(Y(*dent, 0), -0.25f * 2) << "the request is pressed again on every pass";
+    EXPECT_EQ(Y(*dent, 1), 0) << "outside the radius nothing moves";
+    const float shown = Y(*dent, 0);
+    WaitFor([dent, passes = dent->WorkerPasses()] { return dent->WorkerPasses() > passes; });
+    Step();
+    EXPECT_LT(Y(*dent, 0), shown) << "and goes on deepening";
 }
 
 TEST_F(DentWorkerThreadTest, DestroyingTheDeformerMidPassStopsAndJoinsTheWorker) {

@@ -102,12 +102,19 @@ TEST_F(PrinterCtrlTest, TheCameraFliesToThePrinterWhoseDisplayShowsWhatIsTyped) 
     ASSERT_TRUE(printer->m_screenShot);
     Color ground = printer->m_screenShot->GetPixel(1, 1);
     EXPECT_NEAR(ground.y, 0.5f, 0.02f) << "the picture is what the label camera drew";
+    EXPECT_FALSE(printer->m_showTxt->GetNode().ActiveSelf()) << "the live text would show over the print";
     MouseDown({0, 0, 0});
     EXPECT_EQ(CountOf("ShowPritnerEnter"), 2) << "nor once the text is confirmed";
     MouseUp({0, 0, 0});
 
     StepFor(printer->delayTime + 0.1);
     EXPECT_EQ(CountOf("PrinterMakeFinish"), 1);
+    Node* shown = printer->GetNode().FindChild("label");
+    ASSERT_TRUE(shown);
+    const Engine::Material& label = *shown->GetComponentInChildren<MeshRenderer>(true)->material();
+    EXPECT_EQ(label.mainTexture(), printer->m_screenShot);
+    // The picture's rows run from the bottom up; the label shows them from the top.
+    EXPECT_EQ(label.GetTextureTransform("_MainTex"), Vector4(1, -1, 0, 1));
     StepFor(printer->cameraMoveTime + 0.1);
     EXPECT_NEAR(glm::distance(camera->GetNode().Position(), home), 0, 1e-3) << "and flies back";
     ASSERT_EQ(CountOf("CreatePrinterEvent"), 1);
@@ -126,9 +133,28 @@ TEST_F(PrinterCtrlTest, EveryLabelEverPrintedTakesTheNextNumber) {
     EXPECT_EQ(Preferences::GetInt(PrinterCtrl::kIndexKey), 3);
     EXPECT_EQ(SaveCtrl::Instance().GetPrinterTexTextList(),
               (std::vector<std::string>{"Printer2", "Printer1"}));
-    Preferences::Save();
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetInt(PrinterCtrl::kIndexKey), 3) << "kept across sessions";
+}
+
+// Each print flies the camera to the printer and back; after three it looks
+// exactly as it did, turn and all.
+TEST_F(PrinterCtrlTest, PrintsLeaveTheCameraExactlyWhereItWas) {
+    camera->GetNode().SetEulerAngles({62, 10, 0});
+    const Vector3 home = camera->GetNode().Position();
+    const Vector3 forward = camera->GetNode().Forward();
+    const Vector3 up = camera->GetNode().Up();
+    for (int print = 1; print <= 3; ++print) {
+        printer->GetNode().SetActive(true);
+        StepFor(printer->cameraMoveTime + 0.1);
+        Confirm("label " + std::to_string(print));
+        StepFor(printer->delayTime + printer->cameraMoveTime + 0.2);
+        ASSERT_FALSE(printer->GetNode().ActiveSelf()) << "print " << print;
+        EXPECT_NEAR(glm::distance(camera->GetNode().Position(), home), 0, 1e-5) << "print " << print;
+        // A thousandth of a degree apart, the axes differ by about 2e-5.
+        EXPECT_LT(glm::distance(camera->GetNode().Forward(), forward), 2e-5f) << "print " << print;
+        EXPECT_LT(glm::distance(camera->GetNode().Up(), up), 2e-5f) << "print " << print;
+    }
 }
 
 TEST_F(PrinterCtrlTest, SwitchingThePrinterOffStopsItsFlight) {

@@ -132,6 +132,32 @@ TEST_F(SealCtrlTest, SwitchingToolsLeavesNoGapInTheLayers) {
     EXPECT_EQ(seal->m_curOrder, 3005);
 }
 
+// The tool tabs stay usable while the seal swings down: a stamp in flight
+// keeps the layer it took at release, whatever the next tool places meanwhile.
+TEST_F(SealCtrlTest, AStampSwitchedAwayMidSwingKeepsItsOwnLayer) {
+    Enable();
+    Choose("seal_round", "seal_star");
+    const int stampQueue = seal->m_curOrder;
+    StampAt({0.1f, 0, 0.1f});
+    StepFor(0.1);
+    seal->GetNode().SetActive(false);
+    const int otherQueue = layers->GetRenderQueue();
+    const float otherY = layers->GetPosY();
+    WaitForTheSeal();
+    ASSERT_EQ(layers->secondList.size(), 1u);
+    Node* stamp = layers->secondList[0].Get();
+    EXPECT_EQ(stamp->FindChild("tags_plane_001")->GetComponent<MeshRenderer>()->material()->RenderQueue(),
+              stampQueue);
+    EXPECT_NE(stampQueue, otherQueue);
+    EXPECT_GT(otherY, stamp->Position().y);
+    EXPECT_EQ(layers->m_renderQueue, otherQueue + 1) << "the disabled seal holds no layer";
+
+    seal->GetNode().SetActive(true);
+    EXPECT_EQ(seal->m_curOrder, otherQueue + 1) << "coming back, it reserves above everything";
+    seal->GetNode().SetActive(false);
+    EXPECT_EQ(layers->m_renderQueue, otherQueue + 1);
+}
+
 TEST_F(SealCtrlTest, TheInkColourColoursTheStamp) {
     Enable();
     Choose("seal_round", "seal_star");

@@ -196,12 +196,14 @@ TEST_F(TwoFingerControlTest, TwoFingersTurnAndScaleAStickerButNeverBelowTheFloor
     Send(Kind::TouchMove, centre + Vector2(185, 0), 2);
     Step();
     EXPECT_NEAR(Item().LocalScale().x, 0.3f + 1, 1e-3);
-    // A quarter turn of the fingers turns the item by a quarter about y.
+    // A quarter turn of the fingers turns the item by a quarter about y. From
+    // second-to-first pointing -x to pointing -y on screen, the cross product
+    // points along +z: the yaw goes down by the angle.
     float yaw = Item().LocalEulerAngles().y;
     Send(Kind::TouchMove, centre + Vector2(0, -185), 1);
     Send(Kind::TouchMove, centre + Vector2(0, 185), 2);
     Step();
-    EXPECT_NEAR(std::abs(Math::Repeat(Item().LocalEulerAngles().y - yaw + 180, 360) - 180), 90, 0.5);
+    EXPECT_NEAR(Math::Repeat(Item().LocalEulerAngles().y - yaw + 180, 360) - 180, -90, 0.5);
     // Together again: the scale would drop below 0.3 and stays.
     Vector3 scale = Item().LocalScale();
     Send(Kind::TouchMove, centre + Vector2(0, -1), 1);

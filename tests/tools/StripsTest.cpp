@@ -12,8 +12,7 @@ protected:
     void SetUp() override {
         ToolSceneFixture::SetUp();
         Oru::RandomSource::Seed(7);
-        Oru::CrossCtxEvtManager::AddEvtListener(
-            PullingPage::kGameOver, Oru::ObjEvtListener([this](const Value& v) { over = v.AsBool(); }));
+        Oru::CrossCtxEvtManager::AddEvtListener(PullingPage::kGameOver, listener);
         Load("strips");
         game = FindNode("Stack")->GetComponent<PullingPage>();
     }

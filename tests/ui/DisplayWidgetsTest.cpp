@@ -1,7 +1,13 @@
 #include <functional>
 
 #include "WidgetFixture.h"
+#include "engine/gui/graphics/RawImage.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/camera/Camera.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
+#include "support/TestSupport.h"
+#include "ui/avatar/AvatarRenderTextureScript.h"
 #include "ui/effects/PlayerHud.h"
 #include "ui/effects/UICurrencyCollect.h"
 #include "ui/widgets/RqImageWidgets.h"
@@ -26,6 +32,15 @@ TEST_F(DisplayWidgetsTest, ProgressBarClampsItsValue) {
     EXPECT_EQ(bar->GetValue(), 0.75f);
     bar->SetValue(2, 0);
     EXPECT_EQ(bar->GetValue(), 1);
+
+    // Scripts reach both forms under the one name, told apart by their arguments.
+    const Engine::TypeInfo& type = Engine::Types::Of<RqProgressBar>();
+    std::vector<Engine::Value> fraction = {1, 4};
+    type.FindMethod("SetValue", 2)->invoke(bar, fraction);
+    EXPECT_EQ(bar->GetValue(), 0.25f);
+    std::vector<Engine::Value> share = {0.5};
+    type.FindMethod("SetValue", 1)->invoke(bar, share);
+    EXPECT_EQ(bar->GetValue(), 0.5f);
 }
 
 TEST_F(DisplayWidgetsTest, CountdownShowsEachSecondThenCompletesOnce) {
@@ -165,6 +180,38 @@ TEST_F(DisplayWidgetsTest, RingMarkerWindowIsGreenInsideAcrossTheSeam) {
         ring->marker->SetEulerAngles({0, 0, c.marker});
         EXPECT_EQ(ring->MarkerInWindow(), c.inside) << c.target << " " << c.marker;
     }
+}
+
+/// A content mistake: widgets whose nodes lack the RectTransform they measure.
+/// Each is reported with the component, its node's path and what is missing,
+/// and the frames go on.
+TEST_F(DisplayWidgetsTest, WidgetsMissingARectTransformReportTheNodeAndTheFramesGoOn) {
+    TestSupport::ExpectFaults faults;
+
+    Node* host = MakeWidget("prog");
+    host->SetActive(false);
+    auto* bar = MakeWidget("bar")->AddComponent<RqProgressBar>();
+    Node* fill = Node::Create("fill", &bar->GetNode());
+    bar->forground = fill->AddComponent<Image>();
+    host->AddComponent<RqDynamicNodeProg>()->nbProgressBar = bar;
+    host->SetActive(true);
+    EXPECT_TRUE(
+        faults.Contains("RqDynamicNodeProg on Canvas/prog Awake: Canvas/bar/fill has no RectTransform"))
+        << (faults.lines.empty() ? "" : faults.lines.back());
+
+    auto* ring = MakeWidget("ring")->AddComponent<RqRingMarker>();
+    ring->marker = Node::Create("marker", &ring->GetNode());
+    EXPECT_THROW(ring->Init(), MissingComponent);
+
+    Node* avatarScene = Node::Create("AvatarScene");
+    Node::Create("RenderTextureCamera", avatarScene)->AddComponent<Camera>();
+    Node* picture = Node::Create("picture");
+    picture->AddComponent<RawImage>();
+    picture->AddComponent<AvatarRenderTextureScript>()->AvatarRenderGO = avatarScene;
+    Run(0.2);
+    EXPECT_TRUE(faults.Contains("AvatarRenderTextureScript on picture Start: picture has no RectTransform"))
+        << (faults.lines.empty() ? "" : faults.lines.back());
+    EXPECT_EQ(faults.Count(), 2);
 }
 
 /// Each timed widget destroyed in the middle of its run: no tween, timer or

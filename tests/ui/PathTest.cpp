@@ -192,6 +192,32 @@ TEST_F(PathFixture, OneWaypointAndNoneAnswerWithoutFailing) {
     }
 }
 
+TEST_F(PathFixture, ScriptGivenIndicesPositionsAndEmptyEntriesStayInsideThePath) {
+    RqPathMagic* path = MakePath({{0, 0, 0}, {0, 0, 4}});
+    path->waypoints[0]->rotation = {0, 90, 0};
+    for (int index : {-5, -2, 0, 2, -2147483647 - 1, 2147483647}) {
+        Quaternion expected = Math::Euler(path->waypoints[index % 2 == 0 ? 0 : 1]->rotation);
+        EXPECT_NEAR(std::abs(glm::dot(path->GetWaypointRotation(index), expected)), 1, kNear) << index;
+    }
+    for (float pos : {std::nanf(""), INFINITY, -INFINITY, 3e38f, -3e38f}) {
+        int k = path->GetWaypointFromPos(pos);
+        EXPECT_TRUE(k == 0 || k == 1) << pos;
+    }
+
+    // One waypoint: playing it is standing on it, with no step of 1/0.
+    RqPathMagic* one = MakePath({{1, 2, 3}});
+    one->target = Node::Create("target");
+    one->Play();
+    for (int i = 0; i < 40; ++i) {
+        Step();
+    }
+    ExpectNear(one->target->Position(), {1, 2, 3});
+
+    // A script's list may hold nil: the path reports it instead of reading through it.
+    path->waypoints.push_back(nullptr);
+    EXPECT_THROW(path->computePositionAtPos(0.9f), DeadReference);
+}
+
 TEST_F(PathFixture, GlobalLookAtOverridesWaypointRotations) {
     RqPathMagic* path = MakePath({{0, 0, 0}, {0, 0, 4}});
     path->GetNode().SetRotation(Math::Euler(0, 90, 0));
@@ -232,6 +258,25 @@ protected:
     }
     static float DistanceFromLine(Vector3 v) { return std::hypot(v.x, v.y); }
 };
+
+TEST_F(TubeFixture, MeshBuiltBeforeTheSettingsAreSettledUsesTheSidesInEffect) {
+    RqPathWrapper* box = MakeTube({{0, 0, 0}, {0, 0, 10}});
+    box->pathMagic = box->GetNode().GetComponent<RqPathMagic>();
+    box->sides = 9;  // a box has four corners, whatever the count says
+    box->UpdateMesh();
+    EXPECT_EQ(box->sides, RqPathWrapper::kRectangleSides);
+    EXPECT_EQ(box->newMesh->VertexCount(), 1592);
+
+    RqPathWrapper* tube = MakeTube({{0, 0, 0}, {0, 0, 10}});
+    tube->pathMagic = tube->GetNode().GetComponent<RqPathMagic>();
+    tube->isRectangle = false;
+    for (int sides : {-7, 1000000}) {
+        tube->sides = sides;
+        tube->UpdateMesh();
+        EXPECT_GE(tube->sides, RqPathWrapper::kMinSides);
+        EXPECT_LE(tube->sides, RqPathWrapper::kMaxSides);
+    }
+}
 
 TEST_F(TubeFixture, DefaultBoxHasItsLayoutCountsAndCorners) {
     RqPathWrapper* tube = MakeTube({{0, 0, 0}, {0, 0, 10}});

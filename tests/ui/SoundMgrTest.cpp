@@ -66,6 +66,7 @@ protected:
     }
     void TearDown() override {
         TestSupport::ResetWorld();
+        Oru::RqTimer::DestroyAll();  // timed effects of an earlier test must not count here
         Oru::Console::SetSink(nullptr);
         Time::SetClock(nullptr);
         Resources::UnmountAll();

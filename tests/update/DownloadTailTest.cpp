@@ -47,10 +47,9 @@ TEST(DownloadTailTest, OnlyATailAResumeCanContinueIsTaken) {
         {"a negative count", Tail("tunk", 10000, -20), 0, false},
         // Used to overflow the signed written + 20 before comparing it with the length.
         {"a count near the int64 limit", Tail("tunk", kInt64Max, kInt64Max - 5), 20, false},
-        {"a count the range cannot ask for", Tail("tunk", kInt64Max, kInt32Max + 1LL),
-         static_cast<std::uintmax_t>(kInt32Max) + 1 + 20, false},
-        {"the last count it can", Tail("tunk", kInt64Max, kInt32Max),
-         static_cast<std::uintmax_t>(kInt32Max) + 20, true},
+        // The range asks from a 64-bit offset: files past 2 GiB go on too.
+        {"past 2 GiB", Tail("tunk", kInt64Max, kInt32Max + 1LL),
+         static_cast<std::uintmax_t>(kInt32Max) + 1 + 20, true},
     };
     for (const Case& c : cases) {
         auto counts = Read(c.tail, c.length);

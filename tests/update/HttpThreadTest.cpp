@@ -1,10 +1,15 @@
 // Downloads and text requests against loopback servers that misbehave on
 // purpose: every failure must reach the caller as its documented Error, with
 // exactly one finish, on the main thread.
+#include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <thread>
 
+#include <fmt/format.h>
 #include <sys/socket.h>
 
+#include "support/LoopbackHttp.h"
 #include "support/TestServers.h"
 #include "update/UpdateFixture.h"
 #include "update/http/HttpDataTask.h"
@@ -53,7 +58,7 @@ protected:
         int finishes = 0;
         bool onMainThread = true;
         ErrorPtr error;
-        std::vector<std::pair<int, int>> progress;
+        std::vector<std::pair<std::int64_t, std::int64_t>> progress;
     };
 
     /// Runs one download to its finish and a few frames past it.
@@ -67,7 +72,7 @@ protected:
             outcome.onMainThread = outcome.onMainThread && std::this_thread::get_id() == main;
             outcome.error = error;
         });
-        task->SetOnTaskProgressCallback([&](HttpDownloadTask&, int current, int total) {
+        task->SetOnTaskProgressCallback([&](HttpDownloadTask&, std::int64_t current, std::int64_t total) {
             outcome.onMainThread = outcome.onMainThread && std::this_thread::get_id() == main;
             outcome.progress.emplace_back(current, total);
         });
@@ -106,7 +111,8 @@ TEST_F(HttpThreadTest, FreshDownloadWritesTheFileWithProgress) {
     EXPECT_FALSE(outcome.error);
     EXPECT_EQ(Read(save()), body);
     EXPECT_FALSE(fs::exists(partial()));
-    EXPECT_EQ(outcome.progress, (std::vector<std::pair<int, int>>{{8192, 10000}, {10000, 10000}}));
+    EXPECT_EQ(outcome.progress,
+              (std::vector<std::pair<std::int64_t, std::int64_t>>{{8192, 10000}, {10000, 10000}}));
     ASSERT_EQ(server.Seen().size(), 1u);
     EXPECT_EQ(server.Seen()[0].headers["range"], "bytes=0-");
 }
@@ -124,8 +130,8 @@ TEST_F(HttpThreadTest, CutConnectionLeavesAResumablePartialFile) {
     });
     Outcome first = Download(server.Url("/f"), save());
     ASSERT_TRUE(first.error);
-    EXPECT_EQ(first.error->Code, ErrorCode::HttpNetworkConnectionLost);
-    EXPECT_EQ(first.error->NativeCode, static_cast<int>(HttpFailureKind::ReceiveFailure));
+    EXPECT_EQ(first.error->Code, -1);
+    EXPECT_EQ(first.error->Description, "Server disconnect");
     EXPECT_EQ(fs::file_size(partial()), 8192u + HttpDownloadTask::FileTailLength);
 
     cut = false;
@@ -216,7 +222,7 @@ TEST_F(HttpThreadTest, ServerAnswersThatFail) {
          404, ""},
         {"closed at once", [](int, const RawServer::Request&, RawServer&) {},
          ErrorCode::HttpNetworkConnectionLost, ""},
-        {"stall",
+        {"body falls silent",
          [](int s, const RawServer::Request&, RawServer& server) {
              RawServer::Send(s, "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\nfirst bytes");
              server.Stall(30);
@@ -229,13 +235,198 @@ TEST_F(HttpThreadTest, ServerAnswersThatFail) {
         SCOPED_TRACE(c.name);
         RawServer server(c.handler);
         Write(partial(), std::string(8192, 'x') + "tunk" + std::string(16, '\0'));  // not resumable
-        Outcome outcome = Download(server.Url("/f"), save());
+        auto request = std::make_shared<HttpRequest>(server.Url("/f"));
+        request->SetBodySilenceTimeout(2);  // the same rule as the default 30 s, sooner
+        Outcome outcome = Download(request, save());
         ASSERT_TRUE(outcome.error);
         EXPECT_EQ(outcome.error->Code, c.code) << outcome.error->Description.value_or("");
         if (!c.description.empty()) {
             EXPECT_EQ(outcome.error->Description, c.description);
         }
         EXPECT_FALSE(fs::exists(save()));
+    }
+}
+
+TEST_F(HttpThreadTest, TheTimeOutBoundsTheAnswerNotAPauseInTheBody) {
+    std::string body = Body(kFileSize);
+    RawServer server([&](int socket, const RawServer::Request&, RawServer& self) {
+        RawServer::Send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\n" + body.substr(0, 5000));
+        self.Stall(2.5);
+        RawServer::Send(socket, body.substr(5000));
+    });
+    auto request = std::make_shared<HttpRequest>(server.Url("/f"));
+    request->SetTimeout(1);
+    Outcome outcome = Download(request, save());
+    EXPECT_FALSE(outcome.error) << outcome.error->Description.value_or("");
+    EXPECT_EQ(Read(save()), body);
+}
+
+/// Where a partial file of `written` of `total` bytes would be, made sparse.
+void WriteSparsePartial(const fs::path& path, std::int64_t total, std::int64_t written) {
+    { std::ofstream(path, std::ios::binary); }
+    fs::resize_file(path, static_cast<std::uintmax_t>(written));
+    std::string tail("tunk", 4);
+    for (std::int64_t value : {total, written}) {
+        for (int i = 0; i < 8; ++i) {
+            tail += static_cast<char>(static_cast<std::uint64_t>(value) >> (8 * i));
+        }
+    }
+    std::ofstream(path, std::ios::binary | std::ios::app) << tail;
+}
+
+TEST_F(HttpThreadTest, FilesPastTwoGibibytesResumeAndReportTheirProgress) {
+    constexpr std::int64_t kWritten = 3LL << 30;
+    constexpr std::int64_t kTotal = kWritten + 1000;
+    WriteSparsePartial(partial(), kTotal, kWritten);
+    std::string rest = Body(1000);
+    RawServer server([&](int socket, const RawServer::Request&, RawServer&) {
+        RawServer::Answer(
+            socket, "206 Partial Content",
+            {"Content-Length: 1000", "Content-Range: bytes " + std::to_string(kWritten) + "-" +
+                                         std::to_string(kTotal - 1) + "/" + std::to_string(kTotal)},
+            rest);
+    });
+    Outcome outcome = Download(server.Url("/big"), save());
+    EXPECT_FALSE(outcome.error) << outcome.error->Description.value_or("");
+    ASSERT_EQ(server.Seen().size(), 1u);
+    EXPECT_EQ(server.Seen()[0].headers["range"], "bytes=" + std::to_string(kWritten) + "-");
+    ASSERT_FALSE(outcome.progress.empty());
+    EXPECT_EQ(outcome.progress.back(), std::make_pair(kTotal, kTotal));
+    EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(save())), kTotal);
+    std::ifstream file(save(), std::ios::binary);
+    file.seekg(kWritten);
+    std::string tail(1000, '\0');
+    file.read(tail.data(), 1000);
+    EXPECT_EQ(tail, rest);
+}
+
+/// Answers that a plain static server might give, or a broken one: a
+/// download with the file's size and hash counts only when it is the file.
+TEST_F(HttpThreadTest, ADownloadCountsOnlyWhenItMatchesItsSizeAndHash) {
+    const std::string body = Body(kFileSize);
+    std::string flipped = body;
+    flipped[4321] ^= 0x20;
+    auto chunked = [](const std::string& bytes, std::size_t piece) {
+        std::string text;
+        for (std::size_t at = 0; at < bytes.size(); at += piece) {
+            std::string part = bytes.substr(at, piece);
+            text += fmt::format("{:x}\r\n", part.size()) + part + "\r\n";
+        }
+        return text;
+    };
+    struct Case {
+        std::string name;
+        RawServer::Handler handler;
+        bool resumable;       ///< starts from a partial file of 8192 bytes
+        std::string failure;  ///< empty: the file arrives whole
+        std::size_t requests;
+    };
+    const Case cases[] = {
+        {"encoded though identity was asked for",
+         [&](int s, const RawServer::Request&, RawServer&) {
+             RawServer::Answer(s, "200 OK", {"Content-Length: 10000", "Content-Encoding: gzip"}, body);
+         },
+         false, "Content-Encoding gzip is refused", 1},
+        {"100 bytes short, with a length to match",
+         [&](int s, const RawServer::Request&, RawServer&) {
+             RawServer::Answer(s, "200 OK", {"Content-Length: 9900"}, body.substr(0, 9900));
+         },
+         false, "the server has 9900 bytes, not 10000", 1},
+        {"one flipped byte",
+         [&](int s, const RawServer::Request&, RawServer&) {
+             RawServer::Answer(s, "200 OK", {"Content-Length: 10000"}, flipped);
+         },
+         false, "does not match its hash", 1},
+        {"a 206 whose body starts elsewhere than it says",
+         [&](int s, const RawServer::Request&, RawServer&) {
+             RawServer::Answer(s, "206 Partial Content",
+                               {"Content-Length: 1808", "Content-Range: bytes 8192-9999/10000"},
+                               body.substr(8000, 1808));
+         },
+         true, "does not match its hash", 1},
+        {"chunked, cut short",
+         [&](int s, const RawServer::Request&, RawServer&) {
+             RawServer::Send(s, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                    chunked(body.substr(0, 6000), 1000));
+         },
+         false, "Server disconnect", 1},
+        {"chunked",
+         [&](int s, const RawServer::Request&, RawServer&) {
+             RawServer::Send(s, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(body, 777) +
+                                    "0\r\n\r\n");
+         },
+         false, "", 1},
+        {"no length, to the end of the connection",
+         [&](int s, const RawServer::Request&, RawServer&) {
+             RawServer::Send(s, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
+         },
+         false, "", 1},
+        {"longer than the file",
+         [&](int s, const RawServer::Request&, RawServer&) {
+             RawServer::Send(s, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body + "trailing bytes");
+         },
+         false, "Server disconnect", 1},
+        {"a 206 from another file of another size",
+         [&](int s, const RawServer::Request&, RawServer&) {
+             RawServer::Answer(s, "206 Partial Content",
+                               {"Content-Length: 1808", "Content-Range: bytes 8192-9999/12000"},
+                               body.substr(8192));
+         },
+         true, "Content-Range changed", 1},
+        {"a range answered in parts of 3000 bytes",
+         [&](int s, const RawServer::Request& request, RawServer&) {
+             std::size_t from = RangeStart(request);
+             std::string part = body.substr(from, 3000);
+             RawServer::Answer(s, "206 Partial Content",
+                               {"Content-Length: " + std::to_string(part.size()),
+                                "Content-Range: bytes " + std::to_string(from) + "-" +
+                                    std::to_string(from + part.size() - 1) + "/10000"},
+                               part);
+         },
+         false, "", 4},
+    };
+    Write(root / "whole", body);
+    const std::string hash = *HttpDownloadTask::FileHash((root / "whole").string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(save());
+        fs::remove(partial());
+        if (c.resumable) {
+            WriteSparsePartial(partial(), kFileSize, 8192);
+            std::fstream file(partial(), std::ios::binary | std::ios::in | std::ios::out);
+            file.write(body.data(), 8192);
+        }
+        RawServer server(c.handler);
+        Outcome outcome;
+        auto main = std::this_thread::get_id();
+        auto task = std::make_shared<HttpDownloadTask>();
+        task->SetSavePath(save().string());
+        task->SetExpected(HttpDownloadTask::Expected{static_cast<std::int64_t>(kFileSize), hash});
+        task->SetOnTaskFinishCallback([&](HttpDownloadTask&, const ErrorPtr& error) {
+            ++outcome.finishes;
+            outcome.onMainThread = std::this_thread::get_id() == main;
+            outcome.error = error;
+        });
+        task->Start(std::make_shared<HttpRequest>(server.Url("/f")));
+        task.reset();
+        ASSERT_TRUE(StepUntil([&] { return outcome.finishes > 0; }));
+        EXPECT_TRUE(outcome.onMainThread);
+        EXPECT_EQ(server.Requests(), static_cast<int>(c.requests));
+        EXPECT_EQ(server.Seen()[0].headers["accept-encoding"], "identity");
+        if (c.failure.empty()) {
+            EXPECT_FALSE(outcome.error) << outcome.error->Description.value_or("");
+            EXPECT_EQ(Read(save()), body);
+            EXPECT_FALSE(fs::exists(partial()));
+            continue;
+        }
+        ASSERT_TRUE(outcome.error);
+        EXPECT_NE(outcome.error->Description->find(c.failure), std::string::npos)
+            << *outcome.error->Description;
+        EXPECT_FALSE(fs::exists(save()));
+        // What was cut short may go on; what was wrong is fetched again from the start.
+        if (c.failure != "Server disconnect") {
+            EXPECT_FALSE(fs::exists(partial()) && fs::file_size(partial()) > 8192 + 20);
+        }
     }
 }
 
@@ -366,6 +557,47 @@ TEST_F(HttpThreadTest, TextRequestsReachTheirHandlerOnTheMainThread) {
     EXPECT_EQ(seen[2].headers["content-length"], "0");
     EXPECT_EQ(seen[3].method, "POST");
     EXPECT_EQ(seen[3].headers["content-length"], "9");  // {"a":"1"}
+    // Only what the request asks for goes out: no content type, no Accept.
+    for (const RawServer::Request& request : seen) {
+        SCOPED_TRACE(request.path);
+        EXPECT_FALSE(request.headers.contains("content-type"));
+        EXPECT_FALSE(request.headers.contains("accept"));
+        EXPECT_FALSE(request.headers.contains("expect"));
+    }
+}
+
+TEST_F(HttpThreadTest, AJsonPostSendsItsBodyAsItIsAndLogsIt) {
+    TestSupport::LoopbackHttp server([](const std::string&) {
+        return TestSupport::LoopbackHttp::Answer{500, "no"};
+    });
+    std::vector<std::string> console;
+    Console::SetSink([&](Console::Level, std::string_view line) { console.emplace_back(line); });
+    int answers = 0;
+    HttpDefaultRequest requester;
+    requester.StartPostJson(server.Url("/json"), {{"a", "1"}, {"b", "x y"}},
+                            [&](const std::optional<std::string>&, const ErrorPtr&) { ++answers; });
+    ASSERT_TRUE(StepUntil([&] { return answers == 1; }));
+    requester.StartGet(server.Url("/text"),
+                       [&](const std::optional<std::string>&, const ErrorPtr&) { ++answers; });
+    ASSERT_TRUE(StepUntil([&] { return answers == 2; }));
+    Console::SetSink([](Console::Level, std::string_view) {});
+    std::vector<std::string> seen = server.Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].starts_with("POST /json HTTP/1.1\r\n")) << seen[0];
+    EXPECT_TRUE(seen[0].ends_with("\r\n\r\n{\"a\":\"1\",\"b\":\"x y\"}")) << seen[0];
+    std::string lower = seen[0];
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(lower.find("content-type"), std::string::npos) << seen[0];
+    EXPECT_EQ(lower.find("accept"), std::string::npos) << seen[0];
+    auto logged = [&](const std::string& line) {
+        return std::find(console.begin(), console.end(), line) != console.end();
+    };
+    EXPECT_TRUE(logged("body:{\"a\":\"1\",\"b\":\"x y\"}"));
+    EXPECT_TRUE(logged("http req get: " + server.Url("/text")));
+    EXPECT_EQ(std::count_if(console.begin(), console.end(),
+                            [](const std::string& line) { return line.starts_with("http recv: "); }),
+              2);
 }
 
 TEST_F(HttpThreadTest, ARequesterKeepsOnlyItsLatestHandler) {

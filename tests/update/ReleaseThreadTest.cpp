@@ -63,6 +63,21 @@ protected:
         MainCtxEvtManager::RemoveEvtListener("finishRelease", EvtListener(nullptr, "test", nullptr));
         return outcome;
     }
+    /// Gives the package member a compression method that cannot be read.
+    static void MakeUnreadable(const fs::path& archive, const std::string& member) {
+        std::string bytes = Read(archive);
+        auto little16 = [&](std::size_t at) {
+            return static_cast<std::size_t>((bytes[at] & 0xFF) | (bytes[at + 1] & 0xFF) << 8);
+        };
+        for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos;
+             at = bytes.find("PK\x01\x02", at + 4)) {
+            if (bytes.compare(at + 46, little16(at + 28), member) == 0) {
+                bytes[at + 10] = 97;  // a method no reader here knows
+                bytes[at + 11] = 0;
+            }
+        }
+        Write(archive, bytes);
+    }
 };
 
 TEST_F(ReleaseThreadTest, FirstStartCopiesThePackagedContentThenItsManifest) {
@@ -94,6 +109,75 @@ TEST_F(ReleaseThreadTest, FirstStartCopiesThePackagedContentThenItsManifest) {
     EXPECT_EQ(upgrade.finishes, 1);
     EXPECT_EQ(Read(DataPath() / "one.txt"), "1 of v4");
     EXPECT_EQ(Read(DataPath() / "meta.json"), ManifestOf(4, newer));
+
+    // An installed update is newer than the package: it stays at every start.
+    ZipEntries updated{{"one.txt", "1 of v6"}, {"a/b/c.txt", "c"}};
+    Write(DataPath() / "meta.json", ManifestOf(6, updated));
+    Write(DataPath() / "one.txt", "1 of v6");
+    for (int start = 0; start < 2; ++start) {
+        UpdateCenter::DestroyInstance();
+        Outcome kept = Release();
+        EXPECT_EQ(kept.finishes, 0);
+        EXPECT_EQ(kept.finishReleaseEvents, 1);
+        EXPECT_EQ(Read(DataPath() / "one.txt"), "1 of v6");
+        EXPECT_EQ(Read(DataPath() / "meta.json"), ManifestOf(6, updated));
+    }
+}
+
+TEST_F(ReleaseThreadTest, AReleaseThatLacksAFileFailsClearlyAndRecordsNothing) {
+    struct Case {
+        std::string name;
+        std::function<void()> spoil;
+        std::string named;
+    };
+    ZipEntries files{{"one.txt", "1"}, {"two.bin", "22"}, {"z.txt", "z"}};
+    const Case cases[] = {
+        {"missing",
+         [&] {
+             InstallPackage(2, files, ManifestOf(2, {files[0], {"gone.txt", "g"}, files[2]}));
+         },
+         "gone.txt is missing from the package"},
+        {"unreadable",
+         [&] {
+             InstallPackage(3, files);  // another package file: packaged files are read through a cache
+             MakeUnreadable(Engine::Application::PackageArchive(), "assets/two.bin");
+         },
+         "assets/two.bin cannot be read from the package"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(DataPath());
+        c.spoil();
+        std::vector<std::string> errors;
+        Console::SetSink([&](Console::Level level, std::string_view line) {
+            if (level == Console::Level::Error) {
+                errors.emplace_back(line);
+            }
+        });
+        UpdateCenter::DestroyInstance();
+        Outcome outcome = Release();
+        Console::SetSink([](Console::Level, std::string_view) {});
+        EXPECT_EQ(outcome.finishes, 1);
+        EXPECT_FALSE(fs::exists(DataPath() / "meta.json"));  // released again at the next start
+        EXPECT_FALSE(fs::exists(DataPath() / "z.txt"));      // the copy stopped there
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
+    }
+}
+
+TEST_F(ReleaseThreadTest, ProgressComesWhenTheWholePercentageRises) {
+    ZipEntries files;
+    for (int i = 0; i < 200; ++i) {
+        files.emplace_back("f/" + std::to_string(i) + ".txt", std::to_string(i));
+    }
+    InstallPackage(1, files);
+    Outcome outcome = Release();
+    EXPECT_EQ(outcome.finishes, 1);
+    std::vector<std::pair<int, int>> expected;
+    for (int n = 1; n < 200; n += 2) {
+        expected.emplace_back(n, 200);
+    }
+    EXPECT_EQ(outcome.progress, expected);
 }
 
 TEST_F(ReleaseThreadTest, AFailedCopyIsNotRecordedAsAComplete) {

@@ -30,6 +30,31 @@ protected:
         return outcome;
     }
     fs::path out() const { return root / "out"; }
+    /// Sets what the member declares as its size, in the local and the central header.
+    static void DeclareSize(const fs::path& archive, const std::string& member, std::uint32_t size) {
+        std::string bytes = Read(archive);
+        auto little16 = [&](std::size_t at) {
+            return static_cast<std::size_t>((bytes[at] & 0xFF) | (bytes[at + 1] & 0xFF) << 8);
+        };
+        auto put32 = [&](std::size_t at) {
+            for (int i = 0; i < 4; ++i) {
+                bytes[at + i] = static_cast<char>(size >> (8 * i));
+            }
+        };
+        for (std::size_t at = bytes.find("PK\x03\x04"); at != std::string::npos;
+             at = bytes.find("PK\x03\x04", at + 4)) {
+            if (bytes.compare(at + 30, little16(at + 26), member) == 0) {
+                put32(at + 22);
+            }
+        }
+        for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos;
+             at = bytes.find("PK\x01\x02", at + 4)) {
+            if (bytes.compare(at + 46, little16(at + 28), member) == 0) {
+                put32(at + 24);
+            }
+        }
+        Write(archive, bytes);
+    }
 };
 
 TEST_F(UnzipThreadTest, FilesWithoutFolderEntriesAreExtractedWithProgress) {
@@ -55,7 +80,7 @@ TEST_F(UnzipThreadTest, FilesWithoutFolderEntriesAreExtractedWithProgress) {
 
 TEST_F(UnzipThreadTest, ProgressOnlyWhenThePercentageChangesAndIgnoredNames) {
     fs::path archive = root / "many.zip";
-    ZipEntries entries{{"meta.json", "m"}, {"meta.json.bak", "m"}};
+    ZipEntries entries{{"meta.json", "m"}, {"meta.json.txt", "content, not the manifest"}};
     for (int i = 0; i < 298; ++i) {
         entries.emplace_back("f" + std::to_string(i), "x");
     }
@@ -67,7 +92,7 @@ TEST_F(UnzipThreadTest, ProgressOnlyWhenThePercentageChangesAndIgnoredNames) {
     EXPECT_EQ(outcome.progress[1], std::make_pair(4, 300));
     EXPECT_EQ(outcome.progress.back(), std::make_pair(298, 300));
     EXPECT_FALSE(fs::exists(out() / "meta.json"));
-    EXPECT_FALSE(fs::exists(out() / "meta.json.bak"));
+    EXPECT_EQ(Read(out() / "meta.json.txt"), "content, not the manifest");  // only the exact name is skipped
     EXPECT_TRUE(fs::exists(out() / "f297"));
 }
 
@@ -82,7 +107,64 @@ TEST_F(UnzipThreadTest, EntriesOutsideTheFolderStopTheExtraction) {
         EXPECT_EQ(outcome.error->Code, 0);
         EXPECT_FALSE(fs::exists(root / "escape.txt"));
         EXPECT_FALSE(fs::exists("/abs.txt"));
-        EXPECT_TRUE(fs::exists(out() / "fine.txt"));  // entries before stay
+        EXPECT_FALSE(fs::exists(out() / "fine.txt"));  // refused before anything is written
+    }
+}
+
+TEST_F(UnzipThreadTest, BombsAndSizeLiesAreRefusedAndLeaveNothing) {
+    struct Case {
+        std::string name;
+        ZipEntries entries;
+        ZipCompression compression;
+        std::string liar;  ///< the member whose declared size is changed
+        std::uint32_t declared;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"a bomb",
+         {{"fine.txt", "ok"}, {"zeros.bin", std::string(64 << 20, '\0')}},
+         ZipCompression::kDeflate,
+         "",
+         0,
+         "would grow"},
+        {"declares 4 GB, holds 1 KiB",
+         {{"fine.txt", "ok"}, {"liar.bin", std::string(1024, 'x')}},
+         ZipCompression::kStore,
+         "liar.bin",
+         4000000000u,
+         "liar.bin"},
+        {"holds more than it declares",
+         {{"fine.txt", "ok"}, {"liar.bin", std::string(100000, 'x')}},
+         ZipCompression::kStore,
+         "liar.bin",
+         5000,
+         "liar.bin"},
+        {"holds less than it declares",
+         {{"fine.txt", "ok"}, {"liar.bin", std::string(5000, 'x')}},
+         ZipCompression::kDeflate,
+         "liar.bin",
+         100000,
+         "liar.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(out());
+        fs::path archive = root / "suspect.zip";
+        MakeArchive(archive, c.entries, c.compression);
+        if (!c.liar.empty()) {
+            DeclareSize(archive, c.liar, c.declared);
+        }
+        Outcome outcome = Extract(archive, out().string());
+        ASSERT_TRUE(outcome.error);
+        EXPECT_NE(outcome.error->Description->find(c.failure), std::string::npos)
+            << *outcome.error->Description;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::recursive_directory_iterator(out())) {
+            if (entry.is_regular_file()) {
+                left.push_back(entry.path().string());
+            }
+        }
+        EXPECT_EQ(left, std::vector<std::string>{});
     }
 }
 

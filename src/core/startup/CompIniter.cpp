@@ -20,6 +20,7 @@
 #include "engine/tween/Tweens.h"
 #include "net/Reachability.h"
 #include "platform/StageSdkCenter.h"
+#include "update/UpdateCenter.h"
 #include "update/http/HttpDownloadTask.h"
 
 using Oru::EnumI18nType;
@@ -39,6 +40,8 @@ void CompIniter::StartGame() {
     }
     SetCurLanguage();
     OpenLogFile();
+    // An update cut off while it was switched in is finished before anything reads the content.
+    Oru::UpdateCenter::CompleteInstallation();
     Engine::WorkerPool::Shared().SetLimits(kWorkerThreads, kIoThreads);
     Engine::Application::SetTargetFrameRate(kFrameRate);
     AddPersistentServices();

@@ -160,8 +160,11 @@ BigInteger BigNumUtil::Mul(const BigInteger& _bi, float _num) {
         float product = static_cast<float>(_bi.ToInt32()) * _num;
         return BigInteger::FromDouble(product);
     }
-    auto factor = static_cast<std::int32_t>(_num * kThousand);
-    return (_bi / BigInteger(1000)) * BigInteger(factor);
+    // The factor in thousandths, cut toward zero. It is kept whole rather than
+    // narrowed to 32 bits, which gave a wrong sign past about 2.1 million; like the
+    // small branch, a factor that is not finite throws.
+    BigInteger factor = BigInteger::FromDouble(_num * kThousand);
+    return (_bi / BigInteger(1000)) * factor;
 }
 
 std::string BigNumUtil::Add(std::string_view _str1, std::string_view _str2) {

@@ -22,6 +22,11 @@ float RqTimeUtility::TimeScale() {
 }
 
 void RqTimeUtility::SetTimeScale(float value) {
+    if (std::isnan(value)) {
+        // Not a scale at all: the engine would stand still and refuse the fixed step.
+        Console::Warning("Warning: (Gorsk_TimeUtility) TimeScale was not a number and is left as it was.");
+        return;
+    }
     float scale = ClampTimeScale(value);
     Engine::Time::SetTimeScale(scale);
     Engine::Time::SetFixedDeltaTime(InitialFixedTimeStep() * scale);

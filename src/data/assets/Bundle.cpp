@@ -232,7 +232,7 @@ void BundleWeb::OnLoad() {
     request->SetTimeout(kDownloadTimeoutSeconds);
     auto task = std::make_shared<HttpDownloadTask>();
     task->SetSavePath(cached);
-    task->SetOnTaskProgressCallback([download](HttpDownloadTask&, int current, int total) {
+    task->SetOnTaskProgressCallback([download](HttpDownloadTask&, std::int64_t current, std::int64_t total) {
         download->progress = total > 0 ? static_cast<float>(current) / static_cast<float>(total) : 0.0f;
     });
     task->SetOnTaskFinishCallback([download, url = path](HttpDownloadTask&, const ErrorPtr& failure) {

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -63,6 +64,24 @@ void SDLCALL CopyToTap(void*, Uint8* stream, int length) {
     }
 }
 
+// Without a sound server SDL opens the card through ALSA, which, when there is no
+// card, prints an error of its own for every name it tries before SDL reports the
+// one failure we print. Its error handler is global to the library SDL loads (the
+// same instance as ours), so a quiet one is set first. The library stays loaded.
+void QuietAlsaErrors(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                     const char* /*format*/, ...) {}
+
+void QuietAlsa() {
+    using ErrorHandler = decltype(&QuietAlsaErrors);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa == nullptr) {
+        return;
+    }
+    if (void* set = dlsym(alsa, "snd_lib_error_set_handler"); set != nullptr) {
+        reinterpret_cast<int (*)(ErrorHandler)>(set)(QuietAlsaErrors);
+    }
+}
+
 void ApplyVolume() {
     Mix_MasterVolume(static_cast<int>(std::lround(GetDevice().volume * MIX_MAX_VOLUME)));
 }
@@ -87,6 +106,7 @@ bool Audio::Open() {
         return device.state == DeviceState::Open;
     }
     device.state = DeviceState::Missing;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "No sound device (%s); playing silently\n", SDL_GetError());
         return false;

@@ -37,7 +37,12 @@ MainLoop::MainLoop(LaunchOptions options) : m_options(std::move(options)) {
             }
         },
         kPollOrder);
-    m_renderHook = Frame::AddHook(Phase::Render, [] { RenderSystem::RenderFrame(); });
+    // A window that nobody sees draws nothing; its frames still run.
+    m_renderHook = Frame::AddHook(Phase::Render, [this] {
+        if (m_window->Showing()) {
+            RenderSystem::RenderFrame();
+        }
+    });
     CurrentLoop() = this;
 }
 
@@ -53,11 +58,15 @@ MainLoop* MainLoop::Current() {
 
 int MainLoop::Run() {
     int faultsBefore = Fault::Count();
+    std::uint64_t nextFrame = SDL_GetPerformanceCounter();
     for (int frame = 0; !m_quit && (m_options.frames < 0 || frame < m_options.frames); ++frame) {
-        std::uint64_t start = SDL_GetPerformanceCounter();
         Frame::Step();
-        m_window->Present();
-        WaitForFrameTime(start);
+        // Shown, the new frame goes up; unseen, the last one stays, and goes up
+        // again only where the display lost it.
+        if (m_window->TakeExposed() || m_window->Showing()) {
+            m_window->Present();
+        }
+        WaitForNextFrame(nextFrame);
     }
     // A window's quit request went out as an InputEvent, and the input system
     // tells the components; a run that ends otherwise tells them here.
@@ -74,16 +83,24 @@ int MainLoop::Run() {
     return status;
 }
 
-void MainLoop::WaitForFrameTime(std::uint64_t frameStart) const {
+void MainLoop::WaitForNextFrame(std::uint64_t& nextFrame) const {
     if (Application::TargetFrameRate() <= 0 || m_window->Headless()) {
         return;
     }
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                     static_cast<double>(SDL_GetPerformanceFrequency());
-    double wait = 1.0 / Application::TargetFrameRate() - elapsed;
-    if (wait > 0) {
-        SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    // Frames start on a steady beat of the target rate, the thread asleep in
+    // between. One that ran late starts the beat again rather than hurrying
+    // the next ones to catch up.
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const std::uint64_t period = frequency / static_cast<std::uint64_t>(Application::TargetFrameRate());
+    nextFrame += period;
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (now >= nextFrame) {
+        nextFrame = now;
+        return;
     }
+    // Whole milliseconds, rounded up: a frame starts a little late rather than
+    // spinning through the rest of one.
+    SDL_Delay(static_cast<Uint32>(((nextFrame - now) * 1000 + frequency - 1) / frequency));
 }
 
 bool MainLoop::WriteScreenshot() {

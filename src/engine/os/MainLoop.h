@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,9 @@ struct LaunchOptions {
 ///
 /// Each frame reads the window's events (Input phase), runs Frame::Step,
 /// draws every camera (Render phase) and shows the screen, no faster than the
-/// application's target frame rate in a window. Main thread only; one at a time.
+/// application's target frame rate in a window, sleeping between frames. A
+/// window that is hidden, minimised or without the focus runs its frames but
+/// draws nothing. Main thread only; one at a time.
 class MainLoop {
 public:
     /// Opens the window; throws WindowError.
@@ -44,7 +47,8 @@ public:
     void Quit() { m_quit = true; }
 
 private:
-    void WaitForFrameTime(std::uint64_t frameStart) const;
+    /// Sleeps until `nextFrame` plus one frame of the target rate, which it becomes.
+    void WaitForNextFrame(std::uint64_t& nextFrame) const;
     bool WriteScreenshot();
 
     LaunchOptions m_options;

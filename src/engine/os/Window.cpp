@@ -124,7 +124,12 @@ struct Window::Native {
     GLuint screenDepth = 0;
     GLuint resolved = 0;  ///< single-sampled copy, shown and read
     GLuint resolvedColor = 0;
+    int samples = 0;  ///< of the screen; without any it is shown and read as it is
     bool mouseDown = false;
+    /// With the mouse as a finger, Ctrl held puts a second finger down
+    /// mirrored about where Ctrl was first held, as on the desktop.
+    bool twinDown = false;
+    Vector2 twinPivot{0.0f};
 };
 
 Window::Window(const WindowOptions& options) : m_options(options), m_native(std::make_unique<Native>()) {
@@ -215,6 +220,7 @@ void Window::CreateScreen() {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int samples =
         std::clamp(m_options.samples.value_or(SoftwareRasteriser() ? 0 : kCardSamples), 0, maxSamples);
+    n.samples = samples;
     glGenRenderbuffers(1, &n.screenColor);
     glBindRenderbuffer(GL_RENDERBUFFER, n.screenColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
@@ -246,38 +252,50 @@ void Window::CreateScreen() {
     Screen::SetDpi(m_dpi);
 }
 
-void Window::Present() {
+/// The framebuffer holding the finished screen in single samples: the screen
+/// itself, or its resolved copy when it is multisampled.
+unsigned Window::ResolvedScreen() {
     Native& n = *m_native;
+    if (n.samples == 0) {
+        return n.screen;
+    }
     glm::ivec2 size = m_options.size;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, n.screen);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, n.resolved);
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return n.resolved;
+}
+
+void Window::Present() {
+    Native& n = *m_native;
+    glm::ivec2 size = m_options.size;
+    GLuint finished = ResolvedScreen();
     glm::ivec2 drawable;
     SDL_GL_GetDrawableSize(n.window, &drawable.x, &drawable.y);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, n.resolved);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, finished);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glm::ivec4 fit(glm::round(FitRect(size, drawable)));
+    // Only the bars beside a screen of another shape need clearing.
+    if (fit.x > 0 || fit.y > 0 || fit.z < drawable.x || fit.w < drawable.y) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // A minimised window has no pixels to show the screen in.
     if (drawable.x > 0 && drawable.y > 0) {
-        glm::ivec4 fit(glm::round(FitRect(size, drawable)));
         glBlitFramebuffer(0, 0, size.x, size.y, fit.x, fit.y, fit.x + fit.z, fit.y + fit.w,
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                          GL_COLOR_BUFFER_BIT, fit.z == size.x && fit.w == size.y ? GL_NEAREST : GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(n.window);
 }
 
 std::shared_ptr<Texture> Window::ReadScreen() {
-    Native& n = *m_native;
     glm::ivec2 size = m_options.size;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, n.screen);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, n.resolved);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    GLuint finished = ResolvedScreen();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     auto texture = std::make_shared<Texture>(size.x, size.y);
-    texture->SetPixels(Gl::ReadPixels(n.resolved, 0, 0, size.x, size.y));
+    texture->SetPixels(Gl::ReadPixels(finished, 0, 0, size.x, size.y));
     return texture;
 }
 
@@ -327,10 +345,18 @@ void Window::HandleEvent(const void* raw) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    m_focused = true;
                     Dispatch(InputEvent::Kind::FocusGained);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    m_focused = false;
                     Dispatch(InputEvent::Kind::FocusLost);
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    m_hidden = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    m_exposed = true;
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     m_minimised = true;
@@ -338,6 +364,10 @@ void Window::HandleEvent(const void* raw) {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
+                    if (e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                        m_hidden = false;
+                    }
+                    m_exposed = true;
                     if (m_minimised) {
                         m_minimised = false;
                         Dispatch(InputEvent::Kind::Resumed);
@@ -418,6 +448,38 @@ void Window::HandleEvent(const void* raw) {
         out.modifiers = ToModifiers(static_cast<Uint16>(SDL_GetModState()));
     }
     InputEvents::Dispatch(out);
+    if (m_options.mouseAsTouch && e.type != SDL_FINGERDOWN && e.type != SDL_FINGERMOTION &&
+        e.type != SDL_FINGERUP) {
+        FollowWithTwin(out);
+    }
+}
+
+// The mouse's finger 0 has moved, landed or lifted: finger 1 follows it on
+// the far side of the pivot while Ctrl is held, so pinch and twist work with
+// the mouse on the phone profile too.
+void Window::FollowWithTwin(const InputEvent& finger) {
+    using Kind = InputEvent::Kind;
+    if (finger.kind != Kind::TouchDown && finger.kind != Kind::TouchMove && finger.kind != Kind::TouchUp) {
+        return;
+    }
+    const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+    InputEvent twin;
+    twin.finger = 1;
+    twin.modifiers = finger.modifiers;
+    if (finger.kind != Kind::TouchUp && ctrl && !m_native->twinDown) {
+        m_native->twinDown = true;
+        m_native->twinPivot = finger.position;
+        twin.kind = Kind::TouchDown;
+    } else if (m_native->twinDown && (finger.kind == Kind::TouchUp || !ctrl)) {
+        m_native->twinDown = false;
+        twin.kind = Kind::TouchUp;
+    } else if (m_native->twinDown) {
+        twin.kind = Kind::TouchMove;
+    } else {
+        return;
+    }
+    twin.position = 2.0f * m_native->twinPivot - finger.position;
+    InputEvents::Dispatch(twin);
 }
 
 }  // namespace Engine

@@ -4,11 +4,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/math/Math.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
+
+struct InputEvent;
 
 /// Thrown when no window or GL context can be had; the message says what to do.
 class WindowError : public std::runtime_error {
@@ -63,6 +66,13 @@ public:
     void StopTextInput();
     bool TextInputActive() const;
 
+    /// Whether a frame drawn now would be seen: the window is neither hidden
+    /// nor minimised, and has the focus (a window never told otherwise has it).
+    bool Showing() const { return !m_hidden && !m_minimised && m_focused; }
+    /// Whether the display asked for the window's pixels again since the last
+    /// call (a window drawn over, or shown again).
+    bool TakeExposed() { return std::exchange(m_exposed, false); }
+
     bool QuitRequested() const { return m_quit; }
     void RequestQuit() { m_quit = true; }
 
@@ -72,13 +82,18 @@ public:
 private:
     struct Native;
     void CreateScreen();
+    unsigned ResolvedScreen();
     void HandleEvent(const void* raw);
+    void FollowWithTwin(const InputEvent& finger);
 
     WindowOptions m_options;
     std::unique_ptr<Native> m_native;
     float m_dpi = 0;
     bool m_quit = false;
     bool m_minimised = false;
+    bool m_hidden = false;
+    bool m_focused = true;
+    bool m_exposed = false;
 };
 
 }  // namespace Engine

@@ -281,6 +281,33 @@ void PhysicsWorld::Remove(Rope& rope, btSoftBody& body) {
 
 // --- Keeping up with the scene ----------------------------------------------
 
+namespace {
+
+template <class Vec>
+bool IsFinite(const Vec& values) {
+    for (int i = 0; i < Vec::length(); ++i) {
+        if (!std::isfinite(values[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsFinite(const Matrix4& matrix) {
+    for (int column = 0; column < 4; ++column) {
+        if (!IsFinite(matrix[column])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsFinite(const ShapeKey& key) {
+    return IsFinite(key.center) && IsFinite(key.size) && std::isfinite(key.radius) && IsFinite(key.scale);
+}
+
+}  // namespace
+
 void PhysicsWorld::Sync() {
     for (auto& entry : m_colliders) {
         if (entry->collider->isTrigger != entry->trigger) {
@@ -479,6 +506,9 @@ void PhysicsWorld::SyncCollider(ColliderEntry& entry) {
     const Matrix4& placement = entry.node->LocalToWorld();
     bool moved = !entry.placed || placement != entry.placedFrom;
     ShapeKey key = KeyOf(entry, moved ? entry.node->LossyScale() : entry.key.scale);
+    if (!IsFinite(placement) || !IsFinite(key)) {
+        return;  // a script may place or size anything: the collider keeps its last usable form
+    }
     bool reshaped = !entry.built || key != entry.key;
     int layer = entry.node->Layer();
     bool standing = entry.inWorld && !entry.body && !entry.trigger;
@@ -572,6 +602,9 @@ void PhysicsWorld::SyncBody(BodyEntry& entry) {
     Quaternion rotation = entry.node->Rotation();
     if (entry.placed && position == entry.placedPosition && rotation == entry.placedRotation) {
         return;
+    }
+    if (!IsFinite(position) || !IsFinite(rotation)) {
+        return;  // as for a collider: the body stays where it last could be
     }
     // The node was placed by hand (or for the first time): the body goes there.
     entry.placedPosition = position;

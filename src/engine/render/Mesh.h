@@ -64,6 +64,9 @@ public:
     /// Smooth normals from the triangles, as area-weighted averages.
     void RecalculateNormals();
     std::uint64_t Version() const { return m_version; }
+    /// Tells the renderer that the vertices will change often, from the first upload on.
+    void MarkDynamic() { m_dynamic = true; }
+    bool IsDynamic() const { return m_dynamic; }
     /// Meshes alive, for leak checks.
     static std::size_t LiveCount() { return LiveCounter<Mesh>::Count(); }
 
@@ -82,6 +85,7 @@ private:
     std::vector<std::vector<std::uint32_t>> m_subMeshes{1};
     Bounds m_bounds;
     std::uint64_t m_version = 1;
+    bool m_dynamic = false;
     LiveCounter<Mesh> m_live;
 };
 

@@ -7,18 +7,25 @@
 namespace Engine {
 namespace {
 
+/// Fixed steps one frame may run. Far above what a frame of a third of a second
+/// needs; it bounds a tiny fixed step or a huge time scale, which a script may
+/// set, and which would otherwise never let the frame end.
+constexpr int kMaxFixedStepsPerFrame = 1000;
+
 struct Clocks {
     std::function<double()> clock;
     double startReal = 0;
     double lastReal = -1;
     double unscaledDelta = 0;
     double scaledDelta = 0;
+    double smoothDelta = 0;
     double gameTime = 0;
     double unscaledTime = 0;
     double fixedTime = 0;
     double fixedStep = Time::kFixedStep;
     float scale = 1;
     long frames = 0;
+    int fixedThisFrame = 0;
     bool inFixed = false;
 };
 
@@ -32,11 +39,17 @@ Clocks& GetClocks() {
     return clocks;
 }
 
+/// The share of the way a frame moves the smoothed frame time.
+constexpr double kSmoothing = 0.2;
+
 }  // namespace
 
 float Time::DeltaTime() {
     const Clocks& c = GetClocks();
     return static_cast<float>(c.inFixed ? c.fixedStep : c.scaledDelta);
+}
+float Time::SmoothDeltaTime() {
+    return static_cast<float>(GetClocks().smoothDelta);
 }
 float Time::FixedDeltaTime() {
     return static_cast<float>(GetClocks().fixedStep);
@@ -91,8 +104,13 @@ void Time::BeginFrame() {
     c.lastReal = now;
     c.unscaledDelta = delta;
     c.scaledDelta = delta * c.scale;
+    // Each frame moves the smoothed time a fifth of the way to its own; the
+    // first real frame starts it.
+    c.smoothDelta =
+        c.smoothDelta > 0 ? c.smoothDelta + (c.scaledDelta - c.smoothDelta) * kSmoothing : c.scaledDelta;
     c.unscaledTime += delta;
     c.gameTime += c.scaledDelta;
+    c.fixedThisFrame = 0;
     ++c.frames;
 }
 
@@ -103,10 +121,15 @@ void Time::SetInFixedStep(bool fixed) {
 void Time::AdvanceFixed() {
     Clocks& c = GetClocks();
     c.fixedTime += c.fixedStep;
+    ++c.fixedThisFrame;
 }
 
 bool Time::FixedStepDue() {
-    const Clocks& c = GetClocks();
+    Clocks& c = GetClocks();
+    if (c.fixedThisFrame >= kMaxFixedStepsPerFrame) {
+        c.fixedTime = std::max(c.fixedTime, c.gameTime);  // the rest of the backlog is dropped
+        return false;
+    }
     return c.fixedTime + c.fixedStep <= c.gameTime + 1e-9;
 }
 

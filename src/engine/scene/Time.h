@@ -15,6 +15,9 @@ public:
     static constexpr double kMaximumDelta = 1.0 / 3;  ///< longest frame that counts
 
     static float DeltaTime();
+    /// The frame's scaled time, smoothed over the last frames so that one
+    /// long frame does not jolt what follows it.
+    static float SmoothDeltaTime();
     static float UnscaledDeltaTime();
     static float FixedDeltaTime();
     /// Sets the length of a fixed step in game seconds (kFixedStep at start);

@@ -11,6 +11,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/HierarchyCtrl.h"
@@ -112,9 +113,9 @@ void BookAniCtrl::PlaceDefaultPage() {
     Node& torn = tearControl->GetNode();
     torn.SetLocalPosition(m_initPagePos);
     torn.SetActive(false);
-    Node* page = queuePageCtrl->pageTemplate->Instantiate(putPageNode.Get());
+    Node* page = Engine::Require(queuePageCtrl->pageTemplate, "pageTemplate").Instantiate(putPageNode.Get());
     page->SetLocalPosition(Vector3(0.0f));
-    auto* item = page->GetComponent<QueuePageItem>();
+    auto* item = &Engine::RequireComponent<QueuePageItem>(*page);
     item->SetEnabled(false);
     if (queuePageCtrl->hierarchyCtrl && item->meshRenderer) {
         queuePageCtrl->hierarchyCtrl->page = &item->meshRenderer->GetNode();
@@ -191,7 +192,7 @@ void BookAniCtrl::UpdatePendant(const std::string& name) {
         m_pendant = nullptr;
     }
     LvMgr::DoVantrelShake(kPendantShakeFlag, LvMgr::kMediumImpact, true);
-    Node* pendant = pendantObj->Instantiate(pendantNode.Get());
+    Node* pendant = Engine::Require(pendantObj, "pendantObj").Instantiate(pendantNode.Get());
     pendant->SetLocalPosition(Vector3(0.0f));
     m_pendant = pendant;
     PlayChangeEffects(pendantNode->Position());

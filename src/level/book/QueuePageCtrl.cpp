@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/BookAniCtrl.h"
@@ -67,13 +68,13 @@ void QueuePageCtrl::CreatePage(const Engine::Value& payload) {
     auto papers = payload.As<std::vector<std::shared_ptr<PaperInfo>>>();
     std::size_t count = std::min(papers.size(), std::min(matList.size(), seatList.size()));
     for (std::size_t i = 0; i < count; ++i) {
-        const PaperInfo& paper = *papers[i];
+        const PaperInfo& paper = Engine::Require(papers[i], "paper " + std::to_string(i) + " of the list");
         auto named = std::find_if(matList.begin(), matList.end(), [&](const auto& material) {
             return material && MaterialName(*material) == paper.materialName;
         });
-        Node* node = pageTemplate->Instantiate(&GetNode());
+        Node* node = Engine::Require(pageTemplate, "pageTemplate").Instantiate(&GetNode());
         node->SetName(std::to_string(i));
-        auto* page = node->GetComponent<QueuePageItem>();
+        auto* page = &Engine::RequireComponent<QueuePageItem>(*node);
         page->SetMaterial(named != matList.end() ? *named : matList.front());
         page->SetLockStatus(paper.isLock);
         page->SetSelectStatus(paper.isSelect);

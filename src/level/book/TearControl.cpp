@@ -25,7 +25,7 @@ void TearControl::Awake() {
 }
 
 void TearControl::Update() {
-    if (m_lastBend != Bend{progress, angle, direction}) {
+    if (m_lastBend != Bend{progress, angle, direction, curve}) {
         OnAngleSliderValueChanged(progress);
     }
 }
@@ -79,7 +79,7 @@ void TearControl::OnAngleSliderValueChanged(float value) {
     }
     CalculateLinePoints(value);
     Fold(*m_mesh, m_orginVertexs, m_linePoints[0], m_linePoints[1], angle, curve);
-    m_lastBend = Bend{value, angle, direction};
+    m_lastBend = Bend{value, angle, direction, curve};
 }
 
 void TearControl::Fold(Engine::Mesh& mesh, const std::vector<Vector3>& origin, Vector3 lineStart,

@@ -73,6 +73,7 @@ private:
         float value;
         float angle;
         float direction;
+        Engine::Curve curve;
         bool operator==(const Bend&) const = default;
     };
     std::optional<Bend> m_lastBend;

@@ -8,6 +8,7 @@
 #include "data/saves/SaveCtrl.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Required.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/BookAniCtrl.h"
 #include "level/book/HierarchyCtrl.h"
@@ -41,12 +42,6 @@ enum BookAction : int {
     kPresent = 8,
     kPendant = 9,
 };
-
-/// The numbers of progress steps "setTotalStep" announces when no step list
-/// says which actions the level plays.
-constexpr int kStepsWithoutChoices = 5;
-constexpr int kStepsWithPaper = 6;
-constexpr int kStepsWithCover = 7;
 
 constexpr const char* kTemplateSuffix = "_template";
 constexpr const char* kPrinterItemPrefix = "Printer";
@@ -190,25 +185,20 @@ void StepLevel01::EventStep(const Engine::Value& payload) {
 }
 
 // The total is the number of counted actions the step list plays at this
-// level, so the counter ends on it; without a step list the level decides.
+// level, so the counter ends on it and never changes on the way. A fixed 5, 6
+// or 7 by the levels at which the paper and cover choices open would fall
+// short of what the game's step list counts: the cover step plays at every
+// level, so a level below the paper choice reaches 6, and one above it 7.
 void StepLevel01::PublishTotalSteps() {
-    if (stepManager) {
-        Publish("setTotalStep", CountedActions());
-        return;
-    }
-    const SaveCtrl& save = SaveCtrl::Instance();
-    int total = kStepsWithCover;
-    if (save.curLevel < save.selectPageLevel) {
-        total = kStepsWithoutChoices;
-    } else if (save.curLevel < save.selectCoverLevel) {
-        total = kStepsWithPaper;
-    }
-    Publish("setTotalStep", total);
+    Publish("setTotalStep", CountedActions());
 }
 
 // Below the level at which papers are offered the book lays its own page and
-// skips the pick.
+// skips the pick. Without a step list nothing is counted.
 int StepLevel01::CountedActions() const {
+    if (!stepManager) {
+        return 0;
+    }
     const SaveCtrl& save = SaveCtrl::Instance();
     const bool picks = save.curLevel >= save.selectPageLevel;
     int count = 0;
@@ -405,11 +395,12 @@ void StepLevel01::ShowPrinterCtrl(const Engine::Value& /*payload*/) {
 void StepLevel01::CreatePrinterItem(const Engine::Value& payload) {
     auto info = payload.AsRecord<TexTureInfo>();
     LvMgr::PlaySound("stick_up", false, true);
-    Engine::Node* item = printerItemTemplate->Instantiate(&hierarchyCtrl->GetNode());
+    Engine::Node* item =
+        Engine::Require(printerItemTemplate, "printerItemTemplate").Instantiate(&hierarchyCtrl->GetNode());
     item->SetName(kPrinterItemPrefix + std::to_string(hierarchyCtrl->titleList.size()));
     hierarchyCtrl->AddItem(item);
     item->SetPosition({0, hierarchyCtrl->GetPosY(), 0});
-    auto* label = item->GetComponent<SpriteCtrl>();
+    auto* label = &Engine::RequireComponent<SpriteCtrl>(*item);
     label->SetOrderQueue(hierarchyCtrl->GetRenderQueue());
     label->m_texTureInfo = info;
     if (label->meshRenderer) {
@@ -451,7 +442,9 @@ void StepLevel01::UpdateTemplate(const Engine::Value& payload) {
 
 Engine::Node* StepLevel01::PageFrame() const {
     Engine::Node* page = hierarchyCtrl ? hierarchyCtrl->page.Get() : nullptr;
-    auto* trigger = page ? page->GetComponent<PageTrigger>() : nullptr;
+    // The page's trigger may sit on a node of its own below the page mesh,
+    // sized to catch the tape laid over the page's edge.
+    auto* trigger = page ? page->GetComponentInChildren<PageTrigger>(true) : nullptr;
     return trigger ? trigger->frameObj.Get() : nullptr;
 }
 
@@ -496,6 +489,7 @@ void StepLevel01::Describe(Engine::TypeBuilder<StepLevel01>& type) {
         .Method("BeginOpenBook", &StepLevel01::BeginOpenBook)
         .Method("AddToPage", &StepLevel01::AddToPage)
         .Method("GetCurIndex", &StepLevel01::GetCurIndex)
+        .Method("CountedActions", &StepLevel01::CountedActions)
         .Method("KnifeSlicer", &StepLevel01::KnifeSlicer)
         .Method("KnifeCutMesh", &StepLevel01::KnifeCutMesh)
         .Method("ShowFinalResult", &StepLevel01::ShowFinalResult)

@@ -154,6 +154,10 @@ public:
     void ShowSuccessfulResult();
     static void LockChildRigidbody(Engine::Node& node);
 
+    /// The steps the counter counts at this level, as "setTotalStep" will
+    /// announce them; the window shows them from the level's first frame.
+    int CountedActions() const;
+
     static void Describe(Engine::TypeBuilder<StepLevel01>& type);
 
 private:
@@ -171,7 +175,6 @@ private:
 
     void UpdateStep();
     void PublishTotalSteps();
-    int CountedActions() const;
     void TearPage();
     void SetTearProgress(float progress);
     void OnPageTornOff();
@@ -180,12 +183,22 @@ private:
     void FinishTitle();
     void SetCompositeToolsActive(bool active);
     Engine::Node* PageFrame() const;
+    /// Ends the running strip's slide now, its end step included; nothing when none runs.
     void EndKnifeSlide();
-    void OnSlideEnd(bool lastCut, Engine::Vector3 home);
+    void OnSlideEnd();
     void OnLastCutDone();
     /// The merged page and strip take the values of the two cut materials.
     void MirrorCutValues();
     static Engine::Material* MaterialOf(const Engine::Ref<Engine::MeshRenderer>& renderer);
+
+    /// The running slide's end step is the director's own to run: the tween
+    /// goes without a word when its strip does, as on leaving the level.
+    struct KnifeSlide {
+        bool running = false;
+        bool lastCut = false;
+        Engine::Vector3 home{0.0f};  ///< where the strip goes back to, hidden
+    };
+    KnifeSlide m_knifeSlide;
 
     /// The listeners of the cross-context bus, added at wake and removed at destroy.
     struct Listener {

@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/renderers/MeshFilter.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Required.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/BookAniCtrl.h"
 #include "level/book/HierarchyCtrl.h"
@@ -134,7 +135,7 @@ void StepLevel01::KnifeSlicer() {
 }
 
 void StepLevel01::MeshCombiner() {
-    auto* combiner = runTimeMeshCombiner->GetComponent<Engine::RuntimeMeshCombiner>();
+    auto* combiner = &Engine::RequireComponent<Engine::RuntimeMeshCombiner>(*runTimeMeshCombiner);
     combiner->target = hierarchyCtrl->page;
     runTimeMeshCombiner->SetActive(true);
     combiner->Combine();
@@ -299,21 +300,29 @@ void StepLevel01::DoMoveMesh(EnumDirectionType side) {
     if (last && runTimeCutLine) {
         runTimeCutLine->GetNode().SetActive(false);
     }
-    tweenCutPage.OnComplete(Engine::Action(this, "SlideEnd", [this, last, home] { OnSlideEnd(last, home); }));
+    m_knifeSlide = {true, last, home};
+    tweenCutPage.OnComplete({this, &StepLevel01::OnSlideEnd});
 }
 
 void StepLevel01::EndKnifeSlide() {
+    if (!m_knifeSlide.running) {
+        return;
+    }
     Engine::Tween running = tweenCutPage;
     tweenCutPage = Engine::Tween();
-    running.Kill(true);
+    running.Kill();
+    OnSlideEnd();
 }
 
-void StepLevel01::OnSlideEnd(bool lastCut, Engine::Vector3 home) {
+void StepLevel01::OnSlideEnd() {
+    const KnifeSlide slide = m_knifeSlide;
+    m_knifeSlide = {};
+    tweenCutPage = Engine::Tween();
     if (runTimeMeshCombinerOut) {
         runTimeMeshCombinerOut->SetActive(false);
-        runTimeMeshCombinerOut->SetLocalPosition(home);
+        runTimeMeshCombinerOut->SetLocalPosition(slide.home);
     }
-    if (lastCut) {
+    if (slide.lastCut) {
         OnLastCutDone();
     }
 }
@@ -325,8 +334,10 @@ void StepLevel01::OnLastCutDone() {
     if (slicerNode) {
         slicerNode->SetActive(false);
     }
-    if (runTimeMeshCombiner && hierarchyCtrl->page) {
-        runTimeMeshCombiner->SetParent(hierarchyCtrl->page.Get(), true);
+    // On leaving the level the layering service may already be gone.
+    HierarchyCtrl* layers = hierarchyCtrl.Get();
+    if (runTimeMeshCombiner && layers && layers->page) {
+        runTimeMeshCombiner->SetParent(layers->page.Get(), true);
     }
     CrossCtxEvtManager::PubEvt("showCurrentProgress", 1.0f);
     CrossCtxEvtManager::PubEvt("CutToolEvent", false);

@@ -8,6 +8,7 @@
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Time.h"
 #include "platform/haptics/ShakeMgr.h"
 #include "ui/sound/SoundMgr.h"
@@ -35,7 +36,7 @@ std::string Number(int value) {
 }
 
 Engine::GestureKind KindOf(const Engine::Value& payload) {
-    return payload.AsRecord<Engine::GestureRecord>()->kind;
+    return Engine::RequireRecord<Engine::GestureRecord>(payload)->kind;
 }
 
 }  // namespace

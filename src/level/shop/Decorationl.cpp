@@ -7,6 +7,7 @@
 #include "data/assets/AssetBundleManager.h"
 #include "engine/render/camera/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
 
@@ -183,7 +184,7 @@ Engine::Node* Decorationl::Place(const DecorationlData& row, Engine::Node* slot)
         return nullptr;
     }
     auto source = std::dynamic_pointer_cast<const Engine::Template>(asset->asset);
-    Engine::Node* decoration = source->Instantiate();
+    Engine::Node* decoration = Engine::Require(source, "the decoration " + row.name).Instantiate();
     decoration->SetPosition(Engine::Vector3(0.0f));
     decoration->SetRotation(Engine::Math::kIdentity);
     decoration->SetName(row.name);
@@ -216,7 +217,8 @@ void Decorationl::PlayUpgradeEffect(Engine::Node* point) {
 }
 
 void Decorationl::Describe(Engine::TypeBuilder<Decorationl>& type) {
-    type.Field("fxUpgrade", &Decorationl::fxUpgrade)
+    type.Base<Engine::Component>()
+        .Field("fxUpgrade", &Decorationl::fxUpgrade)
         .Field("fxWallPoint", &Decorationl::fxWallPoint)
         .Field("fxFloorPoint", &Decorationl::fxFloorPoint)
         .Method("UpdateDecorationlData", &Decorationl::UpdateDecorationlData)

@@ -34,6 +34,10 @@ constexpr const char* kGone = "setGameLoginObj";
 constexpr float kFade = 0.2f;
 constexpr float kSettle = 0.25f;
 constexpr int kHappyStates = 3;
+/// The level's book lies with its top edge the other way round from the order
+/// book the mount is made for: mounted as it is, the customer would hold the
+/// finished book upside down.
+constexpr Engine::Vector3 kKeptBookTurn{0.0f, 180.0f, 0.0f};
 
 /// Instantiates a template of the asset door at the world origin; null when it cannot be loaded.
 Engine::Node* InstantiateAtOrigin(const char* group, const std::string& name) {
@@ -136,6 +140,7 @@ void LoginCtl::MountKeptBook(Engine::Node* mount) {
         bookCtrl->SetEnabled(false);
     }
     Mount(*book, mount);
+    book->SetLocalEulerAngles(kKeptBookTurn);
     StartRoutine(ReleaseSolverAfterFrame());
 }
 
@@ -279,7 +284,8 @@ void LoginCtl::OnPauseGameMusic(bool pauseMusic) {
 }
 
 void LoginCtl::Describe(Engine::TypeBuilder<LoginCtl>& type) {
-    type.Field("io", &LoginCtl::io)
+    type.Base<Engine::Component>()
+        .Field("io", &LoginCtl::io)
         .Field("customer", &LoginCtl::customer)
         .Field("type", &LoginCtl::type)
         .Field("flow", &LoginCtl::flow)

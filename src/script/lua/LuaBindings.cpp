@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Node.h"
@@ -542,7 +545,25 @@ HostTarget ResolveHost(lua_State* L, const Value& value) {
     return target;
 }
 
-void PushValue(lua_State* L, const Value& value) {
+void EnterLevel(lua_State* L, int depth, int slots) {
+    if (depth > kMaxNesting) {
+        throw ScriptError("a value nested deeper than " + std::to_string(kMaxNesting) +
+                          " levels cannot pass between scripts and the host");
+    }
+    if (!lua_checkstack(L, slots)) {
+        throw ScriptError("no Lua stack left to pass a value between scripts and the host");
+    }
+}
+
+namespace {
+
+/// Slots one level of PushLevel uses at most: a table or host value with its key and lookups.
+constexpr int kPushSlots = 4;
+/// Slots one level of ReadLevel uses at most: the table, a key and its value, a lookup.
+constexpr int kReadSlots = 4;
+
+void PushLevel(lua_State* L, const Value& value, int depth) {
+    EnterLevel(L, depth, kPushSlots);
     switch (value.GetKind()) {
         case Value::Kind::None:
             lua_pushnil(L);
@@ -586,7 +607,7 @@ void PushValue(lua_State* L, const Value& value) {
             const Engine::ValueList& list = value.AsList();
             lua_createtable(L, static_cast<int>(list.size()), 0);
             for (std::size_t i = 0; i < list.size(); ++i) {
-                PushValue(L, list[i]);
+                PushLevel(L, list[i], depth + 1);
                 lua_rawseti(L, -2, static_cast<lua_Integer>(i) + 1);
             }
             return;
@@ -620,8 +641,31 @@ void PushValue(lua_State* L, const Value& value) {
     PushHost(L, value);
 }
 
-Value ReadValue(lua_State* L, int index) {
-    index = lua_absindex(L, index);
+/// The sequences being read, outermost first: one met again holds itself.
+using OpenTables = std::vector<const void*>;
+
+Value ReadLevel(lua_State* L, int index, OpenTables& open);
+
+/// Reads the plain sequence at `index` (an absolute index) as a list.
+Value ReadSequence(lua_State* L, int index, lua_Integer length, OpenTables& open) {
+    const void* table = lua_topointer(L, index);
+    if (std::find(open.begin(), open.end(), table) != open.end()) {
+        throw ScriptError("a table that holds itself cannot pass to the host");
+    }
+    open.push_back(table);
+    EnterLevel(L, static_cast<int>(open.size()), kReadSlots);
+    Engine::ValueList list;
+    list.reserve(static_cast<std::size_t>(length));
+    for (lua_Integer i = 1; i <= length; ++i) {
+        lua_rawgeti(L, index, i);
+        list.push_back(ReadLevel(L, lua_gettop(L), open));
+        lua_pop(L, 1);
+    }
+    open.pop_back();
+    return Value(std::move(list));
+}
+
+Value ReadLevel(lua_State* L, int index, OpenTables& open) {
     switch (lua_type(L, index)) {
         case LUA_TNONE:
         case LUA_TNIL:
@@ -704,13 +748,22 @@ Value ReadValue(lua_State* L, int index) {
     if (!onlySequence || keys != length) {
         return Value(MakeRef(L, index, false));
     }
-    Engine::ValueList list;
-    for (lua_Integer i = 1; i <= length; ++i) {
-        lua_rawgeti(L, index, i);
-        list.push_back(ReadValue(L, -1));
-        lua_pop(L, 1);
-    }
-    return Value(std::move(list));
+    return ReadSequence(L, index, length, open);
+}
+
+}  // namespace
+
+void PushValue(lua_State* L, const Value& value) {
+    StackMark mark(L);
+    PushLevel(L, value, 1);
+    mark.Keep();
+}
+
+Value ReadValue(lua_State* L, int index) {
+    StackMark mark(L);
+    EnterLevel(L, 0, kReadSlots);
+    OpenTables open;
+    return ReadLevel(L, lua_absindex(L, index), open);
 }
 
 void OpenHostBindings(lua_State* L) {

@@ -356,6 +356,7 @@ std::string LuaDomain::HostBaseOf(std::string_view fullName) const {
 ScriptObject LuaDomain::New(std::string_view className, std::span<const Value> args) {
     Busy busy(*this);
     lua_State* L = m_state;
+    StackMark mark(L);  // arguments that cannot pass leave nothing behind
     PushClass(L, className);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
@@ -376,6 +377,7 @@ std::optional<Value> LuaDomain::Invoke(std::string_view typeName, std::string_vi
                                        const ScriptRef* instance, std::span<const Value> args) {
     Busy busy(*this);
     lua_State* L = m_state;
+    StackMark mark(L);  // nor do arguments or a result that cannot pass
     PushClass(L, typeName);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
@@ -438,6 +440,7 @@ Value LuaDomain::Call(const ScriptRef& function, const ScriptRef* self, std::spa
 
 Value LuaDomain::CallSlots(int function, int self, std::span<const Value> args) {
     Busy busy(*this);
+    StackMark mark(m_state);  // also when the result cannot pass
     int base = CallOnStack(function, self, args, 1).base;
     Value result = lua_type(m_state, -1) == LUA_TNIL ? Value() : ReadValue(m_state, -1);
     lua_settop(m_state, base);
@@ -455,6 +458,7 @@ LuaDomain::StackBase LuaDomain::CallOnStack(int function, int self, std::span<co
                                             int results) {
     lua_State* L = m_state;
     int base = lua_gettop(L);
+    StackMark unwind(L);  // an argument that cannot pass leaves nothing behind
     // A call from the host itself finds the standing handler alone on the
     // stack, as host code leaves the stack as it found it; a call made while
     // a script runs brings its own.
@@ -472,9 +476,9 @@ LuaDomain::StackBase LuaDomain::CallOnStack(int function, int self, std::span<co
     PushArgs(L, args);
     if (lua_pcall(L, static_cast<int>(args.size()) + (withSelf ? 1 : 0), results, handler) != LUA_OK) {
         std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "script error";
-        lua_settop(L, base);
         throw ScriptError(message);
     }
+    unwind.Keep();
     return {base, ownHandler};
 }
 
@@ -517,6 +521,7 @@ std::string LuaDomain::TextOf(const ScriptRef& instance) {
 }
 
 Value LuaDomain::ToValue(const ScriptRef& instance) {
+    StackMark mark(m_state);
     PushRef(m_state, instance);
     Value value = ReadValue(m_state, -1);
     lua_pop(m_state, 1);

@@ -38,7 +38,41 @@ struct VectorBox {
 
 LuaDomain& DomainOf(lua_State* L);
 
+/// Values nested deeper than this do not cross between scripts and the host. No
+/// real data comes near it, and every level costs Lua stack and C stack alike.
+inline constexpr int kMaxNesting = 200;
+
+/// Entered once per level of a value being moved between scripts and the host:
+/// refuses nesting past kMaxNesting and makes room on the Lua stack for `slots`
+/// more values. Throws ScriptError, which a bound function passes on to its
+/// script as a Lua error.
+void EnterLevel(lua_State* L, int depth, int slots);
+
+/// Puts the stack back to its height at construction unless Keep is called, so
+/// that a read or push that fails part way leaves nothing behind.
+class StackMark {
+public:
+    explicit StackMark(lua_State* L) : m_state(L), m_top(lua_gettop(L)) {}
+    ~StackMark() {
+        if (m_state) {
+            lua_settop(m_state, m_top);
+        }
+    }
+    StackMark(const StackMark&) = delete;
+    StackMark& operator=(const StackMark&) = delete;
+    void Keep() { m_state = nullptr; }
+
+private:
+    lua_State* m_state;
+    int m_top;
+};
+
+/// Pushes a host value; a list becomes a table. Throws ScriptError, leaving the
+/// stack as it was, for a list nested past kMaxNesting.
 void PushValue(lua_State* L, const Engine::Value& value);
+/// Reads the script value at `index`: a plain sequence becomes a list, other
+/// tables and functions pass as handles. Throws ScriptError, leaving the stack as
+/// it was, for a sequence nested past kMaxNesting or one that holds itself.
 Engine::Value ReadValue(lua_State* L, int index);
 void PushType(lua_State* L, const Engine::TypeInfo& type);
 void PushRef(lua_State* L, const ScriptRef& ref);

@@ -56,9 +56,14 @@ std::string ClassName(lua_State* L, int cls) {
 
 // ---- JSON ------------------------------------------------------------------
 
-void PushJsonObject(lua_State* L, const rapidjson::Value& json, int cls);
+/// Slots one level of a JSON value takes at most: the object made, its class and
+/// fields list, the entry read with its name and type, and the value.
+constexpr int kJsonSlots = 8;
 
-void PushUntyped(lua_State* L, const rapidjson::Value& json) {
+void PushJsonObject(lua_State* L, const rapidjson::Value& json, int cls, int depth);
+
+void PushUntyped(lua_State* L, const rapidjson::Value& json, int depth) {
+    EnterLevel(L, depth, kJsonSlots);
     if (json.IsNull()) {
         lua_pushnil(L);
     } else if (json.IsBool()) {
@@ -72,13 +77,13 @@ void PushUntyped(lua_State* L, const rapidjson::Value& json) {
     } else if (json.IsArray()) {
         lua_createtable(L, static_cast<int>(json.Size()), 0);
         for (rapidjson::SizeType i = 0; i < json.Size(); ++i) {
-            PushUntyped(L, json[i]);
+            PushUntyped(L, json[i], depth + 1);
             lua_rawseti(L, -2, i + 1);
         }
     } else {
         lua_createtable(L, 0, static_cast<int>(json.MemberCount()));
         for (const auto& member : json.GetObject()) {
-            PushUntyped(L, member.value);
+            PushUntyped(L, member.value, depth + 1);
             lua_setfield(L, -2, member.name.GetString());
         }
     }
@@ -91,7 +96,9 @@ void PushUntyped(lua_State* L, const rapidjson::Value& json) {
 
 /// Pushes `json` read as the declared type at `declared` (a type word, a class
 /// name or a one-element list).
-void PushTyped(lua_State* L, const rapidjson::Value& json, int declared, const std::string& where) {
+void PushTyped(lua_State* L, const rapidjson::Value& json, int declared, const std::string& where,
+               int depth) {
+    EnterLevel(L, depth, kJsonSlots);
     declared = lua_absindex(L, declared);
     if (json.IsNull()) {
         lua_pushnil(L);
@@ -104,7 +111,7 @@ void PushTyped(lua_State* L, const rapidjson::Value& json, int declared, const s
         lua_rawgeti(L, declared, 1);
         lua_createtable(L, static_cast<int>(json.Size()), 0);
         for (rapidjson::SizeType i = 0; i < json.Size(); ++i) {
-            PushTyped(L, json[i], -2, where + "[" + std::to_string(i) + "]");
+            PushTyped(L, json[i], -2, where + "[" + std::to_string(i) + "]", depth + 1);
             lua_rawseti(L, -2, i + 1);
         }
         lua_remove(L, -2);
@@ -136,15 +143,16 @@ void PushTyped(lua_State* L, const rapidjson::Value& json, int declared, const s
         }
         lua_pushboolean(L, json.GetBool());
     } else if (std::strcmp(type, "any") == 0) {
-        PushUntyped(L, json);
+        PushUntyped(L, json, depth);
     } else {
         PushClassNamed(L, type);
-        PushJsonObject(L, json, -1);
+        PushJsonObject(L, json, -1, depth);
         lua_remove(L, -2);
     }
 }
 
-void PushJsonObject(lua_State* L, const rapidjson::Value& json, int cls) {
+void PushJsonObject(lua_State* L, const rapidjson::Value& json, int cls, int depth) {
+    EnterLevel(L, depth, kJsonSlots);
     cls = lua_absindex(L, cls);
     std::string name = ClassName(L, cls);
     if (!json.IsObject()) {
@@ -156,7 +164,7 @@ void PushJsonObject(lua_State* L, const rapidjson::Value& json, int cls) {
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         for (const auto& member : json.GetObject()) {
-            PushUntyped(L, member.value);
+            PushUntyped(L, member.value, depth + 1);
             lua_setfield(L, object, member.name.GetString());
         }
         return;
@@ -169,7 +177,7 @@ void PushJsonObject(lua_State* L, const rapidjson::Value& json, int cls) {
         auto member = json.FindMember(field.c_str());
         if (member != json.MemberEnd()) {
             lua_rawgeti(L, -1, 2);
-            PushTyped(L, member->value, -1, std::string(name).append(".").append(field));
+            PushTyped(L, member->value, -1, std::string(name).append(".").append(field), depth + 1);
             lua_setfield(L, object, field.c_str());
             lua_pop(L, 1);
         }
@@ -182,23 +190,24 @@ int JsonToObject(lua_State* L) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(L, 1, &length);
     rapidjson::Document document;
-    document.Parse(text, length);
+    // Iterative, as every reader of outside text: a server's answer may nest without end.
+    document.Parse<rapidjson::kParseIterativeFlag>(text, length);
     if (document.HasParseError()) {
         return luaL_error(L, "JSON: %s at offset %d", rapidjson::GetParseError_En(document.GetParseError()),
                           static_cast<int>(document.GetErrorOffset()));
     }
     if (lua_isnoneornil(L, 2)) {
-        PushUntyped(L, document);
+        PushUntyped(L, document, 1);
         return 1;
     }
     luaL_checktype(L, 2, LUA_TTABLE);
     if (!document.IsArray()) {
-        PushJsonObject(L, document, 2);
+        PushJsonObject(L, document, 2, 1);
         return 1;
     }
     lua_createtable(L, static_cast<int>(document.Size()), 0);
     for (rapidjson::SizeType i = 0; i < document.Size(); ++i) {
-        PushJsonObject(L, document[i], 2);
+        PushJsonObject(L, document[i], 2, 2);
         lua_rawseti(L, -2, i + 1);
     }
     return 1;

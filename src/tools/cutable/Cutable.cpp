@@ -151,23 +151,28 @@ void Cutable::Update() {
     }
     if (Oru::GameInputManager::IsTouchMoveing() && m_isCut) {
         Vector3 point = FingerPoint();
-        // Samples every half spacing: at whole spacings a line running halfway
-        // between two rows could round past one and leave a gap that holds.
-        Vector3 path = point - m_prePos;
-        float spacing = vertexSpace / kSamplesPerSpacing;
-        auto samples = static_cast<int>(std::ceil(glm::length(path) / spacing));
-        if (samples > 0) {
-            Vector3 step = glm::normalize(path) * spacing;
-            for (int k = 0; k < samples; ++k) {
-                CutPaperByPoint(m_prePos + step * static_cast<float>(k));
-            }
-            m_prePos = point;
-        }
-        CutPaperByPoint(point);
+        CutAlong(m_prePos, point);
+        m_prePos = point;
     }
     if (m_isModified) {
         ApplyCuts();
     }
+}
+
+// Samples every half spacing: at whole spacings a path through points that
+// lie exactly halfway between two columns rounds two of them to the same even
+// one, and the column skipped holds the sheet together.
+void Cutable::CutAlong(Vector3 from, Vector3 to) {
+    Vector3 path = to - from;
+    float spacing = vertexSpace / kSamplesPerSpacing;
+    auto samples = static_cast<int>(std::ceil(glm::length(path) / spacing));
+    if (samples > 0) {
+        Vector3 step = glm::normalize(path) * spacing;
+        for (int k = 0; k < samples; ++k) {
+            CutPaperByPoint(from + step * static_cast<float>(k));
+        }
+    }
+    CutPaperByPoint(to);
 }
 
 void Cutable::ApplyCuts() {

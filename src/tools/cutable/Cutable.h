@@ -46,6 +46,8 @@ public:
     void CutPaperByPoint(Engine::Vector3 point);
     /// Clears the grid vertex nearest to a world point, if it is on the grid.
     void Cut(Engine::Vector3 point);
+    /// Cuts along the finger's path from `from` to `to`, ending at `to`.
+    void CutAlong(Engine::Vector3 from, Engine::Vector3 to);
 
     void CreateMesh();
     void CreateSegment();

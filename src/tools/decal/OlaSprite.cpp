@@ -69,8 +69,8 @@ std::optional<Vector3> OlaSprite::GetRayInPlanePosition(Vector3 origin, Vector3 
 }
 
 float OlaSprite::GetOffsetAngle(Vector3 oldVector, Vector3 newVector) {
-    float cosine = glm::dot(Math::Normalize(oldVector), Math::Normalize(newVector));
-    float angle = glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f)));
+    // A press at the very centre gives no direction: no turn.
+    float angle = Math::Angle(oldVector, newVector);
     return glm::dot(glm::cross(oldVector, newVector), Math::kForward) < 0 ? -angle : angle;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/camera/Camera.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
@@ -21,7 +22,9 @@ void MeshDent::Awake() {
     if (!meshF || !meshF->sharedMesh) {
         return;  // nothing to dent: the component stays inert
     }
-    const std::vector<Vector3>& vertices = meshF->mesh()->Positions();
+    std::shared_ptr<Mesh> mesh = meshF->mesh();
+    mesh->MarkDynamic();
+    const std::vector<Vector3>& vertices = mesh->Positions();
     originalVertices = vertices;
     startingVertices = vertices;
     storedVertices = vertices;
@@ -83,7 +86,6 @@ void MeshDent::InteractiveLandscape_ModifyMesh(Vector3 AtPoint, float Radius, Ve
         Thrd_Radius = Radius;
         Thrd_AtPoint = AtPoint;
         Thrd_Dir = VerticeDirection;
-        m_requested = true;
         CapturePose();
     } else {
         std::lock_guard lock(m_guard);
@@ -93,14 +95,13 @@ void MeshDent::InteractiveLandscape_ModifyMesh(Vector3 AtPoint, float Radius, Ve
     checkForUpdate_Repair = true;
 }
 
-// Each requested dent is applied once: a request the worker kept applying
-// would deepen the dent a thousand times a second after its target had gone.
+// The latest request stands until the next one replaces it: the worker
+// presses it again on every pass. Before the first, its radius is 0.
 void MeshDent::MD_FUNCT_ModifyMesh_Thread() {
     while (!m_stop) {
         {
             std::lock_guard lock(m_guard);
-            if (m_requested) {
-                m_requested = false;
+            if (Thrd_Radius > 0 && Thrd_Dir.y != 0) {
                 Matrix4 pose = glm::translate(Matrix4(1.0f), Thrd_RealPos) * glm::mat4_cast(Thrd_RealRot) *
                                glm::scale(Matrix4(1.0f), Thrd_RealSca);
                 Press(storedVertices, pose, Thrd_AtPoint, Thrd_Radius, Thrd_Dir.y);
@@ -125,7 +126,7 @@ void MeshDent::Upload() {
 
 void MeshDent::LateUpdate() {
     if (int applied = m_applied.load(); applied != m_shown) {
-        m_shown = applied;  // the worker's latest dents, shown
+        m_shown = applied;  // the worker's latest passes, shown
         Upload();
     }
     if (ppRepair && !storedVertices.empty() && checkForUpdate_Repair) {
@@ -134,7 +135,7 @@ void MeshDent::LateUpdate() {
 }
 
 void MeshDent::SpringBack() {
-    float step = std::clamp(ppRepairSpeed * Time::DeltaTime(), 0.0f, 1.0f);
+    float step = std::clamp(ppRepairSpeed * Time::SmoothDeltaTime(), 0.0f, 1.0f);
     bool home = true;
     {
         std::lock_guard lock(m_guard);

@@ -18,7 +18,8 @@
 /// A dent at a world point moves each vertex within `ppRadius` of it along its
 /// local y by cos(d × 90° / r) × direction.y, so a dent is deepest at the
 /// centre and nothing at the rim; dents add up. In worker mode one thread of
-/// the component's own applies the requested dents: it shares the vertices
+/// the component's own applies the latest requested dent on every pass, so a
+/// dent there keeps deepening while its request stands: it shares the vertices
 /// and the request with the main thread under `m_guard`, and is stopped and
 /// joined when the component is destroyed or the application quits. The mesh
 /// itself is only touched on the main thread.
@@ -52,7 +53,7 @@ public:
     void MD_FUNCT_ModifyMesh_Thread();
 
     bool WorkerRunning() const { return m_worker.joinable(); }
-    /// Dents the worker has applied; for those who wait on it.
+    /// Passes in which the worker dented something; for those who wait on it.
     int WorkerPasses() const { return m_applied.load(); }
 
     static void Describe(Engine::TypeBuilder<MeshDent>& type);
@@ -79,12 +80,11 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_applied{0};
-    int m_shown = 0;  ///< the worker's dents already uploaded
+    int m_shown = 0;  ///< the worker's passes already uploaded
     // The dent the worker applies next, and the pose it measures with; under m_guard.
     Engine::Vector3 Thrd_AtPoint{0.0f};
     float Thrd_Radius = 0;
     Engine::Vector3 Thrd_Dir{0.0f};
-    bool m_requested = false;
     Engine::Vector3 Thrd_RealPos{0.0f};
     Engine::Quaternion Thrd_RealRot{1, 0, 0, 0};
     Engine::Vector3 Thrd_RealSca{1.0f};

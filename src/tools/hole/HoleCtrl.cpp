@@ -121,11 +121,6 @@ void HoleCtrl::HoleSelectCallback(const Engine::Value& payload) {
     if (!info) {
         throw Engine::BadValueCast("\"HoleShapeShow\" wants a HoleInfo");
     }
-    if (m_isCanHole) {
-        // The punching has begun with the shown puncher: another model would be
-        // hidden, and the punch would wait on its animation for ever.
-        return;
-    }
     m_holeName = info->puncherName;
     for (const Engine::Ref<Engine::Node>& hole : bookAniCtrl->holeTranList) {
         if (HoleTrigger* trigger = hole ? hole->GetComponent<HoleTrigger>() : nullptr) {
@@ -209,15 +204,19 @@ void HoleCtrl::Punch() {
     if (HoleTrigger* trigger = hole->GetComponent<HoleTrigger>()) {
         trigger->SetHoleStatus();
     }
-    if (AniWrapper* wrapper = m_aniWrapper.Get()) {
+    // This tap's share of the bar, fixed before a punch without animation
+    // moves on to the next hole.
+    const float target = static_cast<float>(m_index + 1) / HoleCount();
+    m_isMayDown = false;
+    // A model chosen again but not yet confirmed is still hidden, and a hidden
+    // model plays nothing: the tap then waits for no animation, as without one.
+    AniWrapper* wrapper = m_aniWrapper.Get();
+    if (wrapper && wrapper->GetNode().ActiveInHierarchy()) {
         wrapper->Play("attack", {this, &HoleCtrl::Punched});
     } else {
-        // Without a puncher model there is no animation to wait for.
         Punched();
     }
     ToolKit::PlayEmojiBurst(hole->Position());
-    m_isMayDown = false;
-    float target = static_cast<float>(m_index + 1) / HoleCount();
     Engine::Tweens::Virtual<float>(
         m_preVal, target, kProgressTime,
         {this, "progress",

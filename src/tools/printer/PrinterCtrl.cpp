@@ -18,6 +18,7 @@
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/render/renderers/SkinnedMeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/SpriteCtrl.h"
@@ -80,6 +81,15 @@ Engine::Text* MakeDisplay(Engine::Node& mark) {
     return text;
 }
 
+/// The printed picture has its rows from the bottom up, as the camera drew
+/// them; the strip and the torn-off label map their texture from the top, so
+/// the picture goes on them turned the right way up.
+void ShowPicture(Engine::Material& material, std::shared_ptr<Engine::Texture> picture) {
+    constexpr Engine::Vector4 kRowsFromTheTop{1, -1, 0, 1};
+    material.SetTexture(ToolKit::kMainTexture, std::move(picture));
+    material.SetTextureTransform(ToolKit::kMainTexture, kRowsFromTheTop);
+}
+
 void PlayEffect(const std::string& clip) {
     SoundMgr::Instance()->PlayAudio(clip, kFullVolume, false);
 }
@@ -119,13 +129,23 @@ void PrinterCtrl::FlyCamera(Vector3 position, Vector3 euler, Engine::Action arri
         return;
     }
     Engine::Node& node = camera->GetNode();
-    m_tweenList.push_back(
-        Engine::Tweens::Move(node, position, cameraMoveTime).OnComplete(std::move(arrived)));
+    Engine::Ref<Engine::Node> flown(&node);
+    // Both flights take as long, but the turn may still have its last step to
+    // go when the move arrives, and the flight back's arrival switches this
+    // node off, which kills the turn: the camera takes its rotation first, so
+    // that it ends exactly where it was and prints do not drift it.
     m_tweenList.push_back(Engine::Tweens::LocalRotate(node, euler, cameraMoveTime));
+    m_tweenList.push_back(Engine::Tweens::Move(node, position, cameraMoveTime)
+                              .OnComplete({this, "camera arrived", [flown, euler, arrived] {
+                                               if (Engine::Node* camera = flown.Get()) {
+                                                   camera->SetLocalEulerAngles(euler);
+                                               }
+                                               arrived();
+                                           }}));
 }
 
 void PrinterCtrl::ShowPrinter() {
-    Engine::Node* printer = printerObj->Instantiate(&GetNode());
+    Engine::Node* printer = Engine::Require(printerObj, "printerObj").Instantiate(&GetNode());
     m_printer = printer;
     printer->SetLocalPosition(targetPrinterTran->LocalPosition());
     printer->SetLocalEulerAngles(targetPrinterTran->LocalEulerAngles());
@@ -190,7 +210,12 @@ void PrinterCtrl::BuildTexture() {
     SaveCtrl::Instance().SavePhoto(picture, file);
     Log::OLA("截屏了一张照片: " + file);
     if (Engine::SkinnedMeshRenderer* strip = m_skinnedMeshRenderer.Get()) {
-        strip->material()->SetTexture(ToolKit::kMainTexture, picture);
+        ShowPicture(*strip->material(), picture);
+    }
+    // The strip now carries the printed text; the display's live text on it
+    // would show through as a second copy.
+    if (Engine::Text* display = m_showTxt.Get()) {
+        display->GetNode().SetActive(false);
     }
     m_screenShot = picture;
     Engine::Preferences::SetInt(kIndexKey, number + 1);
@@ -218,11 +243,11 @@ void PrinterCtrl::PlayPrintStep(std::size_t step) {
 }
 
 void PrinterCtrl::ShowLabel() {
-    Engine::Node* label = printerLabelObj->Instantiate(&GetNode());
+    Engine::Node* label = Engine::Require(printerLabelObj, "printerLabelObj").Instantiate(&GetNode());
     m_label = label;
     label->SetLocalPlacement(m_localPos, Engine::Math::Euler(m_localRot), Vector3(1.0f));
     if (auto* renderer = label->GetComponentInChildren<Engine::MeshRenderer>(true)) {
-        renderer->material()->SetTexture(ToolKit::kMainTexture, m_screenShot);
+        ShowPicture(*renderer->material(), m_screenShot);
     }
     if (Engine::SkinnedMeshRenderer* strip = m_skinnedMeshRenderer.Get()) {
         strip->GetNode().SetActive(false);

@@ -8,6 +8,7 @@
 #include "engine/render/camera/Camera.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
 #include "level/book/HierarchyCtrl.h"
@@ -61,12 +62,16 @@ void SealCtrl::Start() {
 
 void SealCtrl::OnDisable() {
     LvMgr::HideTutorial(Tutorial::kTapStamp, false, Tip::kNone);
-    hierarchyCtrl->ReduceOne();
+    if (m_holdsLayer) {
+        hierarchyCtrl->ReduceOne();
+        m_holdsLayer = false;
+    }
 }
 
 void SealCtrl::ReserveLayer() {
     m_curPosY = hierarchyCtrl->GetPosY();
     m_curOrder = hierarchyCtrl->GetRenderQueue();
+    m_holdsLayer = true;
 }
 
 void SealCtrl::SealItemCallback(const Engine::Value& payload) {
@@ -144,10 +149,15 @@ void SealCtrl::ActionSeal() {
     Engine::Node& seal = *sealTran;
     Vector3 position = seal.Position();
     Vector3 euler = seal.LocalEulerAngles();
+    // The stamp takes the reserved layer with it. The player may switch tools
+    // while it swings down; giving the layer back then would let the next item
+    // take it too, and the two would fight for the same depth.
+    const Layer layer{m_curPosY, m_curOrder};
+    m_holdsLayer = false;
     Engine::Tweens::LocalRotate(seal, Vector3(0.0f), rotTime);
     Engine::Tweens::LocalMove(seal, Vector3(0.0f), moveTime)
-        .OnComplete({this, "stamp down", [this, position, euler] {
-                         Engine::Ref<Engine::Node> printed(PrintStamp());
+        .OnComplete({this, "stamp down", [this, position, euler, layer] {
+                         Engine::Ref<Engine::Node> printed(PrintStamp(layer));
                          Engine::Tweens::After(kPressHold,
                                                {this, "lift seal", [this, position, euler, printed] {
                                                     SwingBack(position, euler, printed.Get());
@@ -155,24 +165,28 @@ void SealCtrl::ActionSeal() {
                      }});
 }
 
-Engine::Node* SealCtrl::PrintStamp() {
+Engine::Node* SealCtrl::PrintStamp(Layer layer) {
     LvMgr::PlaySound(kStampSound, false, true);
     LvMgr::DoVantrelShake(kStampHaptic, LvMgr::kHeavyImpact, true);
     HierarchyCtrl& layers = *hierarchyCtrl;
-    Engine::Node* stamp = sealItemObj->Instantiate(&layers.GetNode());
+    Engine::Node* stamp = Engine::Require(sealItemObj, "sealItemObj").Instantiate(&layers.GetNode());
     layers.AddItem(stamp);
     layers.AddSecond(stamp);
     Vector3 prop = propSealTran->Position();
-    stamp->SetPosition({prop.x, m_curPosY, prop.z});
+    stamp->SetPosition({prop.x, layer.y, prop.z});
     if (Engine::Node* face = stamp->FindChild(kStampFace)) {
         if (auto* renderer = face->GetComponent<Engine::MeshRenderer>()) {
             auto material = renderer->material();
-            material->SetRenderQueue(m_curOrder);
+            material->SetRenderQueue(layer.queue);
             material->SetColor(m_curColor);
             material->SetTexture(ToolKit::kMainTexture, ToolKit::LoadTexture(kTextureGroup, m_name));
         }
     }
-    ReserveLayer();
+    // A seal switched away reserves again when it comes back; one that came
+    // back during the swing already has.
+    if (IsActiveAndEnabled() && !m_holdsLayer) {
+        ReserveLayer();
+    }
     return stamp;
 }
 

@@ -72,10 +72,19 @@ private:
     void OnDestroy() override;
     void Update() override;
 
+    /// A height and render queue taken from the layering service.
+    struct Layer {
+        float y;
+        int queue;
+    };
+
     void Announce();
     void ReserveLayer();
     void FollowPointer();
-    /// The stamp at the prop, on the reserved layer; the next layer is reserved.
-    Engine::Node* PrintStamp();
+    /// The stamp at the prop, on the layer it took at release; the next layer
+    /// is reserved.
+    Engine::Node* PrintStamp(Layer layer);
     void SwingBack(Engine::Vector3 position, Engine::Vector3 euler, Engine::Node* stamp);
+
+    bool m_holdsLayer = false;  ///< m_curPosY and m_curOrder are this tool's to give back
 };

@@ -4,6 +4,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
 #include "level/book/HierarchyCtrl.h"
 #include "level/service/LvMgr.h"
@@ -69,7 +70,7 @@ void StickerCtrl::FinishStep(const Engine::Value&) {
 
 SpriteCtrl* StickerCtrl::PlaceItem(const std::string& name) {
     HierarchyCtrl& layers = *hierarchyCtrl;
-    Engine::Node* item = spriteCtrlObj->Instantiate(&layers.GetNode());
+    Engine::Node* item = Engine::Require(spriteCtrlObj, "spriteCtrlObj").Instantiate(&layers.GetNode());
     item->SetName(name);
     layers.AddItem(item);
     item->SetPosition({0, layers.GetPosY(), 0});

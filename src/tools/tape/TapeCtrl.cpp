@@ -10,6 +10,7 @@
 #include "engine/render/renderers/MeshFilter.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
 #include "level/book/HierarchyCtrl.h"
@@ -139,7 +140,9 @@ void TapeCtrl::CreateTape() {
         --m_count;
     }
     m_tapeRenderer = nullptr;
-    std::string name = kStripTemplate + std::to_string(std::stoi(m_tapeSelectInfo->shape));
+    std::string name =
+        kStripTemplate +
+        std::to_string(std::stoi(Engine::Require(m_tapeSelectInfo, "the selected tape").shape));
     std::shared_ptr<const Engine::Template> strip = ToolKit::LoadTemplate(kStripGroup, name);
     if (!strip) {
         return;

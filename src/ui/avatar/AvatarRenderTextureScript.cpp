@@ -9,6 +9,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/camera/Camera.h"
 #include "engine/render/camera/RenderTexture.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Time.h"
 #include "ui/input/EventTriggerListener.h"
 
@@ -37,10 +38,11 @@ void AvatarRenderTextureScript::Start() {
         Oru::Console::Error("投影的场景里找不到相机,相机对象必须命名位[RenderTextureCamera]");
         return;
     }
-    Rect rect = m_texture->rectTransform()->rect();
-    float margin = rect.width * kMargin;
-    m_renderTexture = std::make_shared<RenderTexture>(static_cast<int>(rect.width + margin),
-                                                      static_cast<int>(rect.height + margin), kDepthBits);
+    Rect rect = RequireComponent<RectTransform>(m_texture->GetNode()).rect();
+    // Each term is cut to whole pixels on its own: 201.6 x 100 gives 251 x 150.
+    int margin = static_cast<int>(rect.width * kMargin);
+    m_renderTexture = std::make_shared<RenderTexture>(static_cast<int>(rect.width) + margin,
+                                                      static_cast<int>(rect.height) + margin, kDepthBits);
     m_camera->targetTexture = m_renderTexture;
     m_texture->texture = m_renderTexture;
     if (ModelGO && !MountModel()) {

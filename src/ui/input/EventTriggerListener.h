@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gui/events/EventTrigger.h"
+#include "engine/scene/Required.h"
 #include "ui/input/RelayCallback.h"
 
 /// A relay of presses and selection whose callbacks take the node only. Drags
@@ -18,7 +19,7 @@ public:
     VoidDelegate onUpdateSelect;
 
     static EventTriggerListener* Get(Engine::Node* go) {
-        return go->GetOrAddComponent<EventTriggerListener>();
+        return Engine::Require(go, "the node").GetOrAddComponent<EventTriggerListener>();
     }
 
     void OnPointerEnter(Engine::PointerEventData&) override { Relay(onEnter); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gui/events/EventTrigger.h"
+#include "engine/scene/Required.h"
 #include "ui/input/RelayCallback.h"
 
 namespace Oru {
@@ -23,7 +24,9 @@ public:
     VoidDelegate onDrag;
     VoidDelegate onDragEnd;
 
-    static Self* Get(Engine::Node* go) { return go->GetOrAddComponent<Self>(); }
+    static Self* Get(Engine::Node* go) {
+        return Engine::Require(go, "the node").template GetOrAddComponent<Self>();
+    }
 
     void OnPointerEnter(Engine::PointerEventData& data) override { Relay(onEnter, data); }
     void OnPointerExit(Engine::PointerEventData& data) override { Relay(onExit, data); }

@@ -1,6 +1,8 @@
 #include "ui/path/RqPathMagic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Time.h"
@@ -25,13 +27,28 @@ int RqPathMagic::Wrap(int index) const {
     return wrapped < 0 ? wrapped + n : wrapped;
 }
 
+const Waypoint& RqPathMagic::At(int index) const {
+    const std::shared_ptr<Waypoint>& waypoint = waypoints[static_cast<std::size_t>(Wrap(index))];
+    if (!waypoint) {
+        throw DeadReference("waypoint " + std::to_string(Wrap(index)) + " of the path is empty");
+    }
+    return *waypoint;
+}
+
 float RqPathMagic::SegmentWidth() const {
     int segments = loop ? WaypointCount() : WaypointCount() - 1;
     return 1.0f / static_cast<float>(segments);
 }
 
 int RqPathMagic::GetWaypointFromPos(float pos) const {
-    return Wrap(static_cast<int>(std::floor(pos / SegmentWidth())));
+    // A path of one waypoint has no segment, and a script may pass any number:
+    // only a finite cell in int's range is converted.
+    float cell = std::floor(pos / SegmentWidth());
+    if (!std::isfinite(cell)) {
+        return 0;
+    }
+    constexpr float kLimit = 1 << 30;
+    return Wrap(static_cast<int>(std::clamp(cell, -kLimit, kLimit)));
 }
 
 int RqPathMagic::Segment(float pos, float& t) const {
@@ -46,12 +63,12 @@ Vector3 RqPathMagic::computePositionAtPos(float pos) const {
         return Vector3(0.0f);
     }
     if (waypoints.size() == 1) {
-        return waypoints[0]->position;
+        return At(0).position;
     }
     float t = 0;
     int a = Segment(pos, t);
-    const Waypoint& from = *waypoints[a];
-    const Waypoint& to = *waypoints[Wrap(a + 1)];
+    const Waypoint& from = At(a);
+    const Waypoint& to = At(a + 1);
     return MathUtils::Vector3Bezier(from.position, from.position + from.outTangent,
                                     to.position + to.inTangent, to.position, t);
 }
@@ -61,10 +78,7 @@ Quaternion RqPathMagic::GetWaypointRotation(int index) const {
     if (n == 0) {
         return Math::kIdentity;
     }
-    if (index < 0) {
-        index += n;
-    }
-    const Waypoint& waypoint = *waypoints[index % n];
+    const Waypoint& waypoint = At(index);
     if (!waypoint.lookAt) {
         return Math::Euler(waypoint.rotation);
     }
@@ -94,12 +108,12 @@ float RqPathMagic::computeVelocityAtPos(float pos) const {
         return 1;
     }
     if (waypoints.size() == 1) {
-        return waypoints[0]->duration;
+        return At(0).duration;
     }
     float t = 0;
     int a = Segment(pos, t);
-    float here = waypoints[a]->duration;
-    float next = waypoints[Wrap(a + 1)]->duration;
+    float here = At(a).duration;
+    float next = At(a + 1).duration;
     return MathUtils::FloatBezier(here, here, next, next, t);
 }
 
@@ -113,14 +127,14 @@ void RqPathMagic::UpdateTarget(Vector3 position, Quaternion rotation) {
 
 void RqPathMagic::Play() {
     isPlaying = true;
-    float step = 1.0f / static_cast<float>(WaypointCount() - 1);
+    // One waypoint is a path of no length, on which every parameter is the same place.
+    float step = WaypointCount() > 1 ? 1.0f / static_cast<float>(WaypointCount() - 1) : 0.0f;
     seq = Tweens::NewSequence();
     seq.SetOwner(this);
     float from = 0;
-    for (const std::shared_ptr<Waypoint>& waypoint : waypoints) {
+    for (int i = 0; i < WaypointCount(); ++i) {
         Delegate<void(float)> place(this, "DoUpdate", [this](float prog) { DoUpdate(prog); });
-        seq.Append(
-            Tweens::Virtual<float>(from, from + step, waypoint->duration, place).SetEasing(Ease::Linear));
+        seq.Append(Tweens::Virtual<float>(from, from + step, At(i).duration, place).SetEasing(Ease::Linear));
         from += step;
     }
 }
@@ -195,7 +209,7 @@ void RqPathMagic::RaiseSegmentEvents(float pos) {
     if (k != _lastPassedWayponint) {
         waypointChanged.Invoke(Value(k));
         if (k < WaypointCount()) {
-            waypoints[k]->reached.Invoke();
+            At(k).reached.Invoke();
         }
     }
     _lastPassedWayponint = k;

@@ -94,6 +94,9 @@ private:
     int WaypointCount() const { return static_cast<int>(waypoints.size()); }
     /// The index brought into [0, n) the way the segments count.
     int Wrap(int index) const;
+    /// The waypoint at the wrapped index; throws for an empty entry, which a
+    /// script's list may hold. Not for an empty path.
+    const Waypoint& At(int index) const;
     /// The segment length in path parameter.
     float SegmentWidth() const;
     /// The segment of `pos` and the fraction into it.

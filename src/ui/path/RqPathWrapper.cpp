@@ -44,11 +44,11 @@ void RqPathWrapper::ParamConstraints() {
     if (radiusAdCurve.Empty()) {
         radiusAdCurve = Curve::Linear(0, 0, 1, 0);
     }
-    if (isRectangle) {
-        sides = kRectangleSides;
-    } else {
-        sides = std::max(sides, kMinSides);
-    }
+    ConstrainSides();
+}
+
+void RqPathWrapper::ConstrainSides() {
+    sides = isRectangle ? kRectangleSides : std::clamp(sides, kMinSides, kMaxSides);
 }
 
 int RqPathWrapper::StripLength() const {
@@ -68,6 +68,7 @@ RqPathWrapper::Frames RqPathWrapper::FetchFrames() const {
 }
 
 void RqPathWrapper::UpdateMesh() {
+    ConstrainSides();
     newMesh = std::make_shared<Mesh>();
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;

@@ -34,6 +34,8 @@ class RqPathWrapper : public Engine::Component {
 public:
     static constexpr int kRectangleSides = 4;
     static constexpr int kMinSides = 3;
+    /// A section point per degree: more only costs memory, and a script may set any count.
+    static constexpr int kMaxSides = 360;
     static constexpr int kUVByDistance = 1;
     static constexpr int kUVPerSegment = 2;
 
@@ -68,6 +70,7 @@ public:
     void ManualUpdate();
     /// Finds the missing components on the node and clamps the settings.
     void ParamConstraints();
+    /// Rebuilds the mesh; settles `sides` first, as the corners of a rectangle are four.
     void UpdateMesh();
     void CalcVertex(std::vector<Engine::Vector3>& vertices);
     void CalcUV(std::vector<Engine::Vector2>& uvs, const std::vector<Engine::Vector3>& vertices);
@@ -78,6 +81,7 @@ public:
     static void Describe(Engine::TypeBuilder<RqPathWrapper>& type);
 
 private:
+    void ConstrainSides();
     /// The path's samples and frame vectors, fetched anew for each step.
     struct Frames {
         std::vector<Engine::Vector3> points;

@@ -8,6 +8,7 @@
 #include "engine/gui/core/RectTransform.h"
 #include "engine/gui/graphics/Image.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
 
@@ -23,6 +24,15 @@ struct Registry {
     std::map<std::string, SymbolSprite> emoticons;
     bool Empty() const { return fonts.empty() && sprites.empty() && emoticons.empty(); }
 };
+
+/// The frame shown at `now`: a rate of content's making may be zero, negative or not a number.
+std::size_t FrameAt(double now, float frameRate, std::size_t frames) {
+    double step = std::floor(now * frameRate);
+    if (!std::isfinite(step) || step < 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::fmod(step, static_cast<double>(frames)));
+}
 
 Registry& TheRegistry() {
     static Registry registry;
@@ -145,18 +155,22 @@ void SymbolText::LateUpdate() {
 void SymbolText::PlaceSymbols(const Engine::RectTransform& own, const Engine::TextLayout& layout) {
     double now = Engine::Time::UnscaledTime();
     for (const Symbol& symbol : m_symbols) {
-        if (!symbol.node || symbol.character >= static_cast<int>(layout.carets.size())) {
+        if (!symbol.node || symbol.character < 0 ||
+            symbol.character >= static_cast<int>(layout.carets.size())) {
             continue;
         }
         const Engine::TextLayout::Caret& caret = layout.carets[symbol.character];
-        auto* rect = symbol.node->GetComponent<Engine::RectTransform>();
+        auto& rect = Engine::RequireComponent<Engine::RectTransform>(*symbol.node);
         // Carets are in the text's local space, whose origin is its pivot.
-        rect->SetAnchors(own.pivot(), own.pivot());
-        rect->SetAnchoredPosition(caret.position);
-        rect->SetSizeDelta(Engine::Vector2(caret.height));
+        rect.SetAnchors(own.pivot(), own.pivot());
+        rect.SetAnchoredPosition(caret.position);
+        rect.SetSizeDelta(Engine::Vector2(caret.height));
         const auto& frames = symbol.symbol.frames;
-        auto frame = static_cast<std::size_t>(std::floor(now * symbol.symbol.frameRate)) % frames.size();
-        symbol.node->GetComponent<Engine::Image>()->sprite = frames[frame];
+        if (frames.empty()) {
+            continue;
+        }
+        Engine::RequireComponent<Engine::Image>(*symbol.node).sprite =
+            frames[FrameAt(now, symbol.symbol.frameRate, frames.size())];
     }
 }
 

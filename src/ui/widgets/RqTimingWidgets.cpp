@@ -6,6 +6,7 @@
 #include "core/scene/GameUtil.h"
 #include "core/util/RandomSource.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Required.h"
 #include "engine/tween/Tweens.h"
 
 using namespace Engine;
@@ -24,9 +25,9 @@ float AngleBetween(Vector2 a, Vector2 b) {
 
 void RqRingMarker::Init() {
     handle3d = marker->FindChild("Handle");
-    auto* markerRect = marker->GetComponent<RectTransform>();
-    float w = markerRect->rect().width;
-    Vector2 m = markerRect->anchoredPosition();
+    const RectTransform& markerRect = RequireComponent<RectTransform>(*marker);
+    float w = markerRect.rect().width;
+    Vector2 m = markerRect.anchoredPosition();
     auto* ownRect = GetComponent<RectTransform>();
     Vector2 c = ownRect ? ownRect->anchoredPosition() : Vector2(0.0f);
     m_markerAngle = AngleBetween(c - Vector2(m.x - w / 2, m.y), c - Vector2(m.x + w / 2, m.y));

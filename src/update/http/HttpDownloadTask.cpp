@@ -1,13 +1,16 @@
 #include "update/http/HttpDownloadTask.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include <fmt/format.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 #include "core/time/Runloop.h"
 #include "engine/os/WorkerPool.h"
@@ -26,9 +29,8 @@ constexpr int kStatusRangeNotSatisfiable = 416;
 constexpr int kTotalOffset = 4;
 constexpr int kWrittenOffset = 12;
 constexpr double kPercent = 100.0;
-// The range offset is a signed 32-bit value on the wire, as peers expect; a partial file
-// written further than that cannot be asked to go on.
-constexpr std::int64_t kMaxRangeFrom = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t kHashBlockBytes = 1 << 16;
+constexpr const char* kIdentity = "identity";
 
 void PutInt64(std::uint8_t* at, std::int64_t value) {
     auto bits = static_cast<std::uint64_t>(value);
@@ -53,6 +55,12 @@ std::optional<std::int64_t> ParseDecimal(const std::string& text) {
         return std::nullopt;
     }
     return value;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
 }
 
 /// Deletes a file, read-only ones too.
@@ -85,8 +93,12 @@ void HttpDownloadTask::ClearInterferenceFile() {
     if (fs::exists(m_filePath, code)) {
         ForceRemove(m_filePath);
     }
-    if (fs::exists(m_midFilePath, code) && !IsMidFile(m_midFilePath)) {
+    // A partial file of another size than the one expected belongs to other content.
+    if (fs::exists(m_midFilePath, code) &&
+        (!IsMidFile(m_midFilePath) || (m_expected && m_totalBytes != m_expected->size))) {
         ForceRemove(m_midFilePath);
+        m_totalBytes = 0;
+        m_writedBytes = 0;
     }
 }
 
@@ -122,7 +134,7 @@ std::optional<HttpDownloadTask::TailCounts> HttpDownloadTask::ReadTail(const std
     }
     TailCounts counts{GetTotalBytes(tail), GetWritedBytes(tail)};
     // Compared on the length side: written + 20 overflows for a written count near the int64 limit.
-    if (counts.written < 0 || counts.written >= counts.total || counts.written > kMaxRangeFrom ||
+    if (counts.written < 0 || counts.written >= counts.total ||
         fileLength - FileTailLength != static_cast<std::uintmax_t>(counts.written)) {
         return std::nullopt;
     }
@@ -190,7 +202,9 @@ void HttpDownloadTask::StartUseCandidate() {
 
 void HttpDownloadTask::StartWithHttpURL(const HttpURL&) {
     m_webRequest->SetMethod("GET");
-    m_webRequest->SetRangeFrom(static_cast<std::int32_t>(m_writedBytes));
+    m_webRequest->SetRangeFrom(m_writedBytes);
+    // An encoded body is not the file: ask for the file itself.
+    m_webRequest->AddHeader(std::string("Accept-Encoding: ") + kIdentity);
     std::shared_ptr<HttpDownloadTask> self = shared_from_this();
     bool queued = Engine::WorkerPool::Shared().RunIo(
         [self](std::stop_token stop) { self->ThreadTask(std::move(stop)); });
@@ -202,15 +216,29 @@ void HttpDownloadTask::StartWithHttpURL(const HttpURL&) {
 // --- the exchange (worker thread)
 
 void HttpDownloadTask::ThreadTask(std::stop_token stop) {
-    std::optional<HttpFailure> failure = m_webRequest->Perform(
-        [this](const HttpResponse& response) { return AdjustFilesizeFromResponse(response); },
-        [this](const std::uint8_t* data, std::size_t size) { return ReadData(data, size); }, std::move(stop));
+    std::optional<HttpFailure> failure;
+    for (;;) {
+        std::int64_t before = m_writedBytes;
+        m_rangeEnd = -1;
+        failure = m_webRequest->Perform(
+            [this](const HttpResponse& response) { return AdjustFilesizeFromResponse(response); },
+            [this](const std::uint8_t* data, std::size_t size) { return ReadData(data, size); }, stop);
+        // A server may answer a range with a part of it: when the part came
+        // whole, the rest is asked for in the same try.
+        bool partDone = !m_error && !failure && m_rangeEnd >= 0 && m_writedBytes == m_rangeEnd &&
+                        m_writedBytes > before && m_writedBytes < m_totalBytes;
+        if (!partDone || stop.stop_requested()) {
+            break;
+        }
+        m_webRequest->SetRangeFrom(m_writedBytes);
+    }
     if (m_error) {  // set by the answer or a chunk, which stopped the exchange
         Clean();
         SendFinishMsg();
         return;
     }
-    if (failure) {
+    // A body cut short is told by its count, as one that ended early.
+    if (failure && !failure->cutShort) {
         if (failure->kind == HttpFailureKind::ProtocolError &&
             failure->status == kStatusRangeNotSatisfiable) {
             DeleteMidFile();
@@ -225,14 +253,26 @@ void HttpDownloadTask::ThreadTask(std::stop_token stop) {
 }
 
 bool HttpDownloadTask::AdjustFilesizeFromResponse(const HttpResponse& response) {
+    if (const std::string* encoding = response.Header("content-encoding");
+        encoding && !encoding->empty() && Lower(*encoding) != kIdentity &&
+        (response.status == kStatusOk || response.status == kStatusPartial)) {
+        RecordHttpError(kFailureCode, "Content-Encoding " + *encoding + " is refused");
+        return false;
+    }
     const std::string* lengthText = nullptr;
     if (response.status == kStatusOk) {
         lengthText = response.Header("content-length");
-        if (!lengthText || lengthText->empty()) {
+        bool known = lengthText && !lengthText->empty();
+        if (!known && !m_expected) {
             RecordHttpError(kFailureCode, "Content-Length is null");
             return false;
         }
         DeleteMidFile();  // a 200 body is the whole file from byte 0
+        if (!known) {
+            // Chunked, or to the end of the connection: the expected size says when it is whole.
+            m_totalBytes = m_expected->size;
+            return true;
+        }
     } else if (response.status == kStatusPartial) {
         const std::string* range = response.Header("content-range");
         std::size_t slash = range ? range->find('/') : std::string::npos;
@@ -243,10 +283,11 @@ bool HttpDownloadTask::AdjustFilesizeFromResponse(const HttpResponse& response) 
         auto total = ParseDecimal(range->substr(slash + 1));
         auto dash = range->find('-');
         std::size_t unitEnd = range->find(' ');
-        auto first = unitEnd == std::string::npos || dash == std::string::npos
-                         ? std::nullopt
-                         : ParseDecimal(range->substr(unitEnd + 1, dash - unitEnd - 1));
-        if (!total || !first) {
+        bool shaped =
+            unitEnd != std::string::npos && dash != std::string::npos && unitEnd < dash && dash < slash;
+        auto first = shaped ? ParseDecimal(range->substr(unitEnd + 1, dash - unitEnd - 1)) : std::nullopt;
+        auto last = shaped ? ParseDecimal(range->substr(dash + 1, slash - dash - 1)) : std::nullopt;
+        if (!total || !first || !last || *last < *first || *last >= *total) {
             RecordHttpError(kFailureCode, "Content-Range is not a byte range: " + *range);
             return false;
         }
@@ -259,7 +300,14 @@ bool HttpDownloadTask::AdjustFilesizeFromResponse(const HttpResponse& response) 
                 return false;
             }
         }
+        if (m_expected && *total != m_expected->size) {
+            DeleteMidFile();
+            RecordHttpError(kFailureCode, fmt::format("{}: the server has {} bytes, not {}", m_fileName,
+                                                      *total, m_expected->size));
+            return false;
+        }
         m_totalBytes = *total;
+        m_rangeEnd = *last + 1;
         return true;
     } else {
         RecordHttpError(response.status, response.statusText);
@@ -270,6 +318,11 @@ bool HttpDownloadTask::AdjustFilesizeFromResponse(const HttpResponse& response) 
         RecordHttpError(kFailureCode, "Content-Length is not a number: " + *lengthText);
         return false;
     }
+    if (m_expected && *total != m_expected->size) {
+        RecordHttpError(kFailureCode, fmt::format("{}: the server has {} bytes, not {}", m_fileName, *total,
+                                                  m_expected->size));
+        return false;
+    }
     m_totalBytes = *total;
     return true;
 }
@@ -278,7 +331,8 @@ bool HttpDownloadTask::ReadData(const std::uint8_t* data, std::size_t size) {
     if (m_byteBuffer.empty()) {
         m_byteBuffer.resize(MaxRead + FileTailLength);
     }
-    if (m_writedBytes + static_cast<std::int64_t>(size) > m_totalBytes) {
+    std::int64_t end = m_rangeEnd >= 0 ? m_rangeEnd : m_totalBytes;
+    if (m_writedBytes + static_cast<std::int64_t>(size) > end) {
         RecordHttpError(kFailureCode, "Server disconnect");  // more than the announced length
         return false;
     }
@@ -321,18 +375,58 @@ void HttpDownloadTask::EndDownload() {
             RecordHttpError(kFailureCode, std::error_code(errno, std::generic_category()).message());
             return;
         }
-        fs::rename(m_midFilePath, m_filePath, code);
     } else {
-        std::FILE* empty = std::fopen(m_filePath.c_str(), "wb");
+        std::FILE* empty = std::fopen(m_midFilePath.c_str(), "wb");
         if (!empty) {
-            code = std::error_code(errno, std::generic_category());
-        } else {
-            std::fclose(empty);
+            RecordHttpError(kFailureCode, std::error_code(errno, std::generic_category()).message());
+            return;
         }
+        std::fclose(empty);
     }
+    if (!MatchesExpected()) {
+        return;
+    }
+    fs::rename(m_midFilePath, m_filePath, code);
     if (code) {
         RecordHttpError(kFailureCode, code.message());
     }
+}
+
+std::optional<std::string> HttpDownloadTask::FileHash(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return std::nullopt;
+    }
+    XXH32_state_t* state = XXH32_createState();
+    XXH32_reset(state, 0);
+    std::vector<std::uint8_t> block(kHashBlockBytes);
+    std::size_t read = 0;
+    while ((read = std::fread(block.data(), 1, block.size(), file)) > 0) {
+        XXH32_update(state, block.data(), read);
+    }
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    XXH32_hash_t hash = XXH32_digest(state);
+    XXH32_freeState(state);
+    if (failed) {
+        return std::nullopt;
+    }
+    return fmt::format("{:08x}", hash);
+}
+
+bool HttpDownloadTask::MatchesExpected() {
+    if (!m_expected || m_expected->hash.empty()) {
+        return true;
+    }
+    std::optional<std::string> hash = FileHash(m_midFilePath);
+    if (hash && *hash == Lower(m_expected->hash)) {
+        return true;
+    }
+    // Never installed, and fetched again from the start.
+    DeleteMidFile();
+    RecordHttpError(kFailureCode, fmt::format("{}: the download does not match its hash ({}, not {})",
+                                              m_fileName, hash.value_or("unreadable"), m_expected->hash));
+    return false;
 }
 
 void HttpDownloadTask::CaculProcess() {
@@ -389,7 +483,7 @@ void HttpDownloadTask::OnDownloadTaskFinish() {
 
 void HttpDownloadTask::OnDowloadTaskProgress(std::int64_t current, std::int64_t total) {
     if (m_onTaskProgress) {
-        m_onTaskProgress(*this, static_cast<int>(current), static_cast<int>(total));
+        m_onTaskProgress(*this, current, total);
     }
 }
 
@@ -407,7 +501,8 @@ void DownloadManager::Init() {
 
 void DownloadManager::StartDownLoad(const std::string& url, const std::string& localSavePath,
                                     HttpDownloadTask::OnTaskFinish finishCallback,
-                                    HttpDownloadTask::OnTaskProgress progressCallback) {
+                                    HttpDownloadTask::OnTaskProgress progressCallback,
+                                    std::optional<HttpDownloadTask::Expected> expected) {
     auto request = std::make_shared<HttpRequest>(url);
     request->SetGetMethod();
     request->SetTimeout(kTimeoutSeconds);
@@ -415,6 +510,7 @@ void DownloadManager::StartDownLoad(const std::string& url, const std::string& l
     task->SetSavePath(localSavePath);
     task->SetOnTaskFinishCallback(std::move(finishCallback));
     task->SetOnTaskProgressCallback(std::move(progressCallback));
+    task->SetExpected(std::move(expected));
     task->Start(std::move(request));
 }
 

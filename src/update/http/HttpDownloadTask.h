@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +38,15 @@ public:
         std::int64_t written = 0;
     };
 
-    using OnTaskProgress = std::function<void(HttpDownloadTask& task, int current, int total)>;
+    /// What the file must be to count as downloaded: its size, and its
+    /// xxHash as the manifest writes it (eight hex digits), when not empty.
+    struct Expected {
+        std::int64_t size = 0;
+        std::string hash;
+    };
+
+    using OnTaskProgress =
+        std::function<void(HttpDownloadTask& task, std::int64_t current, std::int64_t total)>;
     using OnTaskFinish = std::function<void(HttpDownloadTask& task, const ErrorPtr& error)>;
 
     const std::string& SavePath() const { return m_filePath; }
@@ -47,6 +54,12 @@ public:
     const std::string& FileName() const { return m_fileName; }
     void SetOnTaskProgressCallback(OnTaskProgress callback) { m_onTaskProgress = std::move(callback); }
     void SetOnTaskFinishCallback(OnTaskFinish callback) { m_onTaskFinish = std::move(callback); }
+    /// With an expectation the file is checked before it is moved to the save
+    /// path: a file that differs is deleted and the download fails. The size
+    /// also stands in for a missing Content-Length.
+    void SetExpected(std::optional<Expected> expected) { m_expected = std::move(expected); }
+    /// The xxHash of a file as the manifest writes it; none when it cannot be read.
+    static std::optional<std::string> FileHash(const std::string& path);
 
     void Start(std::shared_ptr<HttpRequest> request);
     void StartWithHttpURL(const HttpURL& url);
@@ -58,8 +71,7 @@ public:
     /// Whether the file is a resumable partial file; loads its counts (0 when not).
     bool IsMidFile(const std::string& path);
     /// The counts of a partial file of `fileLength` bytes whose last FileTailLength bytes are `tail`,
-    /// when it is resumable: tagged, written in [0, total), the file exactly written + tail long,
-    /// and written small enough for the range a resume asks for.
+    /// when it is resumable: tagged, written in [0, total) and the file exactly written + tail long.
     static std::optional<TailCounts> ReadTail(const std::uint8_t* tail, std::uintmax_t fileLength);
     static bool HasVerifyCode(const std::uint8_t* tail);
     static std::int64_t GetTotalBytes(const std::uint8_t* tail);
@@ -74,6 +86,8 @@ public:
 private:
     void ThreadTask(std::stop_token stop);
     bool AdjustFilesizeFromResponse(const HttpResponse& response);
+    /// Whether the finished partial file is what the expectation says; deletes it when not.
+    bool MatchesExpected();
     bool ReadData(const std::uint8_t* data, std::size_t size);
     void EndDownload();
     void CaculProcess();
@@ -95,9 +109,11 @@ private:
     std::string m_midFilePath;
     std::int64_t m_totalBytes = 0;
     std::int64_t m_writedBytes = 0;
+    std::int64_t m_rangeEnd = -1;  ///< the byte behind the part a 206 promised; -1 for a whole answer
     int m_curProcess = 0;
     std::FILE* m_midFile = nullptr;
     std::shared_ptr<HttpRequest> m_rawRequest;
+    std::optional<Expected> m_expected;
 };
 
 /// The persistent door through which downloads start; it keeps no list of
@@ -110,7 +126,8 @@ public:
     /// A GET of the address to the save path; main thread.
     void StartDownLoad(const std::string& url, const std::string& localSavePath,
                        HttpDownloadTask::OnTaskFinish finishCallback,
-                       HttpDownloadTask::OnTaskProgress progressCallback = nullptr);
+                       HttpDownloadTask::OnTaskProgress progressCallback = nullptr,
+                       std::optional<HttpDownloadTask::Expected> expected = std::nullopt);
 
     static void Describe(Engine::TypeBuilder<DownloadManager>& type);
 

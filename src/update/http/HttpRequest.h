@@ -53,6 +53,9 @@ private:
 class HttpRequest {
 public:
     static constexpr int kDefaultTimeoutSeconds = 1;
+    /// A body that sends nothing for this long has failed: a dead server
+    /// cannot hang a download.
+    static constexpr int kDefaultBodySilenceSeconds = 30;
     static constexpr char kCandidateSeparator = '#';
 
     explicit HttpRequest(const std::string& url);
@@ -60,10 +63,12 @@ public:
     void SetUrl(const std::string& url);
     HttpURL& GetURL() { return m_httpURL; }
 
-    /// Seconds to wait for the server, for the answer and for each stretch
-    /// of the body.
+    /// Seconds to wait for the server's answer; the body is not bound by it.
     int Timeout() const { return m_timeout; }
     void SetTimeout(int seconds) { m_timeout = seconds; }
+    /// Seconds of silence inside the body after which the exchange times out.
+    int BodySilenceTimeout() const { return m_bodySilenceTimeout; }
+    void SetBodySilenceTimeout(int seconds) { m_bodySilenceTimeout = seconds; }
     const std::string& HttpMethod() const { return m_httpMethod; }
     void SetHttpMethod(std::string method) { m_httpMethod = std::move(method); }
     void SetGetMethod() { m_httpMethod = "GET"; }
@@ -95,6 +100,7 @@ private:
     std::unique_ptr<HttpURL> m_curCandiateURL;
     HttpURL m_httpURL;
     int m_timeout = kDefaultTimeoutSeconds;
+    int m_bodySilenceTimeout = kDefaultBodySilenceSeconds;
     std::string m_httpMethod = "GET";
     std::optional<std::string> m_httpBody;
     std::vector<std::pair<std::string, std::string>> m_mapParams;

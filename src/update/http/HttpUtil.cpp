@@ -57,6 +57,7 @@ std::unique_ptr<HttpWebRequest> HttpUtil::GenWithHttpURL(HttpRequest& request, c
         return nullptr;
     }
     web->SetTimeoutMilliseconds(static_cast<long>(request.Timeout()) * kMillisecondsPerSecond);
+    web->SetBodySilenceMilliseconds(static_cast<long>(request.BodySilenceTimeout()) * kMillisecondsPerSecond);
     web->SetKeepAlive(true);
     web->SetMethod(request.HttpBody() ? "POST" : request.HttpMethod());
     web->SetBody(request.HttpBody());

@@ -94,7 +94,8 @@ struct HttpWebRequest::Transfer {
     bool headersDone = false;
     bool responded = false;
     std::optional<HttpFailure> failure;  ///< set by a callback that stopped the transfer
-    Clock::time_point lastActivity = Clock::now();
+    Clock::time_point started = Clock::now();
+    Clock::time_point lastActivity = started;
     curl_off_t lastReceived = 0;
     std::vector<std::uint8_t> pending;  ///< body bytes not handed on yet
 
@@ -173,8 +174,8 @@ struct HttpWebRequest::Transfer {
         return goOn;
     }
 
-    /// Stops on Abort, on the stop token, and when the server stays silent
-    /// longer than the time-out.
+    /// Stops on Abort, on the stop token, when the answer takes longer than
+    /// the time-out, and when the body then stays silent longer than its limit.
     static int OnProgress(void* self, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
         auto& transfer = *static_cast<Transfer*>(self);
         Clock::time_point now = Clock::now();
@@ -186,7 +187,11 @@ struct HttpWebRequest::Transfer {
             transfer.failure = HttpFailure{HttpFailureKind::RequestCanceled, 0, "The request was aborted."};
             return 1;
         }
-        if (now - transfer.lastActivity > std::chrono::milliseconds(transfer.request->m_timeoutMs)) {
+        bool late =
+            transfer.headersDone
+                ? now - transfer.lastActivity > std::chrono::milliseconds(transfer.request->m_bodySilenceMs)
+                : now - transfer.started > std::chrono::milliseconds(transfer.request->m_timeoutMs);
+        if (late) {
             transfer.failure = HttpFailure{HttpFailureKind::Timeout, 0, "The operation has timed out."};
             return 1;
         }
@@ -258,14 +263,26 @@ std::optional<HttpFailure> HttpWebRequest::Perform(const ResponseHandler& onResp
     } else if (m_method != "GET") {
         curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, m_method.c_str());
     }
-    // The Range header is sent as it stands, also from 0, so that the server
-    // may answer with the part it has.
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
-    if (m_rangeFrom) {
-        std::string range = "Range: bytes=" + std::to_string(*m_rangeFrom) + "-";
-        headers.reset(curl_slist_append(nullptr, range.c_str()));
-        curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+    // Only the headers asked for go out: the empty forms remove what curl
+    // would add by itself (a form content type on every POST, "Accept: */*",
+    // "Expect" on larger bodies). The Range header is sent as it stands, also
+    // from 0, so that the server may answer with the part it has.
+    std::vector<std::string> lines = {"Accept:", "Expect:"};
+    if (m_body || m_method == "POST") {
+        lines.emplace_back("Content-Type:");
     }
+    if (m_rangeFrom) {
+        lines.push_back("Range: bytes=" + std::to_string(*m_rangeFrom) + "-");
+    }
+    lines.insert(lines.end(), m_headers.begin(), m_headers.end());
+    curl_slist* list = nullptr;
+    for (const std::string& line : lines) {
+        if (curl_slist* grown = curl_slist_append(list, line.c_str())) {
+            list = grown;
+        }
+    }
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(list, curl_slist_free_all);
+    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
 
     CURLcode code = curl_easy_perform(curl.get());
     if (transfer.failure) {
@@ -278,7 +295,7 @@ std::optional<HttpFailure> HttpWebRequest::Perform(const ResponseHandler& onResp
     }
     if (code != CURLE_OK) {
         std::string message = errorText[0] ? errorText : curl_easy_strerror(code);
-        return HttpFailure{KindOf(code), 0, message};
+        return HttpFailure{KindOf(code), 0, message, code == CURLE_PARTIAL_FILE};
     }
     if (!transfer.Respond()) {
         return transfer.failure;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 namespace Oru {
 
@@ -42,6 +43,8 @@ struct HttpFailure {
     HttpFailureKind kind = HttpFailureKind::UnknownError;
     int status = 0;  ///< the HTTP status of a protocol error
     std::string message;
+    /// The connection closed before the body the answer announced was whole.
+    bool cutShort = false;
 };
 
 /// The answer's status line and headers (names lower-cased).
@@ -57,6 +60,8 @@ struct HttpResponse {
 /// checked by the system's trust store. Made on the calling thread by
 /// HttpUtil; `Perform` then blocks a worker thread for the whole exchange.
 /// A status of 300 or above is reported as a protocol error before any body.
+/// Nothing is added to the request but what its caller asks for: no content
+/// type, no Accept, no Expect.
 class HttpWebRequest {
 public:
     /// Called once the answer's headers are in; false stops the exchange.
@@ -74,13 +79,18 @@ public:
                                                   bool& unsupported);
 
     const std::string& Url() const { return m_url; }
+    /// Bounds the wait for the answer (connecting included), not the body.
     void SetTimeoutMilliseconds(long milliseconds) { m_timeoutMs = milliseconds; }
+    /// Bounds each silence inside the body.
+    void SetBodySilenceMilliseconds(long milliseconds) { m_bodySilenceMs = milliseconds; }
     void SetKeepAlive(bool keepAlive) { m_keepAlive = keepAlive; }
     const std::string& Method() const { return m_method; }
     void SetMethod(std::string method) { m_method = std::move(method); }
     void SetBody(std::optional<std::string> body) { m_body = std::move(body); }
     /// Asks for the bytes from `offset` to the end.
     void SetRangeFrom(std::int64_t offset) { m_rangeFrom = offset; }
+    /// One more request header line, "Name: value".
+    void AddHeader(std::string line) { m_headers.push_back(std::move(line)); }
 
     /// Runs the exchange; nothing on success, else the failure. A handler that
     /// returned false gives RequestCanceled. Stops soon after `stop` is set or
@@ -96,6 +106,8 @@ private:
 
     std::string m_url;
     long m_timeoutMs = 1000;
+    long m_bodySilenceMs = 30000;
+    std::vector<std::string> m_headers;
     bool m_keepAlive = true;
     std::string m_method = "GET";
     std::optional<std::string> m_body;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 #include <zip.h>
@@ -122,7 +123,8 @@ bool ApkReader::CopyFile(const std::string& srcName, const std::string& dest) {
     }
     zip_file_t* entry = zip_fopen_index(m_zipFile, *index, 0);
     if (!entry) {
-        return false;
+        throw std::runtime_error(std::string(name) +
+                                 " cannot be read from the package: " + zip_strerror(m_zipFile));
     }
     std::string partial = target + kPartialSuffix;
     std::FILE* out = std::fopen(partial.c_str(), "wb");
@@ -137,7 +139,14 @@ bool ApkReader::CopyFile(const std::string& srcName, const std::string& dest) {
         ok = std::fwrite(buffer.data(), 1, static_cast<std::size_t>(read), out) ==
              static_cast<std::size_t>(read);
     }
+    std::string unreadable = read < 0 ? zip_file_strerror(entry) : "";
     zip_fclose(entry);
+    if (!unreadable.empty()) {
+        std::fclose(out);
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        throw std::runtime_error(std::string(name) + " cannot be read from the package: " + unreadable);
+    }
     ok = std::fclose(out) == 0 && ok && read >= 0;
     std::error_code code;
     if (ok) {
@@ -181,14 +190,18 @@ void ApkReader::AysnCopyTask::Run(const std::shared_ptr<AysnCopyTask>& self) {
             if (std::size_t slash = path.rfind('/'); slash != std::string::npos) {
                 fs::create_directories(fs::path(dataPath) / path.substr(0, slash));
             }
-            Instance().CopyFile(path, (fs::path(dataPath) / path).string());
+            // A release that lacks a file is no release: it stops, and nothing is recorded as released.
+            if (!Instance().CopyFile(path, (fs::path(dataPath) / path).string())) {
+                throw std::runtime_error(path + " is missing from the package");
+            }
         } catch (const std::exception& failure) {
             error = std::make_shared<Error>();
             error->Description = failure.what();
             break;
         }
         ++n;
-        int percent = static_cast<int>(std::ceil(static_cast<double>(n) / count * kPercent));
+        // Multiplied first: n / count * 100 rounds 14 / 200 up to just above 7.
+        int percent = static_cast<int>(std::ceil(static_cast<double>(n) * kPercent / count));
         if (percent != progress) {
             progress = percent;
             post(ApkCopyEvent::Progress, n, count, nullptr);

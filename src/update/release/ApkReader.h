@@ -69,10 +69,14 @@ public:
     /// A stream of the entry's data, or null when there is no such entry.
     std::unique_ptr<std::istream> GetInputStream(const std::string& pathOrName);
     /// False when the entry is missing or a folder; throws
-    /// std::filesystem::filesystem_error when writing fails. A destination
-    /// outside the persistent-data folder is taken below it.
+    /// std::filesystem::filesystem_error when writing fails and
+    /// std::runtime_error when the entry cannot be read (nothing is left at
+    /// the destination then). A destination outside the persistent-data
+    /// folder is taken below it.
     bool CopyFile(const std::string& srcName, const std::string& dest);
-    /// Copies each relative path to dataPath/path on the worker pool.
+    /// Copies each relative path to dataPath/path on the worker pool; a path
+    /// missing from the package or unreadable stops the copy with an Error
+    /// that names it.
     void AsynCopyFiles(std::vector<std::string> files, const std::string& dataPath,
                        OnCopyProgress copyProgress, OnCopyFinish copyFinish);
 

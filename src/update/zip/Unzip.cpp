@@ -175,6 +175,13 @@ bool Unzip::ExtractIndex(std::int64_t index, std::vector<std::uint8_t>& buffer) 
     }
     std::string target = m_destPath + name;
     std::error_code code;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_zipFile, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_SIZE)) {
+        RecordError(0, name + ": " + zip_strerror(m_zipFile));
+        return false;
+    }
     if (name.ends_with('/')) {
         fs::create_directories(target, code);
         if (code) {
@@ -198,15 +205,29 @@ bool Unzip::ExtractIndex(std::int64_t index, std::vector<std::uint8_t>& buffer) 
     int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kFileMode);
     std::string failure =
         out < 0 ? target + ": " + std::error_code(errno, std::generic_category()).message() : "";
+    if (out >= 0) {
+        m_written.push_back(target);
+    }
+    // Never more than the entry declares: a lying entry is caught at the first byte too many.
+    std::uint64_t declared = stat.size;
+    std::uint64_t total = 0;
     while (failure.empty()) {
-        zip_int64_t read = zip_fread(entry, buffer.data(), buffer.size());
+        std::size_t room =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), declared - total + 1));
+        zip_int64_t read = zip_fread(entry, buffer.data(), room);
         if (read < 0) {
             failure = name + ": " + zip_file_strerror(entry);
         } else if (read == 0) {
             break;
+        } else if ((total += static_cast<std::uint64_t>(read)) > declared) {
+            failure = name + ": holds more than the " + std::to_string(declared) + " bytes it declares";
         } else if (::write(out, buffer.data(), static_cast<std::size_t>(read)) != read) {
             failure = target + ": " + std::error_code(errno, std::generic_category()).message();
         }
+    }
+    if (failure.empty() && total != declared) {
+        failure = name + ": holds " + std::to_string(total) + " of the " + std::to_string(declared) +
+                  " bytes it declares";
     }
     zip_fclose(entry);
     if (out >= 0 && ::close(out) != 0 && failure.empty()) {
@@ -222,10 +243,54 @@ bool Unzip::ExtractIndex(std::int64_t index, std::vector<std::uint8_t>& buffer) 
     return true;
 }
 
+// Exact names: a prefix would also skip "meta.json.txt", content that would then be lost.
 bool Unzip::IsIgnored(const std::string& name) const {
-    return std::any_of(m_ignoreFile.begin(), m_ignoreFile.end(), [&](const std::string& prefix) {
-        return !prefix.empty() && name.rfind(prefix, 0) == 0;
-    });
+    return m_ignoreFile.contains(name);
+}
+
+bool Unzip::CheckArchive() {
+    std::uint64_t declared = 0;
+    zip_int64_t count = zip_get_num_entries(m_zipFile, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(m_zipFile, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !stat.name) {
+            RecordError(0, zip_strerror(m_zipFile));
+            return false;
+        }
+        std::string name = stat.name;
+        if (!ResManifest::IsSafeRelativePath(name)) {
+            RecordError(0, "entry " + name + " lies outside " + m_destPath);
+            return false;
+        }
+        if (IsIgnored(name) || name.ends_with('/')) {
+            continue;
+        }
+        std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+        std::uint64_t packed = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
+        if (size > kRatioFreeBytes && size / kMaxRatio > packed) {
+            RecordError(0, name + ": refused, " + std::to_string(packed) + " bytes that would grow to " +
+                               std::to_string(size));
+            return false;
+        }
+        declared += size;
+    }
+    std::error_code code;
+    fs::space_info space = fs::space(m_destPath, code);
+    if (!code && space.available < declared + declared / 16 + kFreeSpaceMargin) {
+        RecordError(0, m_srcZipPath + ": needs " + std::to_string(declared) + " bytes, " +
+                           std::to_string(space.available) + " are free");
+        return false;
+    }
+    return true;
+}
+
+void Unzip::RemoveWritten() {
+    std::error_code code;
+    for (const std::string& path : m_written) {
+        fs::remove(path, code);
+    }
+    m_written.clear();
 }
 
 void Unzip::AsynUnzip() {
@@ -243,12 +308,18 @@ void Unzip::ThreadTask(const std::stop_token& stop) {
     }
     std::vector<std::uint8_t> buffer(kBufferBytes);
     int total = EntryCount();
+    if (!CheckArchive()) {
+        Post(UnzipEvent::UnzipFinish, 0, total);
+        return;
+    }
+    m_written.clear();
     for (int k = 1; k <= total; ++k) {
         if (stop.stop_requested()) {
             RecordError(0, "extraction stopped");
             break;
         }
-        int percent = static_cast<int>(std::ceil(static_cast<double>(k) / total * kPercent));
+        // Multiplied first: k / total * 100 rounds 14 / 200 up to just above 7.
+        int percent = static_cast<int>(std::ceil(static_cast<double>(k) * kPercent / total));
         if (percent != m_progress) {
             m_progress = percent;
             Post(UnzipEvent::UnzipProgress, k, total);
@@ -261,6 +332,9 @@ void Unzip::ThreadTask(const std::stop_token& stop) {
         if (!IsIgnored(name) && !ExtractIndex(k - 1, buffer)) {
             break;
         }
+    }
+    if (m_error) {
+        RemoveWritten();
     }
     Post(UnzipEvent::UnzipFinish, 0, total);
 }

@@ -51,14 +51,28 @@ private:
 
 /// Extracts a ZIP archive into a folder, on a worker thread (Start) or step by
 /// step on the calling thread. A file or link at an entry's target is removed
-/// first and never followed; folders an entry needs are made; an entry whose name is
-/// absolute or climbs out of the folder stops the extraction, and nothing
-/// but plain files and folders is ever made. Progress and the one finish run
-/// on the main thread. Make it with Create: it keeps itself alive until its
-/// finish has run. The archive file itself is never deleted.
+/// first and never followed; folders an entry needs are made; nothing but
+/// plain files and folders is ever made.
+///
+/// An archive is refused, before anything is written, when an entry's name is
+/// absolute or climbs out of the folder, when what it declares does not fit in
+/// the free space with a margin, or when an entry would grow more than
+/// kMaxRatio times (a bomb). An entry that reads more or fewer bytes than it
+/// declares is refused while it is written. A refused archive leaves none of
+/// its files behind. Ignored names are matched exactly.
+///
+/// Progress and the one finish run on the main thread. Make it with Create: it
+/// keeps itself alive until its finish has run. The archive file itself is
+/// never deleted.
 class Unzip : public std::enable_shared_from_this<Unzip> {
 public:
     static constexpr std::size_t kBufferBytes = 8192;
+    /// Uncompressed over compressed size that no real content reaches.
+    static constexpr std::uint64_t kMaxRatio = 200;
+    /// Entries up to this size are not held to the ratio.
+    static constexpr std::uint64_t kRatioFreeBytes = 1 << 20;
+    /// Free space kept beyond what the archive declares.
+    static constexpr std::uint64_t kFreeSpaceMargin = 16 << 20;
 
     using OnUnzipProgress = std::function<void(Unzip& unzip, int current, int total)>;
     using OnUnzipFinish = std::function<void(Unzip& unzip, const ErrorPtr& error)>;
@@ -101,7 +115,11 @@ private:
     void AsynUnzip();
     void ThreadTask(const std::stop_token& stop);
     bool IsIgnored(const std::string& name) const;
+    /// Refuses an archive that cannot be extracted whole, before anything is written.
+    bool CheckArchive();
     bool ExtractIndex(std::int64_t index, std::vector<std::uint8_t>& buffer);
+    /// Removes the files this extraction wrote.
+    void RemoveWritten();
     void Post(int type, int current, int total);
 
     zip* m_zipFile = nullptr;
@@ -112,7 +130,8 @@ private:
     std::int64_t m_iterator = -1;
     std::set<std::string> m_ignoreFile;
     std::vector<std::uint8_t> m_streamBytes;
-    std::string m_lastFolder;  ///< made already, for the next entry in it
+    std::string m_lastFolder;            ///< made already, for the next entry in it
+    std::vector<std::string> m_written;  ///< files written by the walk, removed when it is refused
     OnUnzipProgress m_onUnzipProgress;
     OnUnzipFinish m_onUnzipFinish;
 };

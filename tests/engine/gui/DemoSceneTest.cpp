@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 
 #include "UiFixture.h"
@@ -32,7 +33,11 @@ protected:
         auto picture =
             Rasterize(Draw(screen), static_cast<int>(screen.x), static_cast<int>(screen.y), {0, 0, 0, 1});
         Bytes png = picture->ToPng();
-        std::ofstream(testing::TempDir() + name, std::ios::binary)
+        // Kept beside the other tests' pictures, build/screenshots, to be looked at.
+        const std::filesystem::path folder =
+            std::filesystem::path(FOLIO_RES_DIR).parent_path() / "screenshots";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
     Vector2 Centre(const char* path) {

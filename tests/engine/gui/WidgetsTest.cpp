@@ -161,6 +161,15 @@ TEST_F(InputFieldTest, TypesWholeCharactersUpToTheLimit) {
     EXPECT_EQ(field->text(), "你abx");
 }
 
+TEST_F(InputFieldTest, RefusesCharactersNoFaceOfItsTextHas) {
+    Click(OnScreen({0, 0}));
+    Type("Mail ✉ 信");  // the envelope is in neither the text face nor its Chinese fallback
+    EXPECT_EQ(field->text(), "Mail  信");
+    field->contentType = InputField::ContentType::Password;
+    field->SetText("a✉b");
+    EXPECT_EQ(field->text(), "a✉b") << "a hidden entry shows stars, whatever its characters";
+}
+
 TEST_F(InputFieldTest, ContentTypesFilterAndHide) {
     field->contentType = InputField::ContentType::IntegerNumber;
     field->SetText("-12a3-4");

@@ -2,7 +2,8 @@
 -- over, where the player makes it. A tap presses and lifts with a ring at the
 -- fingertip; a hold stays down while the ring fills; a swipe presses, goes and
 -- lifts at the end; a pull holds still first, as the tape wants its start
--- fixed; a pinch brings in a second finger and the two spread and turn.
+-- fixed; a pinch brings in a second finger and the two spread and turn; a
+-- choice taps the tray, then glides to the button that confirms it and taps it.
 -- Places are fingertips in canvas units from the screen's centre, kept clear
 -- of the tool and choice rows at the bottom.
 local HintHand = class("Game.HintHand", CompLikeEntity)
@@ -30,6 +31,8 @@ local GESTURES = {
     [6] = {kind = "tap", period = 1.2, at = Vector3(150, -250, 0)},
     -- the old page: a quick swipe out to the right
     [7] = {kind = "swipe", period = 1.8, at = Vector3(-170, 30, 0), to = Vector3(240, 60, 0)},
+    -- a choice: tap the first one on the tray, then the button that confirms it
+    choose = {kind = "choose", period = 2.8, at = Vector3(-306, -436, 0), to = Vector3(230, -571, 0)},
 }
 
 -- Whether there is a gesture for the hint of `kind`.
@@ -93,6 +96,19 @@ function POSES.swipe(g, t)
     local shown = between(t, 0, 0.1) * (1 - between(t, 0.68, 0.8))
     local size, alpha = Burst(t, 0.1, 0.3)
     return tip, press, size, alpha * shown, shown
+end
+
+-- Two taps: one where the gesture starts, then, after a glide, one where it ends.
+function POSES.choose(g, t)
+    local press = between(t, 0.08, 0.16) * (1 - between(t, 0.24, 0.32))
+        + between(t, 0.62, 0.7) * (1 - between(t, 0.78, 0.86))
+    local tip = lerp(g.at, g.to, between(t, 0.32, 0.58))
+    local first, firstAlpha = Burst(t, 0.12, 0.4)
+    local second, secondAlpha = Burst(t, 0.66, 0.94)
+    local ring, ringAlpha = first, firstAlpha
+    if t >= 0.5 then ring, ringAlpha = second, secondAlpha end
+    local shown = between(t, 0, 0.06) * (1 - between(t, 0.9, 0.98))
+    return tip, press, ring, ringAlpha * shown, shown
 end
 
 -- The first finger goes out one way from the centre, the second the other way.

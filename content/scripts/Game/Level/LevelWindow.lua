@@ -8,6 +8,8 @@ local Items = require("Game.Level.LevelItems")
 local HintHand = require("Game.Level.HintHand")
 local ShopData = require("Game.Shop.ShopData")
 local Say = require("Game.Say")
+local ExitPanel = require("Game.ExitPanel")
+local Sound = require("Game.Sound")
 local LevelWindow = class("Game.LevelWindow")
 
 local UI_ROOT = "LevelUI"
@@ -25,11 +27,26 @@ local INK_PICTURE = "ink"
 local MORE_PICTURE = "more"
 local PLAIN = Color(1, 1, 1, 1)
 local TAB_ICON = Color(0.54, 0.42, 0.33, 1)
+-- The tint of a chosen tile.
+local CHOSEN = Color(1, 0.72, 0.45, 1)
 -- The level table's guide names are separated by this.
 local GUIDE_SEPARATOR = "|"
 
 -- The hint kind of the tape tool.
 local TAPE_HINT = 1
+
+-- The steps at which a choice is made in a panel and confirmed with the
+-- finish button: the step's line and what the button says. The tool starts
+-- only once the choice is confirmed, so until then the line and the hand show
+-- the way: the tray, then the button.
+local CHOICE_STEPS = {
+    knife = {line = "line_knife", button = "use"},
+    hole = {line = "line_punch", button = "use"},
+    final = {line = "line_final", button = "done"},
+    pendant = {line = "line_pendant", button = "done"},
+}
+-- The hand's gesture for a choice confirmed with the button.
+local CHOOSE_GESTURE = "choose"
 
 -- The text of the hint line for each tutorial kind the level shows.
 local HINTS = {
@@ -78,7 +95,11 @@ function LevelWindow:Open()
     self:Listen("NextBtnStates", LevelWindow.OnNextButton)
     self:Listen("RevokeBtnStatus", function(w, on) w.undoEnabled = on end)
     self:Listen("ShowPreviewEvent", function(w, on) w.previewShown = on end)
-    self:Listen("setTotalStep", function(w, total) w.totalSteps = total end)
+    -- The success result counts one step more and then announces no steps
+    -- at all: the counter stays full at the level's own total.
+    self:Listen("setTotalStep", function(w, total)
+        if total > 0 then w.totalSteps = total end
+    end)
     self:Listen("showCurrentStep", function(w, step) w.currentStep = step end)
     self:Listen("showCurrentProgress", function(w, value) w.progress = value end)
     self:Listen("tutorial_hide_step", function(w, kind) w.hint = tonumber(kind) end)
@@ -94,6 +115,7 @@ function LevelWindow:Open()
     self:Listen("SelectFinalMake", LevelWindow.OnFinalPanel)
     self:Listen("ShowPritnerEnter", function(w) w.printing = true end)
     self:Listen("PrinterMakeFinish", function(w) w.printing = false end)
+    self:Listen("PrinterResetEvent", function(w) w.labelInFlight = false end)
     self:Listen("ShowSceneEvent", LevelWindow.OnLevelDone)
     self:Listen("gameOver", LevelWindow.SavePhoto)
     self:Listen("FinishTemplateEvent", LevelWindow.RefreshGuides)
@@ -121,7 +143,7 @@ function LevelWindow:Pressed()
 end
 
 function LevelWindow:PressFinish()
-    if not (self.finishEnabled or self.nextEnabled) or not self:Pressed() then return end
+    if self.labelInFlight or not (self.finishEnabled or self.nextEnabled) or not self:Pressed() then return end
     self.finishEnabled = false
     self.nextEnabled = false
     if self.panel == "title" or self.panel == "composite" or self.panel == "final" or self.panel == "hole" then
@@ -222,6 +244,43 @@ function LevelWindow:OnTapePanel(open)
     LvMgr.ShowTutorial(TAPE_HINT, false)
 end
 
+-- The tabs whose tiles put a new item on the page.
+local PLACING_TABS = {sticker = true, flower = true, titles = true}
+
+-- A tile dragged out of the tray: its item is placed as a tap would place
+-- it, and then follows the finger over the page until it is let go.
+function LevelWindow:DragFromTray(index)
+    local choice = self.offered and self.offered[index]
+    if not (choice and PLACING_TABS[self.tab] and (self.panel == "composite" or self.panel == "title")) then return end
+    local layers = self:Layers()
+    local before = layers and #layers.itemList or 0
+    choice[2](self)
+    local items = layers and layers.itemList or {}
+    self.dragged = #items > before and items[#items] or nil
+    self:FollowFinger()
+end
+
+-- Puts the dragged item where the finger points on the page, at its own height.
+function LevelWindow:FollowFinger()
+    local item = self.dragged
+    local camera = Camera.main()
+    if not (item and IsAlive(item) and camera) then return end
+    local finger = GameInputManager.TouchPostion()
+    local near = camera:ScreenToWorldPoint(Vector3(finger.x, finger.y, camera.nearClipPlane))
+    local far = camera:ScreenToWorldPoint(Vector3(finger.x, finger.y, camera.farClipPlane))
+    local height = item.position.y
+    if math.abs(far.y - near.y) < 1e-6 then return end
+    local at = near + (far - near) * ((height - near.y) / (far.y - near.y))
+    item.position = Vector3(at.x, height, at.z)
+end
+
+-- The page's layering service, while the level scene is there.
+function LevelWindow:Layers()
+    local director = Node.Find("Director")
+    director = director and director:GetComponent(StepLevel01)
+    return director and director.hierarchyCtrl
+end
+
 function LevelWindow:AddSticker(index)
     Oru.CrossCtxEvtManager.PubEvt("StickerCreateEvent", Items.stickers[index])
 end
@@ -297,8 +356,28 @@ function LevelWindow:OnFinalPanel()
     self.panel = "final"
     self.bookClosed = true
     Oru.CrossCtxEvtManager.PubEvt("SelectFinalResult", SHOW_PENDANTS)
-    Oru.CrossCtxEvtManager.PubEvt("SetPendantShow", Items.pendants[1])
-    Oru.CrossCtxEvtManager.PubEvt("SelectCoverShow", Items.covers[1])
+    self:ChoosePendant(Items.pendants[1])
+    self:ChooseCover(Items.covers[1])
+end
+
+-- The tile of the pendant and of the cover chosen stands out in the panel.
+function LevelWindow:ChoosePendant(pendant)
+    self.pendant = pendant
+    Oru.CrossCtxEvtManager.PubEvt("SetPendantShow", pendant)
+end
+
+function LevelWindow:ChooseCover(cover)
+    self.cover = cover
+    Oru.CrossCtxEvtManager.PubEvt("SelectCoverShow", cover)
+end
+
+-- The covers the player may choose from; below the level at which covers
+-- unlock the book keeps its one cover, and the panel offers no tile that
+-- could change nothing.
+function LevelWindow:CoverChoices()
+    local covers = {}
+    for _, cover in self:Offered(Items.covers, "selectCoverLevel") do covers[#covers + 1] = cover end
+    return #covers > 1 and covers or {}
 end
 
 -- The label printer's text goes onto its display and is confirmed when the
@@ -318,6 +397,10 @@ function LevelWindow:PrintLabel()
     local text = field and field.text or ""
     if text == "" or not self:Pressed() then return end
     self.printing = false
+    -- Until the camera is back and the label lies on the page, finishing the
+    -- step would switch the printer off halfway: the label would be lost and
+    -- the camera left standing at the printer.
+    self.labelInFlight = true
     self:Refresh()
     self:TypeLabel(text)
     Oru.CrossCtxEvtManager.PubEvt("EditTextFinish", text)
@@ -354,13 +437,14 @@ function LevelWindow:Offered(list, unlockField)
     return ipairs(open and list or {list[1]})
 end
 
--- What the current panel offers, as {picture, action, tint, caption}
--- entries; each picture is a child of the canvas's "Pictures" node, and an
--- entry without one shows its caption.
+-- What the current panel offers, as {picture, action, tint, caption, chosen}
+-- entries; each picture is a child of the canvas's "Pictures" node, an
+-- entry without one shows its caption, and a chosen one stands out.
 function LevelWindow:Choices()
     local list = {}
-    local function add(picture, action, tint, caption) list[#list + 1] = {picture, action, tint, caption} end
-    local function publish(event, payload) return function() Oru.CrossCtxEvtManager.PubEvt(event, payload) end end
+    local function add(picture, action, tint, caption, chosen)
+        list[#list + 1] = {picture, action, tint, caption, chosen}
+    end
     if self.panel == "composite" and self.tab == "tape" then
         for i, tape in ipairs(Items.tapes) do add(tape.icon, function(w) w:ChooseTape(i) end) end
     elseif self.panel == "composite" and self.tab == "sticker" then
@@ -383,8 +467,12 @@ function LevelWindow:Choices()
             add("hole_" .. hole.shape, function(w) w:ChooseHole(i) end)
         end
     elseif self.panel == "final" then
-        for _, pendant in ipairs(Items.pendants) do add(pendant, publish("SetPendantShow", pendant)) end
-        for _, cover in self:Offered(Items.covers, "selectCoverLevel") do add(cover, publish("SelectCoverShow", cover)) end
+        for _, pendant in ipairs(Items.pendants) do
+            add(pendant, function(w) w:ChoosePendant(pendant) end, nil, nil, pendant == self.pendant)
+        end
+        for _, cover in ipairs(self:CoverChoices()) do
+            add(cover, function(w) w:ChooseCover(cover) end, nil, nil, cover == self.cover)
+        end
     end
     return list
 end
@@ -398,7 +486,6 @@ local PANEL_TITLES = {
 }
 -- The canvas's fixed captions and the text each shows.
 local CAPTIONS = {
-    ["Bottom/Finish/Label"] = "done",
     ["Bottom/Next/Label"] = "next",
     ["TextEntry/Print/Label"] = "print",
     ["KeyReward/Card/Line"] = "key_found",
@@ -427,6 +514,7 @@ function LevelWindow:Bind()
         entry = child("TextEntry"),
         field = child("TextEntry/Field"):GetComponent(InputField),
         finish = child("Bottom/Finish"),
+        finishLabel = text("Bottom/Finish/Label"),
         nextButton = child("Bottom/Next"),
         undo = child("Bottom/Undo"),
         preview = child("Bottom/Preview"),
@@ -438,7 +526,7 @@ function LevelWindow:Bind()
     for path, key in pairs(CAPTIONS) do Say.Into(root, path, Say.Text(key)) end
     local window = self
     local function onClick(node, action)
-        EventListener.Get(node).onClick = function(_, _) action(window) end
+        EventListener.Get(node).onClick = Sound.Clicking(function(_, _) action(window) end)
     end
     onClick(ui.finish, LevelWindow.PressFinish)
     onClick(ui.nextButton, LevelWindow.PressFinish)
@@ -454,11 +542,21 @@ function LevelWindow:Bind()
         caption.resizeTextMaxSize = caption.fontSize
         caption.resizeTextMinSize = RECENT_LABEL_MIN_SIZE
         caption.resizeTextForBestFit = true
-        ui.slots[i] = {node = slot, icon = icon, picture = icon:GetComponent(Image), caption = caption}
+        ui.slots[i] = {node = slot, face = slot:GetComponent(Image), icon = icon, picture = icon:GetComponent(Image), caption = caption}
         onClick(slot, function(w)
             local choice = w.offered and w.offered[i]
-            if choice then choice[2](w) end
+            if choice then
+                choice[2](w)
+                w:Refresh()
+            end
         end)
+        local relay = EventListener.Get(slot)
+        relay.onDragBegin = function(_, _) window:DragFromTray(i) end
+        relay.onDrag = function(_, _) window:FollowFinger() end
+        relay.onDragEnd = function(_, _)
+            window:FollowFinger()
+            window.dragged = nil
+        end
     end
     for i, tab in ipairs(TAB_NAMES) do
         ui.tabButtons[tab] = child("Tabs/Tab" .. (i - 1))
@@ -469,16 +567,25 @@ function LevelWindow:Bind()
     end
     self.hand = SceneNodeExtension.AddHotFixComponent(ui.hand, HintHand())
     self.ui = ui
+    ExitPanel.Say(true)
     return ui
 end
 
 function LevelWindow:Refresh()
     local ui = self:Bind()
     if not ui then return end
-    ui.step.text = self.totalSteps > 0 and Say.Text("step", self.currentStep, self.totalSteps) or ""
-    ui.fill.fillAmount = self.totalSteps > 0 and self.currentStep / self.totalSteps or 0
+    -- The counter shows the level's own total from its first frame, and
+    -- step 1 while the book opens.
+    if self.totalSteps == 0 then
+        local director = Node.Find("Director")
+        director = director and director:GetComponent(StepLevel01)
+        self.totalSteps = director and director:CountedActions() or 0
+    end
+    local step = math.max(1, math.min(self.currentStep, self.totalSteps))
+    ui.step.text = self.totalSteps > 0 and Say.Text("step", step, self.totalSteps) or ""
+    ui.fill.fillAmount = self.totalSteps > 0 and step / self.totalSteps or 0
     ui.keyCount.text = tostring(self.keys)
-    ui.finish:SetActive(self.finishEnabled and not self.nextEnabled)
+    ui.finish:SetActive(self.finishEnabled and not self.nextEnabled and not self.labelInFlight)
     ui.nextButton:SetActive(self.nextEnabled)
     ui.undo:SetActive(self.undoEnabled)
     ui.preview:SetActive(self.previewShown)
@@ -487,13 +594,41 @@ function LevelWindow:Refresh()
     self:RefreshPanel(ui)
 end
 
+-- The choice the current panel waits for; the final panel asks for a
+-- pendant alone while the book keeps its one cover.
+function LevelWindow:ChoiceStep()
+    if self.panel == "final" and #self:CoverChoices() == 0 then return CHOICE_STEPS.pendant end
+    return CHOICE_STEPS[self.panel]
+end
+
+-- The line of the step as it stands, and the hand's gesture for it (nil for
+-- none): a tool's own hint while it shows one, else what the step waits for.
+function LevelWindow:StepLine()
+    if self.keyOffered then return "line_key", nil end
+    if self.labelInFlight then return nil, nil end
+    local tool = self.hint and HINTS[self.hint]
+    if tool then return tool, HintHand.Teaches(self.hint) and self.hint or nil end
+    local choice = self:ChoiceStep()
+    if choice and self.finishEnabled then return choice.line, CHOOSE_GESTURE end
+    if self.panel == "composite" and self.finishEnabled then return "line_decorate", nil end
+    if self.panel == "title" and self.finishEnabled then
+        if self.tab == "printer" then
+            return self.printing and "line_print" or nil, nil
+        end
+        return "line_titles", CHOOSE_GESTURE
+    end
+    return nil, nil
+end
+
 function LevelWindow:RefreshHint(ui)
-    local line = self.hint and HINTS[self.hint]
+    local line, gesture = self:StepLine()
     ui.hint:SetActive(line ~= nil)
-    ui.hintLine.text = line and Say.Text(line) or ""
-    local taught = line ~= nil and HintHand.Teaches(self.hint)
-    ui.hand:SetActive(taught)
-    if taught then self.hand:Show(self.hint) end
+    -- The label's line says how long a label may be: the entry takes no more.
+    ui.hintLine.text = line and Say.Text(line, ui.field.characterLimit) or ""
+    ui.hand:SetActive(gesture ~= nil)
+    if gesture then self.hand:Show(gesture) end
+    local choice = self:ChoiceStep()
+    ui.finishLabel.text = Say.Text(choice and choice.button or "done")
 end
 
 function LevelWindow:RefreshPanel(ui)
@@ -523,6 +658,7 @@ function LevelWindow:RefreshPanel(ui)
                 slot.picture.color = choice[3] or PLAIN
             end
             slot.caption.text = choice[4] or ""
+            slot.face.color = choice[5] and CHOSEN or PLAIN
         end
     end
 end
@@ -593,6 +729,28 @@ function LevelWindow:LevelRow()
     return nil
 end
 
+-- What the page adds to the order's price: a little for each guide it
+-- fulfils and less for each other thing on it, so that more work never pays
+-- less. Counted as the level ends, while the page's items are still there.
+local GUIDE_PAY, ITEM_PAY = 10, 5
+function LevelWindow:PagePay()
+    local director = Node.Find("Director")
+    director = director and director:GetComponent(StepLevel01)
+    local layers = director and director.hierarchyCtrl
+    if not layers then return 0 end
+    local items = 0
+    for _, item in ipairs(layers.itemList) do
+        if IsAlive(item) then items = items + 1 end
+    end
+    local placed = LevelWindow.PlacedGuides(director)
+    local row = self:LevelRow()
+    local guides = 0
+    for name in string.gmatch(row and row.template or "", "[^" .. GUIDE_SEPARATOR .. "]+") do
+        if placed[name] then guides = guides + 1 end
+    end
+    return guides * GUIDE_PAY + math.max(items - guides, 0) * ITEM_PAY
+end
+
 -- The level's photo shows the finished page: it is taken again as each
 -- tool leaves the page, until the book closes over it, and saved once the
 -- show has ended.
@@ -608,6 +766,7 @@ end
 
 function LevelWindow:OnLevelDone()
     OstraneAnalysis.FinishLevel(self.level, LEVEL_PART, LEVEL_WON)
+    self.pagePay = self:PagePay()
     self.panel = nil
     self.finishEnabled = false
     if not self.photo then self:TakePhoto() end

@@ -20,9 +20,9 @@ function AlbumWindow:BindUI()
     Game.Say.Into(root, "Box/Empty", Game.Say.Text("album_empty"))
     for i = 1, CELLS do
         local cell = root:FindChild("Box/Grid/Cell" .. i)
-        EventListener.Get(cell:FindChild("Share")).onClick = function(_node, _position) self:Share(i) end
+        EventListener.Get(cell:FindChild("Share")).onClick = Game.Sound.Clicking(function(_node, _position) self:Share(i) end)
     end
-    EventListener.Get(root:FindChild("Box/Close")).onClick = function(_node, _position) self:Close() end
+    EventListener.Get(root:FindChild("Box/Close")).onClick = Game.Sound.Clicking(function(_node, _position) self:Close() end)
 end
 
 function AlbumWindow:Show()

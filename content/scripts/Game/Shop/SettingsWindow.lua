@@ -16,13 +16,13 @@ function SettingsWindow:BindUI()
     for _, name in ipairs(SWITCHES) do
         local row = root:FindChild("Box/" .. ROWS[name])
         Game.Say.Into(row, "Label", Game.Say.Text(name))
-        EventListener.Get(row:FindChild("Switch")).onClick = function(_node, _position)
+        EventListener.Get(row:FindChild("Switch")).onClick = Game.Sound.Clicking(function(_node, _position)
             Game.Shop.ShopData.SetSwitch(name, not Game.Shop.ShopData.Switch(name))
             SettingsWindow.Apply()
             self:Show()
-        end
+        end)
     end
-    EventListener.Get(root:FindChild("Box/Close")).onClick = function(_node, _position) root:SetActive(false) end
+    EventListener.Get(root:FindChild("Box/Close")).onClick = Game.Sound.Clicking(function(_node, _position) root:SetActive(false) end)
 end
 
 function SettingsWindow:Show()

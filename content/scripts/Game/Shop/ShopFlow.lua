@@ -47,6 +47,9 @@ function ShopFlow:OpenScene(name, status)
         end
         if loaded == ShopFlow.SHOP_SCENE then
             self:EnterShop()
+        elseif Game.GameStart.level then
+            -- The level's window shows its real state from the scene's first frame.
+            Game.GameStart.level:Refresh()
         end
     end)
 end
@@ -62,6 +65,7 @@ function ShopFlow:EnterShop()
     self.settings = self:AddView(root:FindChild("SettingsPanel"), Game.Shop.SettingsWindow())
     self.album = self:AddView(root:FindChild("AlbumPanel"), Game.Shop.AlbumWindow(self))
     Game.Shop.SettingsWindow.Apply()
+    Game.ExitPanel.Say(false)
     local sound = SoundMgr.Instance()
     if sound then
         sound:PlayBackgroundMusic(true, MUSIC)
@@ -71,6 +75,7 @@ function ShopFlow:EnterShop()
     local pending = self.data.levels[Game.Shop.ShopData.Get("pending")]
     if pending then
         self:Visit(pending, WAY_OUT)
+        self.window:ShowPay(Game.Shop.ShopData.Get("paid"), pending.reward)
     else
         self:NextCustomer()
     end
@@ -90,6 +95,9 @@ function ShopFlow:Visit(level, way)
     self.login.customer = customer.name
     self.login.flow = flow
     self.login:StartAction()
+    if way == WAY_IN then
+        Game.Sound.Play("come_in")
+    end
 end
 
 function ShopFlow:NextCustomer()
@@ -108,12 +116,12 @@ function ShopFlow:OnCustomerReady()
     end
 end
 
--- The coins as the purse shows them: a book's reward that is stored but not
+-- The coins as the purse shows them: a book's pay that is stored but not
 -- collected yet is still to fly in.
 function ShopFlow:CoinsBeforeCollecting()
     local coins = Game.Shop.ShopData.Get("coins")
     local pending = self.data.levels[Game.Shop.ShopData.Get("pending")]
-    return pending and coins - pending.reward or coins
+    return pending and coins - Game.Shop.ShopData.Get("paid") or coins
 end
 
 -- The customer has carried the book away: its reward flies to the purse.
@@ -141,19 +149,24 @@ function ShopFlow:PlayLevel()
     Game.Shop.LevelLeg.Play(level, self)
 end
 
--- The book of `level` is made: its reward is stored at once (so a quit
--- before the customer collects loses nothing), and the shop opens again.
+-- The book of `level` is made: its pay, the order's price and what the page
+-- adds, is stored at once (so a quit before the customer collects loses
+-- nothing), and the shop opens again.
 function ShopFlow:OnLevelOver(level)
     if not level then
         return
     end
     self.playing = nil
     local ShopData = Game.Shop.ShopData
-    ShopData.Set("coins", ShopData.Get("coins") + level.reward)
+    local window = Game.GameStart.level
+    local pay = level.reward + (window and window.pagePay or 0)
+    ShopData.Set("coins", ShopData.Get("coins") + pay)
+    ShopData.Set("paid", pay)
     ShopData.Set("level", level.id + 1)
     ShopData.Set("pending", level.id)
     ShopFlow.KeepTheFinishedBook()
-    self:OpenScene(ShopFlow.SHOP_SCENE)
+    Game.ExitPanel.Say(false)
+    self:OpenScene(ShopFlow.SHOP_SCENE, Game.Say.Text("to_shop"))
 end
 
 -- The show stood the finished book (and its pendant's rope) in the show

@@ -29,11 +29,11 @@ function ShopWindow:BindUI()
     for _, entry in ipairs(LINES) do
         local button = root:FindChild(entry.path)
         Game.Say.Into(button, "Label", Game.Say.Text(entry.label))
-        EventListener.Get(button).onClick = function(_node, _position) self.flow:Upgrade(entry.line) end
+        EventListener.Get(button).onClick = Game.Sound.Clicking(function(_node, _position) self.flow:Upgrade(entry.line) end)
     end
-    EventListener.Get(self.play).onClick = function(_node, _position) self.flow:PlayLevel() end
-    EventListener.Get(root:FindChild("Settings")).onClick = function(_node, _position) self.flow:OpenSettings() end
-    EventListener.Get(root:FindChild("Album")).onClick = function(_node, _position) self.flow:OpenAlbum() end
+    EventListener.Get(self.play).onClick = Game.Sound.Clicking(function(_node, _position) self.flow:PlayLevel() end)
+    EventListener.Get(root:FindChild("Settings")).onClick = Game.Sound.Clicking(function(_node, _position) self.flow:OpenSettings() end)
+    EventListener.Get(root:FindChild("Album")).onClick = Game.Sound.Clicking(function(_node, _position) self.flow:OpenAlbum() end)
 end
 
 function ShopWindow:Start()
@@ -69,6 +69,15 @@ function ShopWindow:ShowOrder(level)
         Game.Say.Into(self.order, "Text", Game.Say.Text("waiting"))
     end
     self.play:SetActive(ready)
+end
+
+-- The customer collects the book: what it pays shows while the coins fly.
+function ShopWindow:ShowPay(paid, price)
+    local Say = Game.Say
+    local line = Say.Text("thanks", paid) .. "\n" .. Say.Text("pay", price, paid - price)
+    Say.Into(self.order, "Text", line)
+    self.order:SetActive(true)
+    self.play:SetActive(false)
 end
 
 -- A short line under the order; it stays until the player's next press.

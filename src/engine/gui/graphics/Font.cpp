@@ -1,5 +1,6 @@
 #include "engine/gui/graphics/Font.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,6 +136,12 @@ void Font::AddFallback(std::shared_ptr<Font> fallback) {
 
 bool Font::HasCharacter(char32_t character) const {
     return m->face && FT_Get_Char_Index(m->face, character) != 0;
+}
+
+bool Font::CanShow(char32_t character) const {
+    return HasCharacter(character) ||
+           std::any_of(m_fallbacks.begin(), m_fallbacks.end(),
+                       [&](const std::shared_ptr<Font>& fallback) { return fallback->CanShow(character); });
 }
 
 void Font::ResetAtlas(int size) {

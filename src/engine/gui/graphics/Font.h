@@ -43,6 +43,8 @@ public:
     Glyph GetGlyph(char32_t character, int pixelSize, bool bold);
     Metrics GetMetrics(int pixelSize);
     bool HasCharacter(char32_t character) const;
+    /// Whether this font or one of its fallbacks has the character.
+    bool CanShow(char32_t character) const;
     /// The atlas, with glyphs added since the last call applied.
     const std::shared_ptr<Texture>& atlas();
     /// Changes whenever the atlas was cleared or replaced; texts built before must rebuild.

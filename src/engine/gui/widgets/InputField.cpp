@@ -4,9 +4,11 @@
 
 #include "engine/gui/core/RectTransformUtility.h"
 #include "engine/gui/events/EventSystem.h"
+#include "engine/gui/graphics/Font.h"
 #include "engine/gui/graphics/Image.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Required.h"
 #include "engine/scene/Time.h"
 
 namespace Engine {
@@ -34,6 +36,14 @@ bool InputField::AnyFocused() {
 bool InputField::Allows(char32_t c, const std::u32string& text, std::size_t index) const {
     if (c < 0x20 && !(c == '\n' && Multiline())) {
         return false;
+    }
+    // A character no face of the shown text has would show as an empty box.
+    if (const Text* shown = textComponent.Get();
+        shown && c >= 0x20 && contentType != ContentType::Password && contentType != ContentType::Pin) {
+        const std::shared_ptr<Font>& font = shown->font ? shown->font : Font::Default();
+        if (font && !font->CanShow(c)) {
+            return false;
+        }
     }
     switch (contentType) {
         case ContentType::Standard:
@@ -282,12 +292,12 @@ void InputField::UpdateCaret() {
         place.height = static_cast<float>(shown->fontSize);
     }
     Rect area = shown->rectTransform() ? shown->rectTransform()->rect() : Rect{};
-    auto* rect = caret.GetComponent<RectTransform>();
-    rect->SetAnchors(Vector2(0.5f), Vector2(0.5f));
-    rect->SetSizeDelta({static_cast<float>(caretWidth), place.height});
-    rect->SetAnchoredPosition(place.position - area.center());
-    auto* image = caret.GetComponent<Image>();
-    image->color = caretColor;
+    auto& rect = RequireComponent<RectTransform>(caret);
+    rect.SetAnchors(Vector2(0.5f), Vector2(0.5f));
+    rect.SetSizeDelta({static_cast<float>(caretWidth), place.height});
+    rect.SetAnchoredPosition(place.position - area.center());
+    auto& image = RequireComponent<Image>(caret);
+    image.color = caretColor;
     double period = caretBlinkRate > 0 ? 1.0 / caretBlinkRate : 0.0;
     bool lit = period <= 0 || std::fmod(Time::UnscaledTime() - m_blinkStart, period) < period * 0.5;
     caret.SetActive(lit);

@@ -44,9 +44,12 @@ struct Sorted {
     std::size_t index;
 };
 
+/// The screen cameras measure while no window is open: the design size.
+constexpr glm::ivec2 kNoWindowScreen{750, 1334};
+
 struct State {
     GLuint screenFramebuffer = 0;
-    glm::ivec2 screenSize{750, 1334};
+    glm::ivec2 screenSize = kNoWindowScreen;
     std::vector<Renderer*> renderers;
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
@@ -463,6 +466,10 @@ void Shutdown() {
     s.ready = false;
     ResetBindings(s);
     s.broken.clear();
+    // The screen goes with its window: cameras measure a design-sized screen
+    // again, as before any window opened.
+    s.screenFramebuffer = 0;
+    s.screenSize = kNoWindowScreen;
 }
 
 }  // namespace RenderSystem

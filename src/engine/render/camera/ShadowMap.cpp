@@ -146,6 +146,39 @@ bool ShadowMap::Fit(const std::vector<DrawItem>& items, const std::vector<bool>&
     return true;
 }
 
+void ShadowMap::CollectCasters(const std::vector<DrawItem>& items, std::vector<Caster>& out) const {
+    out.clear();
+    for (const DrawItem& item : items) {
+        if (!item.castShadows || !item.mesh || !item.material || item.subMesh >= item.mesh->SubMeshCount()) {
+            continue;
+        }
+        const Shader* shader = item.material->GetShader().get();
+        if (!shader || !shader->state.castShadows || shader->state.blend != BlendMode::Opaque) {
+            continue;
+        }
+        out.push_back({item.mesh, item.mesh->Version(), item.subMesh, item.model});
+    }
+}
+
+bool ShadowMap::SameAsDrawn(const std::vector<Caster>& casters) const {
+    if (m_drawnViewProjection != m_lightViewProjection || casters.size() != m_drawn.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < casters.size(); ++i) {
+        const Caster& now = casters[i];
+        const Caster& then = m_drawn[i];
+        // A mesh freed since cannot be told from a new one at its address: the weak
+        // pointers must share an owner that is still alive.
+        bool sameMesh =
+            !then.mesh.expired() && !now.mesh.owner_before(then.mesh) && !then.mesh.owner_before(now.mesh);
+        if (!sameMesh || now.version != then.version || now.subMesh != then.subMesh ||
+            now.model != then.model) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void ShadowMap::Render(const std::vector<DrawItem>& items, const std::vector<bool>& visible,
                        const Camera& camera, const Light* light) {
     m_on = false;
@@ -154,6 +187,15 @@ void ShadowMap::Render(const std::vector<DrawItem>& items, const std::vector<boo
         return;
     }
     m_on = true;
+    CollectCasters(items, m_scratch);
+    m_casters = static_cast<int>(m_scratch.size());
+    // On a software rasteriser the map is the frame's largest pass; most frames
+    // move no caster, and drawing them again would give the same depths.
+    if (SameAsDrawn(m_scratch)) {
+        return;
+    }
+    std::swap(m_drawn, m_scratch);
+    m_drawnViewProjection = m_lightViewProjection;
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glViewport(0, 0, kSize, kSize);
     glDisable(GL_SCISSOR_TEST);
@@ -166,23 +208,16 @@ void ShadowMap::Render(const std::vector<DrawItem>& items, const std::vector<boo
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 4.0f);
     glUseProgram(m_program);
-    for (const DrawItem& item : items) {
-        if (!item.castShadows || !item.mesh || !item.material || item.subMesh >= item.mesh->SubMeshCount()) {
-            continue;
-        }
-        const Shader* shader = item.material->GetShader().get();
-        if (!shader || !shader->state.castShadows || shader->state.blend != BlendMode::Opaque) {
-            continue;
-        }
-        Matrix4 mvp = m_lightViewProjection * item.model;
+    for (const Caster& caster : m_drawn) {
+        std::shared_ptr<const Mesh> mesh = caster.mesh.lock();
+        Matrix4 mvp = m_lightViewProjection * caster.model;
         glUniformMatrix4fv(m_matrixLocation, 1, GL_FALSE, glm::value_ptr(mvp));
-        const GpuMesh& mesh = GpuCache::Mesh(item.mesh);
-        auto [first, count] = mesh.subMeshes.at(item.subMesh);
-        glBindVertexArray(mesh.vao);
+        const GpuMesh& gpu = GpuCache::Mesh(mesh);
+        auto [first, count] = gpu.subMeshes.at(caster.subMesh);
+        glBindVertexArray(gpu.vao);
         glDrawElements(
             GL_TRIANGLES, count, GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
-        ++m_casters;
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -1,6 +1,7 @@
 #pragma once
 
 // Internal to the renderer: the depth map of the main light's shadow casters.
+#include <memory>
 #include <vector>
 
 #include "engine/render/DrawItem.h"
@@ -18,7 +19,9 @@ public:
     void Create();
     void Destroy();
     /// Draws the casters among `items` for `camera`; turns shadows off when
-    /// the light casts none or nothing receives.
+    /// the light casts none or nothing receives. A map that would come out
+    /// as the last one drawn (the same casters, placed alike, seen from the
+    /// same light) is kept as it is.
     void Render(const std::vector<DrawItem>& items, const std::vector<bool>& visible, const Camera& camera,
                 const Light* light);
     /// Binds the map and sets the shadow uniforms of a program.
@@ -26,6 +29,17 @@ public:
     int CasterCount() const { return m_casters; }
 
 private:
+    /// One caster as drawn: its mesh (and that mesh's version), sub-mesh and placement.
+    struct Caster {
+        std::weak_ptr<const Mesh> mesh;
+        std::uint64_t version = 0;
+        int subMesh = 0;
+        Matrix4 model{1.0f};
+    };
+    /// The casters among `items` that the map draws.
+    void CollectCasters(const std::vector<DrawItem>& items, std::vector<Caster>& out) const;
+    bool SameAsDrawn(const std::vector<Caster>& casters) const;
+
     bool Fit(const std::vector<DrawItem>& items, const std::vector<bool>& visible, const Camera& camera,
              const Light& light);
 
@@ -41,6 +55,10 @@ private:
     bool m_on = false;
     bool m_soft = true;
     int m_casters = 0;
+    /// What the map holds now; empty when it holds nothing reusable.
+    std::vector<Caster> m_drawn;
+    Matrix4 m_drawnViewProjection{0.0f};
+    std::vector<Caster> m_scratch;
 };
 
 }  // namespace Engine

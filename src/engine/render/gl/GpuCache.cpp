@@ -65,8 +65,8 @@ void Upload(const Engine::Mesh& mesh, GpuMesh& gpu) {
         glGenBuffers(1, &gpu.vertices);
         glGenBuffers(1, &gpu.indices);
     }
-    // A mesh that changes more than once is edited every frame: tell the driver.
-    GLenum usage = ++gpu.uploads > 1 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    // A mesh that changes more than once, or says it will, is edited every frame: tell the driver.
+    GLenum usage = ++gpu.uploads > 1 || mesh.IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
     int count = mesh.VertexCount();
