@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 #include "core/events/EventBuses.h"
@@ -35,6 +36,9 @@ constexpr float kLowestTop = -1;
 }  // namespace
 
 void ScrollPageItem::SetMaterial(std::shared_ptr<Material> material) {
+    if (!material) {
+        throw std::invalid_argument("ScrollPageItem.SetMaterial: no material");
+    }
     m_defaultColor = material->color();
     if (meshRenderer) {
         meshRenderer->SetSharedMaterial(std::move(material));
