@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <utility>
 
 #include "core/events/EventBuses.h"
@@ -36,10 +35,7 @@ constexpr float kLowestTop = -1;
 }  // namespace
 
 void ScrollPageItem::SetMaterial(std::shared_ptr<Material> material) {
-    if (!material) {
-        throw std::invalid_argument("ScrollPageItem.SetMaterial: no material");
-    }
-    m_defaultColor = material->color();
+    m_defaultColor = Engine::Require(material, "the paper's material").color();
     if (meshRenderer) {
         meshRenderer->SetSharedMaterial(std::move(material));
     }
