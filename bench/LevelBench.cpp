@@ -8,6 +8,7 @@
 
 #include "app/Registration.h"
 #include "data/assets/AssetBundleManager.h"
+#include "data/files/PathHelper.h"
 #include "engine/os/Application.h"
 #include "engine/os/Window.h"
 #include "engine/render/camera/RenderSystem.h"
@@ -86,8 +87,12 @@ void LayItems() {
 void Level_Frame200(benchmark::State& state) {
     Folio::RegisterAllTypes();
     Application::SetMobile(false);
+    // As the game runs it: the packaged resources, with the level's content read from its bundles.
+    Application::SetContentFolder(ResourcesFolder());
     Resources::Mount(std::make_shared<FolderSource>(ResourcesFolder()));
+    Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
     Oru::AssetBundleManager::Initialize();
+    Oru::Assets::InitializeBundle();
     WindowOptions options;
     options.headless = true;
     options.size = {750, 1334};
@@ -130,6 +135,7 @@ void Level_Frame200(benchmark::State& state) {
     state.counters["kept"] = kept / (750.0 * 1334.0) / frames;
     SceneManager::Shutdown();
     Time::SetClock(nullptr);
+    Oru::Bundles::ClearCahe();
     Resources::UnmountAll();
 }
 // The argument: the screen's multisampling (the window's default is 4).
