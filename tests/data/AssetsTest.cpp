@@ -308,6 +308,17 @@ TEST_F(AssetsTest, AsynchronousObjectRequestsAnswerInALaterFrame) {
     EXPECT_FALSE(failed->LoadAssetAsync("hello", typeid(TextAsset)));
 }
 
+TEST_F(AssetsTest, ASynchronousLoadOpensABundleStillOnItsWay) {
+    MakeBundles();
+    ASSERT_TRUE(Assets::InitializeBundle());
+    auto pending = Bundles::LoadAsync("b.rq");
+    EXPECT_FALSE(pending->assetBundle()) << "an asynchronous open takes a frame";
+    auto now = Bundles::Load("b.rq");
+    EXPECT_EQ(now, pending);
+    ASSERT_TRUE(now->assetBundle());
+    EXPECT_EQ(now->LoadAsset<TextAsset>("x")->Text(), "x");
+}
+
 TEST_F(AssetsTest, VariantsFollowTheActiveOrder) {
     MakeBundles();
     ASSERT_TRUE(Assets::InitializeBundle());

@@ -253,6 +253,13 @@ bool BundleAsync::isDone() {
     return true;
 }
 
+void BundleAsync::FinishNow() {
+    if (m_requested && !m_archive && error.empty()) {
+        m_requested = false;
+        Bundle::OnLoad();
+    }
+}
+
 std::shared_ptr<Engine::Archive> BundleAsync::assetBundle() {
     return error.empty() ? m_archive : nullptr;
 }
@@ -380,6 +387,12 @@ std::shared_ptr<Bundle> Bundles::LoadInternal(const std::string& assetBundleName
     std::string url = PathHelper::FullPathForFileName(name).FullPath;
     if (auto found = bundles.find(name); found != bundles.end()) {
         ++found->second->references;
+        // A synchronous load answers at once, also when an asynchronous one opened the bundle
+        // and its frame has not come yet.
+        if (auto* pending = dynamic_cast<BundleAsync*>(found->second.get());
+            pending && !asyncRequest && !dynamic_cast<BundleWeb*>(pending)) {
+            pending->FinishNow();
+        }
         return found->second;
     }
     BundleHash hash = isLoadingAssetBundleManifest ? kPlatformHash : manifest->GetAssetBundleHash(name);

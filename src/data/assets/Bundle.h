@@ -91,6 +91,9 @@ public:
     bool isDone() override;
     float progress() override { return isDone() ? 1.0f : 0.0f; }
     std::shared_ptr<Engine::Archive> assetBundle() override;
+    /// Opens at once what was asked for over the coming frames, for a synchronous load that
+    /// finds the bundle still on its way.
+    void FinishNow();
 
 protected:
     void OnLoad() override;
