@@ -50,7 +50,7 @@ local TEXTS = {
   {"step", "Step {0} / {1}", "第{0}步 / 共{1}步"},
   {"hint_drag", "Hold still, then drag the tape across", "按住片刻，再拖动胶带贴过纸面"},
   {"hint_pinch", "Pinch to resize, twist to turn", "双指缩放，旋转调整角度"},
-  {"hint_stamp", "Tap the page to stamp", "点击纸面盖章"},
+  {"hint_stamp", "Pick a seal and an ink, then tap the page to stamp", "选好印章和印泥，再点击纸面盖章"},
   {"hint_cut", "Hold to cut along the edge", "按住沿边裁切"},
   {"hint_punch", "Tap to punch a hole", "点击打孔"},
   {"hint_paper", "Tap the stack for another paper, then press Next", "点击纸堆换一张纸，再点“下一步”"},

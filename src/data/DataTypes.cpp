@@ -2,6 +2,7 @@
 
 #include "data/assets/AssetBundleManager.h"
 #include "data/assets/Bundle.h"
+#include "data/assets/ResLoadRecorder.h"
 #include "data/assets/ShaderMgr.h"
 #include "data/assets/TextAsset.h"
 #include "data/files/PathHelper.h"
@@ -24,6 +25,7 @@ void RegisterDataTypes() {
     Engine::Types::Register<Asset>("Oru.Asset");
     Engine::Types::Register<PathHelper>("Oru.PathHelper");
     Engine::Types::Register<ShaderMgr>("Oru.ShaderMgr");
+    Engine::Types::Register<ResLoadRecorder>("ResLoadRecorder");
     Engine::Types::Register<ShareCamera>("ShareCamera");
     Engine::Types::Register<SaveLevelItem>("SaveLevelItem");
     Engine::Types::Register<SaveLevel>("SaveLevel");

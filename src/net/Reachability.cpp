@@ -6,6 +6,7 @@
 #include "engine/os/Network.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Time.h"
+#include "script/lua/LuaDomain.h"
 
 namespace Oru {
 namespace {
@@ -66,8 +67,38 @@ void Reachability::OnApplicationPause(bool paused) {
     }
 }
 
+namespace {
+
+/// The change callback a script assigns: its function called with (old, new)
+/// while its domain lives.
+std::function<void(std::int32_t, std::int32_t)> ChangeCallbackFrom(const Engine::Value& function) {
+    if (function.IsNone()) {
+        return {};
+    }
+    const Engine::Boxed* boxed = function.GetBoxed();
+    if (!boxed || *boxed->type != typeid(Script::ScriptRef)) {
+        throw Engine::BadValueCast(
+            std::string("networkChangeCallback takes a function, not a value of kind ") +
+            function.KindName());
+    }
+    auto script = std::static_pointer_cast<Script::ScriptRef>(boxed->object);
+    return [script](std::int32_t from, std::int32_t to) {
+        if (std::shared_ptr<Script::LuaDomain> domain = script->Domain()) {
+            const Engine::Value args[] = {from, to};
+            domain->Call(*script, nullptr, args);
+        }
+    };
+}
+
+}  // namespace
+
 void Reachability::Describe(Engine::TypeBuilder<Reachability>& type) {
     type.Base<Engine::Component>()
+        .Property(
+            "networkChangeCallback", [](const Reachability&) { return Engine::Value(); },
+            [](Reachability& monitor, const Engine::Value& function) {
+                monitor.networkChangeCallback = ChangeCallbackFrom(function);
+            })
         .Method("Init", &Reachability::Init)
         .Method("CurNetStatus", &Reachability::CurNetStatus)
         .Static("Instance", &Reachability::Instance);

@@ -19,14 +19,18 @@ struct Outcome {
     std::string output;
 };
 
+/// Runs folio on a terminal of its own (through script(1)), as a player who
+/// starts it from a shell would, so that the console shows its colours.
 Outcome Folio(const std::string& arguments) {
-    std::string command = std::string(FOLIO_RES_DIR) + "/../bin/folio " + arguments + " 2>&1";
+    std::string command =
+        "script -qec '" + std::string(FOLIO_RES_DIR) + "/../bin/folio " + arguments + "' /dev/null 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[512];
     while (pipe && std::fgets(buffer, sizeof buffer, pipe)) {
         output += buffer;
     }
+    std::erase(output, '\r');  // the terminal's line ends
     int status = pipe ? pclose(pipe) : -1;
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
@@ -51,18 +55,21 @@ TEST(StartupProfilesTest, DesktopAndPhoneEachFindTheirContentAndLog) {
         std::vector<std::string> searchOrder;  ///< in this order
         std::string languages;
         bool released;  ///< whether the first run copied the packaged files into the data folder
+        bool colours;   ///< whether the console lines carry colours (the desktop's form)
     };
     const Profile profiles[] = {
         {"",
          {"Patch/", "AssetBundles/StandaloneWindows/", "", res.string() + "/AssetBundles/StandaloneWindows/",
           res.string() + "/"},
          "Default/ Default/ AssetBundles/StandaloneWindows/",
-         false},
+         false,
+         true},
         {"--phone",
          {"Patch/", "AssetBundles/Android/", "", "jar:file://" + apk + "!/assets/AssetBundles/Android/",
           "jar:file://" + apk + "!/assets/"},
          "Default/ Default/ AssetBundles/Android/",
-         true},
+         true,
+         false},
     };
     for (const Profile& profile : profiles) {
         SCOPED_TRACE(profile.flag);
@@ -81,6 +88,9 @@ TEST(StartupProfilesTest, DesktopAndPhoneEachFindTheirContentAndLog) {
             ASSERT_NE(found, std::string::npos) << folder << "\n" << run.output;
             at = found;
         }
+        // The desktop colours the head of each log line; a phone writes plain "head body" lines.
+        EXPECT_EQ(run.output.find("\x1b[38;2;0;0;0m[INFO ") != std::string::npos, profile.colours)
+            << run.output;
         fs::path log = data / "rqframework" / "logs" / ("KEX-" + Today() + ".log");
         std::string logged = Read(log);
         EXPECT_NE(logged.find("InitUIRoot"), std::string::npos) << log;

@@ -117,8 +117,16 @@ TEST_F(AnimationHelpersTest, StoppingHoldsThePoseAndNeedsAnAnimator) {
 TEST_F(AnimationHelpersTest, ClipLengthsAndAddedEvents) {
     EXPECT_FLOAT_EQ(AnimatiorUtils::GetAnimatorClipLength(animator, "close"), 0.5f);
     EXPECT_FLOAT_EQ(GameUtil::GetAnimationLength(animator, "missing"), 0);
+    animator->Play("wave");
+    Run(0.3);
     AnimatiorUtils::AddAnimationEvent(animator, "open", "Hit", 0.5f, 7);
-    AnimatiorUtils::AddAnimationEvent(animator, "missing", "Hit", 0.5f, 9);  // no clip: nothing
+    Step(0.1);
+    EXPECT_TRUE(animator->CurrentState().IsName("open")) << "rebound: back in the default state";
+    animator->Play("wave");
+    Run(0.3);
+    AnimatiorUtils::AddAnimationEvent(animator, "missing", "Hit", 0.5f, 9);  // no clip: rebound all the same
+    Step(0.1);
+    EXPECT_TRUE(animator->CurrentState().IsName("open"));
     animator->Play("open");
     Run(0.4);
     EXPECT_TRUE(ear->hits.empty());

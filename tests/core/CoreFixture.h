@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/events/EventBuses.h"
 #include "core/log/Console.h"
+#include "core/time/RqTimeUtility.h"
+#include "core/time/RqTimer.h"
+#include "engine/os/WorkerPool.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Time.h"
+#include "engine/tween/Tweens.h"
 #include "support/TestSupport.h"
 
 /// Steps frames on an injected clock and captures console lines.
@@ -27,9 +32,26 @@ protected:
             m_lines.push_back({level, std::string(line)});
         });
     }
+    /// Everything a test may leave behind goes: the world, the scheduled
+    /// calls, the bus listeners, the time scale, the tween settings and the
+    /// worker limits. The run loop is the one
+    /// exception: once a run loop has been destroyed, the queue stays closed
+    /// for the rest of the process, so a test that needs worker results after
+    /// another test's world went down runs in a process of its own.
     void TearDown() override {
         Oru::Console::SetSink(nullptr);
         TestSupport::ResetWorld();
+        Oru::RqTimer::DestroyAll();
+        Oru::MainCtxEvtManager::Reset();
+        Oru::CrossCtxEvtManager::Reset();
+        GameCtxEvtManager::Reset();
+        FXEventManager::Reset();
+        RoleEditEventManager::Reset();
+        Oru::RqTimeUtility::ignoreTimeScale = false;
+        Engine::Time::SetTimeScale(1);
+        Engine::Tweens::Configure(Engine::TweenSettings{});  // start-up sets its own
+        Engine::WorkerPool::Shared().SetLimits(Engine::WorkerPool::kStartWorkerThreads,
+                                               Engine::WorkerPool::kStartIoThreads);
         Engine::Time::SetClock(nullptr);
     }
     void Step(double seconds = 0.25) {

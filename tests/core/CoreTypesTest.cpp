@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
 #include "core/scene/GameUtil.h"
 #include "core/ui/UIRoot2d.h"
+#include "core/util/RandomSource.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace {
@@ -24,7 +28,17 @@ TEST_F(CoreTypesTest, ScriptsReachTheDescribedHelpers) {
     EXPECT_EQ(Call("Oru.StringHelper", "Snake", {"HelloWorld"}).AsString(), "_hello_world");
     EXPECT_EQ(Call("GameUtil", "GetLineCount", {10, 3}).AsInt(), 4);
     EXPECT_EQ(Call("GameUtil", "HexRGBToColor", {"FF0000"}).AsVector4(), Engine::Vector4(1, 0, 0, 1));
-    EXPECT_EQ(Call("GameUtil", "Shuffle", {Engine::ValueList{1, 2}}).AsList().size(), 2u);
+    Oru::RandomSource::Seed(3);
+    Engine::ValueList ordered = {1, 2, 3, 4, 5, 6, 7, 8};
+    Engine::ValueList shuffled = Call("GameUtil", "Shuffle", {ordered}).AsList();
+    ASSERT_EQ(shuffled.size(), ordered.size());
+    std::vector<int> items;
+    for (const Value& item : shuffled) {
+        items.push_back(item.AsInt());
+    }
+    EXPECT_NE(items, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));  // 1 in 40320 to be left as it was
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 
     Engine::Node* node = Engine::Node::Create("n");
     Call("SceneNodeExtention", "CustomSetActive", {node, false});

@@ -1,9 +1,12 @@
-// The framework's own DES and its RSA and DES-CBC calls, checked against the
-// crypto library used directly: same blocks, and each side reads the other's.
+// The cipher calls checked from outside: DES against known answers (worked
+// out beforehand with the openssl command line, not with the calls under
+// test), DES-CBC and RSA against the crypto library used directly, each side
+// reading the other's.
 #include <memory>
 #include <random>
 #include <regex>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 #include <openssl/bn.h>
@@ -20,7 +23,6 @@ namespace {
 
 using Oru::Bytes;
 
-constexpr std::uint8_t kMarker = 0x80;
 constexpr int kBlock = 8;
 
 Bytes RandomBytes(std::mt19937& random, std::size_t count) {
@@ -59,22 +61,66 @@ protected:
     std::mt19937 random{2024};
 };
 
-TEST_F(CryptOpenSslTest, DesAgreesWithTheLibrarysEcbBlocks) {
+Bytes Hex(std::string_view hex) {
+    Bytes bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    }
+    return bytes;
+}
+
+Bytes Text(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+TEST_F(CryptOpenSslTest, DesMatchesKnownAnswers) {
+    // Each answer is DES-ECB of the text padded with 0x80 and zeros to whole
+    // blocks, e.g. printf 68656c6c6f800000 | xxd -p -r |
+    //   openssl enc -des-ecb -K 133457799BBCDFF1 -nopad -provider legacy -provider default
+    struct Case {
+        const char* name;
+        Bytes key;
+        Bytes text;
+        const char* cipher;
+    };
+    const Case cases[] = {
+        {"a short text", Hex("133457799BBCDFF1"), Text("hello"), "bddd7e10cdaf90a2"},
+        {"nothing: the marker block alone", Hex("0123456789abcdef"), {}, "caee534c523e1e79"},
+        {"a whole block, then the marker block", Hex("0123456789abcdef"), Text("Now is t"),
+         "3fa40e8a984d4815caee534c523e1e79"},
+        {"a text that ends in zero bytes", Hex("133457799BBCDFF1"), Bytes{'a', 'b', 0, 0},
+         "ce97deddb2473ff8"},
+        {"a key that is not 8 bytes acts as zeros", Text("abc"), Text("hello"), "e61a0f3e7ff30da2"},
+        {"so does an empty one", {}, {}, "95f8a5e5dd31d900"},
+        {"and a long one", Text("0123456789abcdef"), Text("hello"), "e61a0f3e7ff30da2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes cipher = Oru::Crypt::desencode(c.key, c.text);
+        EXPECT_EQ(cipher, Hex(c.cipher));
+        EXPECT_EQ(Oru::Crypt::desdecode(c.key, cipher), c.text);
+    }
+    // Round trips of random texts, trailing zero bytes included.
     for (int round = 0; round < 200; ++round) {
         Bytes key = RandomBytes(random, kBlock);
         Bytes text = RandomBytes(random, random() % 41);
-        Bytes padded = text;
-        padded.push_back(kMarker);
-        padded.resize((text.size() / kBlock + 1) * kBlock, 0);
-        Bytes expected = LibraryCipher(EVP_des_ecb(), key, nullptr, padded, true, false);
-        ASSERT_EQ(Oru::Crypt::desencode(key, text), expected) << "round " << round;
-        if (text.empty() || text.back() != 0) {  // trailing zeros cannot be told from the padding
-            EXPECT_EQ(Oru::Crypt::desdecode(key, expected), text) << "round " << round;
+        if (round % 4 == 0) {
+            text.insert(text.end(), 1 + round % 9, 0);
         }
+        Bytes cipher = Oru::Crypt::desencode(key, text);
+        ASSERT_EQ(cipher.size(), (text.size() / kBlock + 1) * kBlock) << "round " << round;
+        EXPECT_EQ(Oru::Crypt::desdecode(key, cipher), text) << "round " << round;
     }
 }
 
 TEST_F(CryptOpenSslTest, DesCbcIsReadByTheLibraryBothWays) {
+    // The classic text under the classic key and vector (openssl enc -des-cbc
+    // -K 0123456789abcdef -iv 1234567890abcdef), with its padding block.
+    Bytes key = Hex("0123456789abcdef");
+    Bytes iv = Hex("1234567890abcdef");
+    Bytes classic = Oru::Encrypt::DESEncrypt(Text("Now is the time for all "), key, iv);
+    EXPECT_EQ(classic, Hex("e5c7cdde872bf27c43e934008c389c0f683788499a7c05f662c16a27e4fcf277"));
+    EXPECT_EQ(Oru::Encrypt::DESEncrypt({}, key, iv), Hex("c21106448c1e13c5"));
     for (int round = 0; round < 50; ++round) {
         Bytes key = RandomBytes(random, kBlock);
         Bytes iv = RandomBytes(random, kBlock);

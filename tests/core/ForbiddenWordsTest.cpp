@@ -71,7 +71,7 @@ TEST_F(ForbiddenWordsTest, CheckedNameReplacesAForbiddenNameAndShowsTheTip) {
     EXPECT_EQ(ForbiddenWords::CheckedName("Bad Ann", "Player"), "Player");
     EXPECT_EQ(m_tips, (std::vector<std::string>{"敏感词无法输入!"}));
 
-    ForbiddenWords::SetTipShower(nullptr);  // no SDK-facing UI: still replaced, the tip goes to the log
+    ForbiddenWords::SetTipShower(nullptr);  // no SDK-facing UI: still replaced, with no tip
     EXPECT_EQ(ForbiddenWords::CheckedName("bad", "Player"), "Player");
     EXPECT_EQ(m_tips.size(), 1u);
 }
@@ -84,6 +84,14 @@ TEST_F(ForbiddenWordsTest, AListWithoutWordsIsReadAgainAndAMissingOneThrows) {
     EXPECT_TRUE(ForbiddenWords::isForbidden("too late"));
     WriteList("other\n");  // read once it holds words
     EXPECT_FALSE(ForbiddenWords::isForbidden("other"));
+}
+
+TEST_F(ForbiddenWordsTest, TheGameShipsAWordList) {
+    Engine::Resources::UnmountAll();
+    Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
+    EXPECT_TRUE(ForbiddenWords::isForbidden("The ADMIN"));
+    EXPECT_TRUE(ForbiddenWords::isForbidden("我是管理员"));
+    EXPECT_FALSE(ForbiddenWords::isForbidden("Ann"));
 }
 
 }  // namespace

@@ -92,6 +92,11 @@ TEST_F(FsmTest, UnknownIdsAndUnnamedStatesThrow) {
     m_machine.UnregisterState(m_idle);
     m_machine.UnregisterState(m_idle);  // a missing id is ignored
     EXPECT_THROW(m_machine.GetState(Mood::Idle), std::out_of_range);
+
+    // A caller's errors raise instead of touching a missing state.
+    EXPECT_THROW(m_machine.GlobalStateEnter(), std::logic_error);
+    EXPECT_THROW(m_machine.SetCurrentState(nullptr), std::logic_error);
+    EXPECT_THROW(m_machine.UnregisterState(nullptr), std::logic_error);
 }
 
 }  // namespace

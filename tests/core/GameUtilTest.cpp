@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
@@ -63,11 +68,33 @@ TEST_F(GameUtilTest, RandomLevelsAndShuffles) {
         EXPECT_LT(r, 3);
     }
     EXPECT_EQ(seen.size(), 4u);
-    std::vector<int> list = {1, 2, 3, 4, 5, 6};
+}
+
+TEST_F(GameUtilTest, ShufflesDealEveryOrderAlike) {
+    // Every order of three items comes up about a sixth of the time: a shuffle
+    // that moves nothing, or a biased one (a swap partner drawn from the whole
+    // list), fails this.
+    Oru::RandomSource::Seed(7);
+    std::map<std::vector<int>, int> orders;
+    constexpr int kRounds = 6000;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<int> list = {1, 2, 3};
+        GameUtil::Shuffle(list);
+        ++orders[list];
+    }
+    ASSERT_EQ(orders.size(), 6u);
+    for (const auto& [order, count] : orders) {
+        EXPECT_NEAR(count, kRounds / 6, 120) << order[0] << order[1] << order[2];
+    }
+    // A longer list keeps its items and, as good as surely, changes its order.
+    std::vector<int> list = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     GameUtil::Shuffle(list);
-    std::vector<int> sorted = list;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_NE(list, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    std::sort(list.begin(), list.end());
+    EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    std::vector<int> empty;
+    GameUtil::Shuffle(empty);
+    EXPECT_TRUE(empty.empty());
 }
 
 TEST_F(GameUtilTest, PolygonEdgesCountLowerInUpperOut) {
@@ -175,14 +202,18 @@ TEST(CoordinateHelperTest, RingsOfCellsAroundTheCentre) {
 }
 
 TEST(CoordinateHelperTest, FormationsOnACircle) {
-    const auto& flat = Oru::CoordinateHelper::GetFormationPositions({0, 0, 0}, 1, 4, false);
+    std::vector<Vector3> flat = Oru::CoordinateHelper::GetFormationPositions({0, 0, 0}, 1, 4, false);
     ASSERT_EQ(flat.size(), 4u);
     const Vector3 expected[] = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(glm::length(flat[i] - expected[i]), 0, 1e-5) << i;
     }
-    const auto& upright = Oru::CoordinateHelper::GetFormationPositions({0, 0, 5}, 2, 2, true);
+    std::vector<Vector3> upright = Oru::CoordinateHelper::GetFormationPositions({0, 0, 5}, 2, 2, true);
     EXPECT_NEAR(glm::length(upright[1] - Vector3(-2, 0, 5)), 0, 1e-5);
+    // A later call leaves an earlier result alone.
+    ASSERT_EQ(flat.size(), 4u);
+    EXPECT_NEAR(glm::length(flat[0] - expected[0]), 0, 1e-5);
+    EXPECT_EQ(Oru::CoordinateHelper::tempPositions, upright);
     EXPECT_TRUE(Oru::CoordinateHelper::GetFormationPositions({}, 1, 0, true).empty());
 }
 

@@ -45,7 +45,7 @@ TEST(JsonUtilsTest, NestsObjectsAndListsInline) {
     auto inner = std::make_shared<JsonObject>(JsonObject{{"lv", "3"}, {"name", "Ann"}});
     JsonObject outer{{"count", "5"}, {"who", Value(inner)}, {"ids", ValueList{1, "x", ValueList{}}}};
     EXPECT_EQ(JsonUtils::ToJsonString(outer),
-              R"({ "count": 5, "who": { "lv": 3, "name": "Ann" }, "ids": [ 1, x, [  ] ] })");
+              R"({ "count": 5, "who": { "lv": 3, "name": "Ann" }, "ids": [ 1, "x", [  ] ] })");
     EXPECT_EQ(JsonUtils::ToJsonString(JsonObject{}), "{  }");
     EXPECT_EQ(JsonUtils::ToJsonString(nullptr), "NULL");
     EXPECT_EQ(JsonUtils::ToJsonString(ValueList{Value(inner), 2}), R"([ { "lv": 3, "name": "Ann" }, 2 ])");
@@ -69,6 +69,17 @@ TEST(JsonUtilsTest, HostileTextsStayInsideTheirQuotes) {
         ASSERT_TRUE(first.value.IsString()) << json;
         EXPECT_EQ(std::string(first.value.GetString(), first.value.GetStringLength()), text);
         EXPECT_STREQ(document["after"].GetString(), "ok");
+
+        // The same text as an element of a list stays one element.
+        std::string list = JsonUtils::ToJsonString(JsonObject{{"names", ValueList{text, "ok"}}});
+        rapidjson::Document listed;
+        listed.Parse(list.data(), list.size());
+        ASSERT_FALSE(listed.HasParseError()) << list;
+        ASSERT_EQ(listed.MemberCount(), 1u) << list;
+        const auto& names = listed["names"];
+        ASSERT_TRUE(names.IsArray() && names.Size() == 2) << list;
+        EXPECT_EQ(std::string(names[0].GetString(), names[0].GetStringLength()), text);
+        EXPECT_STREQ(names[1].GetString(), "ok");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/log/Log.h"
 #include "core/log/Logger.h"
 #include "engine/base/Fault.h"
+#include "engine/os/Application.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override {
         Log::SetWallClock(nullptr);
-        Log::SetMobile(false);
+        Engine::Application::SetMobile(false);
         fs::remove_all(m_root);
         CoreFixture::TearDown();
     }
@@ -88,7 +89,7 @@ TEST_F(LogTest, ChannelsWriteConsoleAndFileLines) {
     };
     for (const Case& c : cases) {
         ClearLines();
-        Log::SetMobile(c.mobile);
+        Engine::Application::SetMobile(c.mobile);  // the phone profile's switch
         c.call();
         auto lines = Lines();
         ASSERT_EQ(lines.size(), 1u) << c.console;
@@ -160,6 +161,21 @@ TEST_F(LogTest, FaultReportsReachTheFile) {
         Engine::Fault::Report("Probe on a/b", "boom");
     }
     EXPECT_EQ(FileLines().back(), "[FAULT 02:05:09.123] Probe on a/b: boom");
+}
+
+TEST_F(LogTest, AFileIsInUseWhileAnyoneHoldsItOpen) {
+    fs::create_directories(m_root);
+    std::string path = Root() + "probe.txt";
+    std::ofstream(path) << "x";
+    EXPECT_FALSE(Log::IsFileInUse(path));
+    {
+        std::ifstream reader(path);
+        EXPECT_TRUE(Log::IsFileInUse(path));
+    }
+    EXPECT_FALSE(Log::IsFileInUse(path));
+    EXPECT_TRUE(Log::IsFileInUse(Root() + "missing.txt"));
+    Log::Init(true, true, Root());
+    EXPECT_TRUE(Log::IsFileInUse(Log::FilePath()));  // the day's log stays open
 }
 
 TEST_F(LogTest, ColourTextsParseWithSpaces) {

@@ -129,14 +129,39 @@ TEST_F(PoolManagerTest, DelayedReleaseWaitsOnTheTimer) {
 TEST_F(PoolManagerTest, ForeignNodesAndDestroyedInstances) {
     Node* stranger = Node::Create("stranger");
     EXPECT_FALSE(Manager().ReleaseObject(stranger));
+
+    // A handed-out instance that its user destroys: the next spawn makes another.
     Node* a = Manager().SpawnObject(m_template);
     Ref<Node> first(a);
     Engine::Destroy(a);
     Step();
     Node* b = Manager().SpawnObject(m_template);
-    EXPECT_TRUE(Ref<Node>(b));
     EXPECT_FALSE(first);
+    EXPECT_TRUE(Ref<Node>(b));
     EXPECT_TRUE(b->ActiveInHierarchy());
+
+    // A free instance waiting in the pool that is destroyed: the pool does not
+    // hand out the dead node but a live one.
+    ASSERT_TRUE(Manager().ReleaseObject(b));
+    Ref<Node> freed(b);
+    Engine::Destroy(b);
+    Step();
+    ASSERT_FALSE(freed);
+    Ref<Node> fresh(Manager().SpawnObject(m_template));
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->ActiveInHierarchy());
+    EXPECT_EQ(Manager().SpawnedCount(), 2) << "the first instance's record stays until it is given back";
+}
+
+TEST_F(PoolManagerTest, ADelayedReleaseOfADestroyedInstanceDropsItsRecord) {
+    Node* a = Manager().SpawnObject(m_template);
+    ASSERT_TRUE(Manager().ReleaseObject(a, 0.5f));
+    Engine::Destroy(a);
+    Step();
+    Step();
+    Step();
+    EXPECT_EQ(Manager().SpawnedCount(), 0);
+    EXPECT_EQ(g_messages, (std::vector<std::string>{"spawned"}));  // nothing is sent to a destroyed node
 }
 
 TEST_F(PoolManagerTest, ClearPoolDestroysHandedOutInstancesToo) {

@@ -75,14 +75,23 @@ TEST_F(RqTimeUtilityTest, FadeStepsTowardsTheTargetAndSnaps) {
     Step(1.0 / 30);                            // game time of this frame is scaled by 1
     RqTimeUtility::FadeTimeScale(0.5f, 0.1f);  // a fifth of the way
     EXPECT_NEAR(RqTimeUtility::TimeScale(), 0.9f, 1e-5);
+    // Every step takes the part frame delta x 60 x speed of what is left; the
+    // frame delta is game time, so it shrinks with the scale itself. Once
+    // less than 0.01 is left, the scale snaps to the target.
+    double expected = 0.9;
     int steps = 1;
-    while (RqTimeUtility::TimeScale() != 0.5f && steps < 100) {
+    while (expected - 0.5 >= 0.01 && steps < 100) {
+        double factor = (1.0 / 30) * expected * 60 * 0.1;  // this frame runs at the scale just set
         Step(1.0 / 30);
         RqTimeUtility::FadeTimeScale(0.5f, 0.1f);
+        expected += (0.5 - expected) * factor;
         ++steps;
+        if (expected - 0.5 >= 0.01) {
+            EXPECT_NEAR(RqTimeUtility::TimeScale(), expected, 1e-4) << "step " << steps;
+        }
     }
-    EXPECT_FLOAT_EQ(RqTimeUtility::TimeScale(), 0.5f);
-    EXPECT_LT(steps, 100);
+    EXPECT_EQ(RqTimeUtility::TimeScale(), 0.5f) << "snapped after " << steps << " steps";
+    EXPECT_GT(steps, 15);
 }
 
 TEST_F(RqTimeUtilityTest, PauseRemembersTheScaleOnce) {

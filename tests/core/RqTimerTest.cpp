@@ -5,6 +5,24 @@
 #include "core/time/RqTimer.h"
 #include "engine/scene/Node.h"
 
+// Outside the anonymous namespace, so that the functions keep names the
+// timer can read back.
+namespace TimerTest {
+
+class Caller : public Engine::Component {
+public:
+    int fired = 0;
+    void Fire() { ++fired; }
+    virtual void Ring() { ++fired; }
+};
+
+class LoudCaller : public Caller {
+public:
+    void Ring() override { fired += 10; }
+};
+
+}  // namespace TimerTest
+
 namespace {
 
 using Oru::RqTimer;
@@ -307,6 +325,21 @@ TEST_F(RqTimerTest, NamesInfoAndCancelByName) {
     RqTimer::CancelAll("Ring");
     EXPECT_EQ(RqTimer::EditorGetMethodId(0), 0);
     EXPECT_NE(RqTimer::EditorGetMethodId(1), 0);
+
+    // A member function goes by its own name, a virtual one by the override's.
+    TimerTest::Caller* caller = Engine::Node::Create("caller")->AddComponent<TimerTest::LoudCaller>();
+    RqTimer::In(5, RqTimer::Callback(caller, &TimerTest::Caller::Fire));
+    RqTimer::In(5, RqTimer::Callback(caller, &TimerTest::Caller::Ring));
+    EXPECT_EQ(RqTimer::EditorGetMethodInfo(2), "Fire()");
+    EXPECT_EQ(RqTimer::EditorGetMethodInfo(3), "Ring()");
+    RqTimer::CancelAll("Fire");
+    EXPECT_EQ(RqTimer::EditorGetMethodId(2), 0);
+    EXPECT_NE(RqTimer::EditorGetMethodId(3), 0);
+    RqTimer::CancelAll();
+    EXPECT_EQ(RqTimer::EditorGetMethodId(1), 0);
+    EXPECT_EQ(RqTimer::EditorGetMethodId(3), 0);
+    Step(6);
+    EXPECT_EQ(caller->fired, 0);
 
     RqTimer::In(1, RqTimer::Callback());
     EXPECT_TRUE(Printed("Error: (Gorsk_Timer) Aborted event because function is null."));

@@ -16,6 +16,7 @@
 #include "core/time/Runloop.h"
 #include "core/ui/UIRoot2d.h"
 #include "data/assets/AssetBundleManager.h"
+#include "data/assets/Assets.h"
 #include "data/files/PathHelper.h"
 #include "data/tables/DataJson.h"
 #include "data/tables/DataSqlite.h"
@@ -82,6 +83,11 @@ protected:
     }
     void TearDown() override {
         CoreFixture::TearDown();
+        // What the start-up loaded stays in the asset registry and the caches.
+        Oru::DataJson::Close();
+        Oru::Assets::assets.clear();
+        Oru::AssetBundleManager::ClearResPathCache();
+        Oru::PathHelper::PurgeCachedEntries();
         Engine::Resources::UnmountAll();
         fs::remove_all(root);
     }
@@ -110,6 +116,15 @@ TEST_F(StartupTest, RunsOnceAndLeavesItsServicesOnTheSharedRoot) {
     settings.gameKey = "shelf";
     Oru::AppSettings::SetCurrent(settings);
     Oru::Console::SetEnabled(false);  // as a publisher's bridge leaves it
+    // Settings that start-up must change, so that a start-up that left them
+    // alone would show.
+    Engine::WorkerPool::Shared().SetLimits(7, 6);
+    Engine::TweenSettings tweens = Engine::Tweens::Settings();
+    tweens.keepCompleted = true;
+    tweens.logWarnings = true;
+    tweens.defaultUpdate = Engine::UpdateMode::Normal;
+    Engine::Tweens::Configure(tweens);
+    Oru::Reachability::Instance()->Init(9);
     StartUp();
     EXPECT_TRUE(Oru::Console::Enabled());
 
@@ -134,9 +149,13 @@ TEST_F(StartupTest, RunsOnceAndLeavesItsServicesOnTheSharedRoot) {
     EXPECT_TRUE(fs::is_regular_file(Log::FilePath()));
 
     EXPECT_EQ(Engine::Tweens::Settings().defaultUpdate, Engine::UpdateMode::Fixed);
+    EXPECT_FALSE(Engine::Tweens::Settings().keepCompleted);
+    EXPECT_FALSE(Engine::Tweens::Settings().logWarnings);
     EXPECT_EQ(Engine::Application::TargetFrameRate(), CompIniter::kFrameRate);
     EXPECT_TRUE(Engine::Application::ScreenNeverSleeps());
-    EXPECT_EQ(Engine::WorkerPool::Shared().Limit(Engine::WorkerPool::Lane::Io), CompIniter::kIoThreads);
+    EXPECT_EQ(Engine::WorkerPool::Shared().Limit(Engine::WorkerPool::Lane::Worker), 4);
+    EXPECT_EQ(Engine::WorkerPool::Shared().Limit(Engine::WorkerPool::Lane::Io), 4);
+    EXPECT_EQ(Oru::Reachability::Instance()->TimeGap(), 2) << "polled every 2 seconds";
 
     // The UI root, the start node and the services outlive the next scene.
     Engine::SceneManager::LoadSceneFromText("next", R"({"nodes": []})");
@@ -158,7 +177,9 @@ TEST_F(StartupTest, ADataFolderThatCannotBeWrittenStillStartsTheGame) {
     StartUp();
     EXPECT_EQ(heard, std::vector<std::string>{"entered 1"});
     EXPECT_TRUE(faults.Contains("log file"));
-    EXPECT_EQ(Log::FilePath(), "");
+    // No file there; the log file stays open for the process, so an earlier
+    // start-up in this process may still hold its own.
+    EXPECT_FALSE(Log::FilePath().starts_with((root / "plain").string())) << Log::FilePath();
 }
 
 TEST_F(StartupTest, AFreshStartAfterTheWorldWasShutDownRunsTheStartUpAgain) {

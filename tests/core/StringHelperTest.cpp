@@ -1,3 +1,4 @@
+#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,9 @@ TEST(StreamByteHelperTest, ReadsFromTheCurrentPositionThenRewinds) {
     Oru::Bytes bytes = Oru::StreamByteHelper::StreamToBytes(stream);
     EXPECT_EQ(bytes, (Oru::Bytes{'c', 'd', 'e', 'f', 0, 0}));
     EXPECT_EQ(stream.tellg(), 0);
+
+    std::ifstream missing("/nonexistent/folio/file");
+    EXPECT_THROW(Oru::StreamByteHelper::StreamToBytes(missing), std::ios_base::failure);
 
     Oru::Bytes backing = {'x', 'y', 'z'};
     auto over = Oru::StreamByteHelper::BytesToStream(backing);

@@ -13,6 +13,14 @@ namespace {
 
 class FilesTest : public DataFixture {
 protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        // The file jobs finish through the run loop.
+        std::string_view name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        if (name.starts_with("FileCoperThread")) {
+            SkipWithoutTheRunLoop();
+        }
+    }
     void TearDown() override {
         Engine::Application::SetMobile(false);
         Engine::Application::SetPackageArchive("");
@@ -173,6 +181,14 @@ TEST_F(FilesTest, FileCoperThreadMissingSourceKeepsTheDestination) {
     EXPECT_EQ(error->Code, -1);
     EXPECT_EQ(error->Description, (data / "none").string() + " is not exist!");
     EXPECT_EQ(error->Domain, 0);
+    EXPECT_EQ(Read(data / "dest"), "old");
+    EXPECT_FALSE(
+        FileHelper::FileCoper::Create((data / "none").string(), (data / "dest").string(), 0)->Open());
+
+    // A job that is not shared cannot be started, and is refused before it
+    // touches the destination.
+    FileHelper::FileCoper direct((data / "none").string(), (data / "dest").string(), -1);
+    EXPECT_THROW(direct.Start("", nullptr), std::logic_error);
     EXPECT_EQ(Read(data / "dest"), "old");
 }
 

@@ -68,6 +68,10 @@ protected:
     void SetUp() override {
         const std::string refused = GainTheRightToMount();
         DataFixture::SetUp();
+        SkipWithoutTheRunLoop();  // the player is told through the run loop
+        if (IsSkipped()) {
+            return;
+        }
         if (!refused.empty()) {
             GTEST_SKIP() << refused;
         }

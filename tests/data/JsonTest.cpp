@@ -99,7 +99,12 @@ TEST(JsonTest, ObjectsKeepMemberOrderAndRefuseDuplicates) {
     doc = Document::Parse(std::string(R"({"b": 1, "a": "x"})"));
     auto object = doc->Root().GetObject();
     ASSERT_EQ(object->Members().size(), 2u);
-    EXPECT_EQ(object->Members()[0].first, "b");
+    EXPECT_EQ(*object->Members()[0].first, "b");
+    // Names are shared across documents.
+    auto again = Document::Parse(std::string(R"({"b": 2})"));
+    EXPECT_EQ(again->Root().GetObject()->Members()[0].first, object->Members()[0].first);
+    EXPECT_EQ(UniqueString::IsInterned("b"), object->Members()[0].first);
+    again->Dispose();
     EXPECT_EQ((*object)["a"].ToString(), "x");
     EXPECT_THROW((*object)["c"], JsonKeyNotFound);
     JsonValue value;

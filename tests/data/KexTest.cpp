@@ -115,8 +115,8 @@ TEST(KexTest, HeaderChecksMagicThenVersion) {
     }
 }
 
-// Every malformed input raises the bound fault, leaves the position where the
-// read began and allocates nothing from a count the data cannot hold.
+// Every malformed input raises the bound fault and allocates nothing from a
+// count the data cannot hold.
 TEST(KexTest, MalformedInputsRaiseTheBoundFault) {
     struct Case {
         const char* name;
@@ -159,11 +159,21 @@ TEST(KexTest, MalformedInputsRaiseTheBoundFault) {
         DataReader reader(stream);
         EXPECT_THROW(c.read(reader), DataBoundError) << c.name;
     }
-    // A failed read moves nothing.
+    // A failed array read moves nothing; a failed text has consumed its count
+    // and names the position after it.
+    std::istringstream array(Bytes().Int(1).Text());
+    DataReader arrayReader(array);
+    EXPECT_THROW(arrayReader.ReadInt64Array(1), DataBoundError);
+    EXPECT_EQ(arrayReader.Position(), 0);
     std::istringstream stream(Bytes().Int(10).Raw("abc").Text());
     DataReader reader(stream);
-    EXPECT_THROW(reader.ReadString(), DataBoundError);
-    EXPECT_EQ(reader.Position(), 0);
+    try {
+        reader.ReadString();
+        ADD_FAILURE() << "read past the data";
+    } catch (const DataBoundError& e) {
+        EXPECT_STREQ(e.what(), "Out of struct bound pos:4/7 need size:10");
+    }
+    EXPECT_EQ(reader.Position(), 4);
 }
 
 TEST(KexTest, RecordsAndJaggedArrays) {

@@ -1,5 +1,9 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "core/log/Console.h"
 #include "data/DataFixture.h"
 #include "data/json/RcJson.h"
 
@@ -41,13 +45,27 @@ struct Outer {
     }
 };
 
+/// Keeps the plain console lines (the reader writes to the console only).
+class ConsoleLines {
+public:
+    ConsoleLines() {
+        Oru::Console::SetSink(
+            [this](Oru::Console::Level, std::string_view line) { m_lines.emplace_back(line); });
+    }
+    ~ConsoleLines() { Oru::Console::SetSink(nullptr); }
+    const std::vector<std::string>& Texts() const { return m_lines; }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
 class RcJsonTest : public testing::Test {
 protected:
     void SetUp() override {
         Engine::Types::Register<Inner>("Inner");
         Engine::Types::Register<Outer>("Outer");
     }
-    LogCapture log;
+    ConsoleLines log;
 };
 
 TEST_F(RcJsonTest, NumbersFollowTheirTarget) {
@@ -61,7 +79,8 @@ TEST_F(RcJsonTest, NumbersFollowTheirTarget) {
     EXPECT_TRUE(rcjson::ToObject("1.5", int32).IsNone());
     ASSERT_EQ(log.Texts().size(), 2u);
     EXPECT_EQ(log.Texts()[0], "isInt :False  isLong :False  isFloat:True isDouble:True   System.Int32");
-    EXPECT_EQ(log.Texts()[1], "ReadValue no gess type:System.Int32");
+    EXPECT_EQ(log.Texts()[1], "ReadValue no gess type:System.Int32") << "a plain console line, not the log's";
+
     EXPECT_EQ(rcjson::ToObject("\"text\"", int32).AsString(), "text") << "a string reads as its text";
     EXPECT_TRUE(rcjson::ToObject("true", int32).IsNone()) << "a boolean is no number";
     EXPECT_EQ(rcjson::ToObject("true", JsonTarget::Of(Kind::Bool, "System.Boolean")), Engine::Value(true));

@@ -21,6 +21,7 @@ class SaveFailureNoticeTest : public DataFixture {
 protected:
     void SetUp() override {
         DataFixture::SetUp();
+        SkipWithoutTheRunLoop();  // a failure on a worker is told through the run loop
         SaveFailureNotice::Watch();
         SaveFailureNotice::Forget();
         ASSERT_NE(Runloop::Instance(), nullptr);

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "data/DataFixture.h"
 #include "data/saves/AppData.h"
 #include "data/saves/SaveCtrl.h"
@@ -81,6 +84,7 @@ TEST_F(SavesTest, LevelRecordsKeepOneEntryPerLevel) {
     ASSERT_EQ(records.items.size(), 1u);
     EXPECT_EQ(records.GetLevelItem(3)->photoPath, "LevelPhoto_3.png");
     EXPECT_EQ(records.GetLevelItem(4), nullptr);
+    EXPECT_EQ(records.GetLevelItem(3), records.items[3]) << "the stored record, not a copy";
     records.UnloadPhoto("LevelPhoto_3.png");
     EXPECT_EQ(records.LoadPhoto("LevelPhoto_3.png")->Pixels()[0], 2) << "the second photo replaced the file";
     records.LoadItems();
@@ -147,6 +151,29 @@ TEST_F(SavesTest, AnUnreadableStoneCountCostsThatFieldOnly) {
     EXPECT_EQ(loaded.id, "kept");
     EXPECT_EQ(loaded.introduceId, 5);
     EXPECT_TRUE(loaded.isMusicOn);
+}
+
+TEST_F(SavesTest, ANonFiniteVolumeNeverCostsThePlayerRecord) {
+    AppData record = AppData::MakeNew();
+    record.stoneNum = 123456;
+    record.str_stoneNum = "123456";
+    for (float volume : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        record.volume = volume;
+        std::string json = record.ToJson();
+        AppData back = AppData::FromJson(json);  // valid JSON: it reads
+        EXPECT_TRUE(std::isfinite(back.volume)) << json;
+        EXPECT_EQ(back.stoneNum, 123456);
+    }
+    // Records that hold one, as NaN or as a key without its value, still read.
+    AppData literal = AppData::FromJson(R"({"str_stoneNum":"77","volume":NaN,"isMusicOn":true})");
+    EXPECT_EQ(literal.volume, 0);
+    EXPECT_EQ(literal.stoneNum, 77);
+    AppData keyOnly =
+        AppData::FromJson(R"({"str_stoneNum":"78","volume":,"nickName":"a:,}","isMusicOn":true})");
+    EXPECT_EQ(keyOnly.volume, 0);
+    EXPECT_EQ(keyOnly.stoneNum, 78);
+    EXPECT_EQ(keyOnly.nickName, "a:,}");
+    EXPECT_TRUE(keyOnly.isMusicOn);
 }
 
 TEST_F(SavesTest, AnUnreadablePlayerRecordIsKeptAside) {

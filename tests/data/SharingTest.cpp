@@ -12,6 +12,7 @@
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
 #include "support/LogCapture.h"
+#include "support/PackedContent.h"
 #include "support/TestSupport.h"
 
 using namespace Oru;
@@ -25,7 +26,7 @@ class SharingTest : public DataFixture {
 protected:
     void SetUp() override {
         DataFixture::SetUp();
-        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         Engine::WindowOptions options;
         options.size = {60, 120};
         options.headless = true;
@@ -174,7 +175,7 @@ TEST_F(SharingTest, PageImagesAreNumberedAcrossRuns) {
     shots->leftBottomTran->SetPosition({-3, -1, 0});
 
     std::string first = shots->BuildTexture();
-    EXPECT_EQ(first, PathHelper::DataPath() + "BundleEditing/Ext/Default/Screenshot/Page1.png");
+    EXPECT_EQ(first, (data / "BundleEditing/Ext/Default/Screenshot/Page1.png").string());
     std::string bytes = Read(first);
     auto page = Engine::Texture::FromPng(Engine::Bytes(bytes.begin(), bytes.end()), first);
     EXPECT_EQ(page->Width(), 60);
@@ -182,7 +183,10 @@ TEST_F(SharingTest, PageImagesAreNumberedAcrossRuns) {
     EXPECT_EQ(page->GetPixel(30, 25), Engine::Color(0, 1, 0, 1));
     EXPECT_FALSE(camera->GetNode().ActiveSelf());
     EXPECT_EQ(Engine::Preferences::GetInt("PageIndex"), 2);
+    Engine::RenderTexture other(4, 4);
+    Engine::RenderTexture::SetActive(&other);
     EXPECT_NE(shots->BuildTexture().find("Page2.png"), std::string::npos);
+    EXPECT_EQ(Engine::RenderTexture::Active(), nullptr) << "no target is left active";
 
     std::swap(shots->leftTopTran, shots->leftBottomTran);
     EXPECT_EQ(shots->BuildTexture(), "") << "no band, no file";

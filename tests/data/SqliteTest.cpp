@@ -88,6 +88,16 @@ TEST_F(SqliteTest, AFileThatIsNoDatabaseFailsTheInit) {
     EXPECT_FALSE(DataSqlite::DB);
     EXPECT_EQ(DataSqlite::s_path, (data / "bad.db").string());
     EXPECT_THROW(DataSqlite::Init((data / "missing.db").string()), SqliteError);
+
+    // A key that this SQLite cannot apply is refused, not quietly ignored.
+    std::string plain = MakeDatabase(data / "config.db");
+    try {
+        DataSqlite::Init(plain, "secret");
+        ADD_FAILURE() << "a keyed open of a plain file succeeded";
+    } catch (const SqliteError& error) {
+        EXPECT_NE(std::string(error.what()).find("cannot decrypt"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(DataSqlite::DB);
 }
 
 TEST_F(SqliteTest, APackagedDatabaseIsCopiedToTheDataFolder) {

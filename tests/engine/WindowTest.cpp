@@ -121,6 +121,40 @@ TEST_F(WindowTest, PhoneRunsReportTheMouseAsAFinger) {
     EXPECT_EQ(events.back().position, Vector2(20, 190));
 }
 
+TEST_F(WindowTest, PhoneRunsPutASecondFingerDownWhileCtrlIsHeld) {
+    WindowOptions options = Headless();
+    options.mouseAsTouch = true;
+    Window window(options);
+    SDL_SetModState(KMOD_LCTRL);
+    Push(Button(SDL_MOUSEBUTTONDOWN, 10, 10));
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 20;
+    move.motion.y = 10;
+    move.motion.xrel = 10;
+    Push(move);
+    Push(Button(SDL_MOUSEBUTTONUP, 20, 10));
+    window.PollEvents();
+    SDL_SetModState(KMOD_NONE);
+    using K = InputEvent::Kind;
+    std::erase_if(events,
+                  [](const InputEvent& e) { return e.kind == K::FocusGained || e.kind == K::FocusLost; });
+    std::vector<std::pair<K, long>> seen;
+    for (const InputEvent& e : events) {
+        seen.emplace_back(e.kind, e.finger);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<K, long>>{{K::TouchDown, 0},
+                                                     {K::TouchDown, 1},
+                                                     {K::TouchMove, 0},
+                                                     {K::TouchMove, 1},
+                                                     {K::TouchUp, 0},
+                                                     {K::TouchUp, 1}}));
+    ASSERT_EQ(events.size(), 6u);
+    // The second finger mirrors the first about where Ctrl was first held: a pinch.
+    EXPECT_EQ(events[1].position, Vector2(10, 190));
+    EXPECT_EQ(events[3].position, Vector2(0, 190));
+}
+
 TEST_F(WindowTest, TextInputIsOffUntilAskedFor) {
     Window window(Headless());
     EXPECT_FALSE(window.TextInputActive());

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -98,9 +100,20 @@ protected:
         Engine::Frame::Step();
     }
     void TearDown() override {
+        for (const auto& [event, listener] : m_listeners) {
+            Oru::CrossCtxEvtManager::RemoveEvtListener(event, listener);
+        }
+        m_listeners.clear();
         TestSupport::ResetWorld();
         Engine::Time::SetTimeScale(1);
         Engine::Time::SetClock(nullptr);
+    }
+    /// Listens on the game-wide bus until the test ends: a later test in the
+    /// same process publishes on the same bus.
+    void Listen(const std::string& event, std::function<void(const Engine::Value&)> handler) {
+        Oru::ObjEvtListener listener(std::move(handler));
+        Oru::CrossCtxEvtManager::AddEvtListener(event, listener);
+        m_listeners.emplace_back(event, listener);
     }
     void Step(double seconds = 1.0 / 30) {
         m_now += seconds;
@@ -122,6 +135,9 @@ protected:
 
     BusLog bus;
     double m_now = 100;
+
+private:
+    std::vector<std::pair<std::string, Oru::ObjEvtListener>> m_listeners;
 };
 
 }  // namespace LevelTest

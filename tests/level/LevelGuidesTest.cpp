@@ -60,8 +60,7 @@ protected:
         window = Script::HotfixManager::Instance().Instantiate("Game.LevelWindow", {});
         Script::HotfixManager::Instance().Invoke(window, "Open", {});
         // The key reward is over as soon as it is offered.
-        Oru::CrossCtxEvtManager::AddEvtListener(
-            "GetKeyEvent", Oru::ObjEvtListener([](const Engine::Value&) { Publish("GetKeyFinish"); }));
+        Listen("GetKeyEvent", [](const Engine::Value&) { Publish("GetKeyFinish"); });
         Engine::SceneManager::LoadScene("level");
         Step();
         director = Engine::FindNode("Director")->GetComponent<Oru::StepLevel01>();

@@ -20,6 +20,7 @@
 #include "level/book/QueuePageCtrl.h"
 #include "level/book/SpriteCtrl.h"
 #include "level/director/StepLevel01.h"
+#include "support/PackedContent.h"
 #include "tools/hole/HoleCtrl.h"
 #include "tools/knife/KnifeCtrl.h"
 
@@ -32,16 +33,15 @@ using namespace LevelTest;
 class LevelSceneTest : public LevelFixture {
 protected:
     void SetUp() override {
-        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         Engine::Screen::SetSize({750, 1334});
         LevelFixture::SetUp();
         bus.Follow({"NextStep", "setTotalStep", "showCurrentStep", "FinishBtnStates", "NextBtnStates",
                     "GetKeyEvent", "tutorial_hide_step"});
         // The key reward is over as soon as it is offered.
-        Oru::CrossCtxEvtManager::AddEvtListener("GetKeyEvent", Oru::ObjEvtListener([](const Engine::Value&) {
-                                                    Oru::CrossCtxEvtManager::PubEvt("GetKeyFinish",
-                                                                                    Engine::Value());
-                                                }));
+        Listen("GetKeyEvent", [](const Engine::Value&) {
+            Oru::CrossCtxEvtManager::PubEvt("GetKeyFinish", Engine::Value());
+        });
         Engine::SceneManager::LoadScene("level");
         Step();
         director = Engine::FindNode("Director")->GetComponent<Oru::StepLevel01>();
@@ -480,6 +480,7 @@ protected:
 };
 
 TEST_F(LevelSceneLookTest, TheKnifeTrimsThePageAndTheStickerAcrossItsEdge) {
+    const std::filesystem::path data = OpenTheGamesAssets("knife-look");
     ASSERT_TRUE(TearAndTakeAPaper());
     // A sticker across the page's left edge.
     Oru::CrossCtxEvtManager::PubEvt("SelectCompositePanel", Oru::EnumCompositePanelType::kSticker);
@@ -506,21 +507,29 @@ TEST_F(LevelSceneLookTest, TheKnifeTrimsThePageAndTheStickerAcrossItsEdge) {
     std::shared_ptr<Engine::Texture> after = Photo("knife-after");
     // Paper is white, the cutting mat green: just inside each edge of the page
     // there is paper before the cut and mat after it; the middle stays.
-    auto paper = [](const std::shared_ptr<Engine::Texture>& photo, float u, float v) {
-        Engine::Color c =
-            photo->GetPixel(static_cast<int>(u * photo->Width()), static_cast<int>(v * photo->Height()));
-        return c.z > 0.8f;
+    auto pixel = [](const std::shared_ptr<Engine::Texture>& photo, float u, float v) {
+        return photo->GetPixel(static_cast<int>(u * photo->Width()), static_cast<int>(v * photo->Height()));
+    };
+    auto paper = [&](const std::shared_ptr<Engine::Texture>& photo, float u, float v) {
+        return pixel(photo, u, v).z > 0.8f;
+    };
+    // The mat is a pale green; the paper is white and the cat orange.
+    auto mat = [&](const std::shared_ptr<Engine::Texture>& photo, float u, float v) {
+        Engine::Color c = pixel(photo, u, v);
+        return c.z < 0.8f && c.y >= c.x;
     };
     for (auto [u, v] : {std::pair{0.075f, 0.2f}, {0.925f, 0.2f}, {0.5f, 0.06f}, {0.5f, 0.94f}}) {
         EXPECT_TRUE(paper(before, u, v)) << u << ", " << v;
         EXPECT_FALSE(paper(after, u, v)) << u << ", " << v;
     }
     EXPECT_TRUE(paper(after, 0.5f, 0.5f));
-    // The sticker lay over the left edge at (0.075, 0.2): its inner half stays.
-    EXPECT_TRUE(paper(after, 0.15f, 0.2f));
-    // The binding holes still to come lie wholly on what the knife left: paper
-    // just outside each hole's outer side.
+    // The sticker lay over the left edge: its inner half stays.
     Engine::Camera* eye = Oru::LvMgr::Instance()->photoCamera->mainCamera.Get();
+    Engine::Vector3 inner = eye->WorldToViewportPoint({-0.43f + 0.03f, at.y, -0.3f});
+    Engine::Color cat = pixel(after, inner.x, inner.y);
+    EXPECT_GT(cat.x, cat.z + 0.2f) << "the sticker's inner half went with the strip";
+    // The binding holes still to come lie wholly on what the knife left: page,
+    // not mat, just outside each hole's outer side.
     auto* book = Engine::FindNode("Book")->GetComponent<BookAniCtrl>();
     ASSERT_FALSE(book->holeTranList.empty());
     for (const Engine::Ref<Engine::Node>& hole : book->holeTranList) {
@@ -529,8 +538,9 @@ TEST_F(LevelSceneLookTest, TheKnifeTrimsThePageAndTheStickerAcrossItsEdge) {
         ASSERT_TRUE(bounds) << hole->Path();
         Engine::Vector3 beside = bounds->center - Engine::Vector3(bounds->Size().x / 2 + 0.01f, 0, 0);
         Engine::Vector3 at = eye->WorldToViewportPoint(beside);
-        EXPECT_TRUE(paper(after, at.x, at.y)) << hole->Path() << " reaches over the cut edge";
+        EXPECT_FALSE(mat(after, at.x, at.y)) << hole->Path() << " reaches over the cut edge";
     }
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace

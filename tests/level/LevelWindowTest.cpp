@@ -48,8 +48,7 @@ TEST_F(LevelWindowTest, EachPanelMakesItsFirstChoiceAsItOpens) {
          {"CreateSelectPage", "GetKeyFinish", "SelectCompositePanel", "TapeIconEvent", "tutorial_hide_step",
           "CutToolShow", "SelectFinalResult", "SetPendantShow", "SelectCoverShow"}) {
         std::string name = event;
-        Oru::CrossCtxEvtManager::AddEvtListener(
-            name, Oru::ObjEvtListener([&heard, name](const Engine::Value& v) { heard[name].push_back(v); }));
+        Listen(name, [&heard, name](const Engine::Value& v) { heard[name].push_back(v); });
     }
     Oru::CrossCtxEvtManager::PubEvt("NextBtnStates", true);
     Oru::CrossCtxEvtManager::PubEvt("NextBtnStates", false);  // later changes ask for nothing
@@ -94,10 +93,8 @@ TEST_F(LevelWindowTest, EachPanelMakesItsFirstChoiceAsItOpens) {
 TEST_F(LevelWindowTest, APressRepeatedAtOnceCountsOnce) {
     int finishes = 0;
     int undos = 0;
-    Oru::CrossCtxEvtManager::AddEvtListener("FinishStepEvent",
-                                            Oru::ObjEvtListener([&](const Engine::Value&) { ++finishes; }));
-    Oru::CrossCtxEvtManager::AddEvtListener("RevokeBtnEvent",
-                                            Oru::ObjEvtListener([&](const Engine::Value&) { ++undos; }));
+    Listen("FinishStepEvent", [&](const Engine::Value&) { ++finishes; });
+    Listen("RevokeBtnEvent", [&](const Engine::Value&) { ++undos; });
     Call("PressFinish");
     EXPECT_EQ(finishes, 0) << "finish before the level enabled it";
 
@@ -206,7 +203,7 @@ TEST_F(LevelWindowTest, EachHintsHandMovesOverThePageAndKeepsOffTheButtons) {
 }
 
 // Titles and the lettered seal face have their words drawn in: each language
-// gets its own picture, and that picture is in the packed content.
+// gets its own picture, and that picture is in the packed content (its bundle).
 TEST_F(LevelWindowTest, TitlesAndTheLetteredSealAreDrawnInThePlayersLanguage) {
     struct Case {
         Oru::EnumI18nType language;
@@ -220,11 +217,8 @@ TEST_F(LevelWindowTest, TitlesAndTheLetteredSealAreDrawnInThePlayersLanguage) {
     };
     std::vector<Engine::Value> titles;
     std::vector<Engine::Value> seals;
-    Oru::CrossCtxEvtManager::AddEvtListener(
-        "StickerCreateEvent", Oru::ObjEvtListener([&](const Engine::Value& v) { titles.push_back(v); }));
-    Oru::CrossCtxEvtManager::AddEvtListener(
-        "SealItemShow", Oru::ObjEvtListener([&](const Engine::Value& v) { seals.push_back(v); }));
-    const std::filesystem::path packed(FOLIO_RES_DIR);
+    Listen("StickerCreateEvent", [&](const Engine::Value& v) { titles.push_back(v); });
+    Listen("SealItemShow", [&](const Engine::Value& v) { seals.push_back(v); });
     constexpr int kLetteredSeal = 3;
     for (const Case& c : cases) {
         Oru::I18nHelper::s_curLang = c.language;
@@ -241,9 +235,9 @@ TEST_F(LevelWindowTest, TitlesAndTheLetteredSealAreDrawnInThePlayersLanguage) {
         EXPECT_EQ(title->changeTex, c.changed);
         EXPECT_EQ(seals[0].AsRecord<SealInfo>()->sealItem, c.letter);
         for (const std::string& name : {title->commonTex, title->changeTex}) {
-            EXPECT_TRUE(std::filesystem::exists(packed / "Textures/titles" / (name + ".png"))) << name;
+            EXPECT_TRUE(Engine::Resources::Exists("Textures/titles/" + name + ".png")) << name;
         }
-        EXPECT_TRUE(std::filesystem::exists(packed / "Textures/seals" / (std::string(c.letter) + ".png")));
+        EXPECT_TRUE(Engine::Resources::Exists("Textures/seals/" + std::string(c.letter) + ".png"));
     }
 }
 

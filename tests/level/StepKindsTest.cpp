@@ -20,9 +20,7 @@ TEST_F(StepKindsTest, TheAnnouncingStepsPublishTheirPayloadOncePerStart) {
     EXPECT_EQ(bus.lines, (std::vector<std::string>{"cross:EventStep 5"}));
 
     std::shared_ptr<Oru::ConditionData> condition;
-    Oru::CrossCtxEvtManager::AddEvtListener("ConditionStep", Oru::ObjEvtListener([&](const Engine::Value& v) {
-                                                condition = v.AsRecord<Oru::ConditionData>();
-                                            }));
+    Listen("ConditionStep", [&](const Engine::Value& v) { condition = v.AsRecord<Oru::ConditionData>(); });
     Engine::Node::Create("condition")->AddComponent<Oru::ConditionStep>()->StartCarryOut();
     ASSERT_TRUE(condition);
     EXPECT_EQ(condition->skip, 1);

@@ -314,6 +314,9 @@ TEST(ChannelTest, ThreadRacesOfConnectAndCloseAgainstTrafficLeaveNothingBehind) 
     int descriptors = OpenDescriptors();
     int threads = Threads();
     std::mt19937 random(9);
+    // Once Close has returned, no frame and no error reaches a handler, on
+    // either transport (a KCP flush on the receive thread may still be under way).
+    auto lateCalls = std::make_shared<std::atomic<int>>(0);
     for (int round = 0; round < 40; ++round) {
         bool kcp = round % 2 == 1;
         std::shared_ptr<ProtocolChannel> channel;
@@ -323,16 +326,25 @@ TEST(ChannelTest, ThreadRacesOfConnectAndCloseAgainstTrafficLeaveNothingBehind) 
             channel = std::make_shared<TcpChannel>();
         }
         auto received = std::make_shared<std::atomic<int>>(0);
+        auto closed = std::make_shared<std::atomic<bool>>(false);
         std::weak_ptr<ProtocolChannel> weak = channel;
         int closeAfter = round % 3 == 0 ? static_cast<int>(random() % 50) : -1;
-        channel->recvCallback +=
-            [received, weak, closeAfter](std::uint32_t, const std::shared_ptr<Net::MessageStream>&) {
-                if (++*received == closeAfter) {
-                    if (auto self = weak.lock()) {
-                        self->Close();  // from the receive thread, inside a handler
-                    }
+        channel->recvCallback += [received, weak, closeAfter, closed, lateCalls](
+                                     std::uint32_t, const std::shared_ptr<Net::MessageStream>&) {
+            if (*closed) {
+                ++*lateCalls;
+            }
+            if (++*received == closeAfter) {
+                if (auto self = weak.lock()) {
+                    self->Close();  // from the receive thread, inside a handler
                 }
-            };
+            }
+        };
+        channel->errCallback += [closed, lateCalls](NetworkReason) {
+            if (*closed) {
+                ++*lateCalls;
+            }
+        };
         channel->disconnectCallback += [] {};
         channel->Connect("127.0.0.1", kcp ? kcpServer.Port() : tcpServer.Port(), nullptr);
         Bytes frame = ProtocolChannel::PackMessage(5, Bytes(random() % 200));
@@ -351,7 +363,10 @@ TEST(ChannelTest, ThreadRacesOfConnectAndCloseAgainstTrafficLeaveNothingBehind) 
         if (round % 5 == 4) {
             std::thread([channel] { channel->Close(); }).join();
         }
+        *closed = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // time for anything late to show
     }
+    EXPECT_EQ(*lateCalls, 0);
     EXPECT_TRUE(WaitFor([&] { return Threads() <= threads; })) << Threads() << " threads, were " << threads;
     EXPECT_TRUE(WaitFor([&] { return OpenDescriptors() <= descriptors; }))
         << OpenDescriptors() << " descriptors, were " << descriptors;

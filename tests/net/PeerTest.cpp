@@ -48,21 +48,25 @@ protected:
     void SetUp() override {
         Time::SetClock([this] { return m_now; });
         for (const char* id : kHeardIds) {
-            Oru::CrossCtxEvtManager::AddEvtListener(id, Oru::ObjEvtListener([this, id](const Value& payload) {
-                                                        Event event{id, !payload.IsNone(), {}};
-                                                        if (auto stream = payload.AsRecord<MessageStream>()) {
-                                                            event.payload = stream->ToArray();
-                                                        }
-                                                        events.push_back(event);
-                                                        if (onEvent) {
-                                                            onEvent(event);
-                                                        }
-                                                    }));
+            m_listeners.emplace_back(id, Oru::ObjEvtListener([this, id](const Value& payload) {
+                                         Event event{id, !payload.IsNone(), {}};
+                                         if (auto stream = payload.AsRecord<MessageStream>()) {
+                                             event.payload = stream->ToArray();
+                                         }
+                                         events.push_back(event);
+                                         if (onEvent) {
+                                             onEvent(event);
+                                         }
+                                     }));
+            Oru::CrossCtxEvtManager::AddEvtListener(id, m_listeners.back().second);
         }
         Frame::Step();
         watcher = Node::Create("watcher")->AddComponent<ConnectWatcher>();
     }
     void TearDown() override {
+        for (const auto& [id, listener] : m_listeners) {  // the bus outlives the test
+            Oru::CrossCtxEvtManager::RemoveEvtListener(id, listener);
+        }
         TestSupport::ResetWorld();
         Time::SetClock(nullptr);
     }
@@ -89,6 +93,7 @@ protected:
     }
 
     double m_now = 10;
+    std::vector<std::pair<const char*, Oru::ObjEvtListener>> m_listeners;
     std::vector<Event> events;
     std::function<void(const Event&)> onEvent;
     LogCapture log;

@@ -193,9 +193,18 @@ TEST_F(StrangerPlayTest, FinishesAnOrderByTheHintLinesAlone) {
     ASSERT_LT(t, kPatience) << "the shop never made the book";
     const int coins = Engine::Preferences::GetInt("shop.coins", 0);
     std::vector<std::string> read;
+    std::vector<std::string> totals;  // the totals the step counter showed, in turn
     std::string last;
     for (; t < kPatience && !Showing("The customer loves it"); t += kFrame) {
         Step();
+        if (Engine::Node* counter = WindowNode("Top/Step"); counter && counter->ActiveInHierarchy()) {
+            const std::string& shown = counter->GetComponent<Engine::Text>()->text;
+            const std::string total =
+                shown.substr(shown.find('/') == std::string::npos ? 0 : shown.find('/'));
+            if (totals.empty() || totals.back() != total) {
+                totals.push_back(total);
+            }
+        }
         const std::string line = HintLine();
         if (line.empty()) {
             last.clear();
@@ -236,6 +245,10 @@ TEST_F(StrangerPlayTest, FinishesAnOrderByTheHintLinesAlone) {
             << "no line said \"" << words << "\"";
     }
     EXPECT_GT(Engine::Preferences::GetInt("shop.coins", 0), coins) << "the customer did not pay";
+    // From the level's first frame to its end the counter shows one total.
+    ASSERT_FALSE(totals.empty());
+    EXPECT_EQ(totals, std::vector<std::string>{totals.front()});
+    EXPECT_NE(totals.front().find('/'), std::string::npos) << "the first frame shows no total";
 }
 
 }  // namespace

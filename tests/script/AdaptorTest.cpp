@@ -20,6 +20,7 @@
 #include "script/bases/SceneNodeExtension.h"
 #include "script/host/HotfixManager.h"
 #include "script/host/ScriptCallbacks.h"
+#include "support/PackedContent.h"
 #include "support/TestSupport.h"
 
 using namespace Engine;
@@ -269,13 +270,23 @@ TEST_F(AdaptorTest, CreatureAndViewForwardTheirOperations) {
     EXPECT_TRUE(goblin->IsAlive());
     goblin->HandleDamage(2.5, "slash", goblin.get(), EnumDamageType::KNormal, 3);
     EXPECT_FALSE(goblin->IsAlive());
+    struct Troll : BaseCreature {
+        void RemoveSelf() override {}
+        void KillSelf() override {}
+        void HandleDamage(double, const std::string&, IAttackable*, EnumDamageType, int) override {}
+        void Death() override {}
+        void Rec() override {}
+        std::string ToString() const override { return "Troll"; }
+    };
+    auto troll = std::make_shared<Troll>();  // a host attacker reaches the script as it is
+    goblin->HandleDamage(1, "club", troll.get(), EnumDamageType::KNormal, 0);
     auto panel = Make<GameView>("Game.Panel");
     panel->BindSingleUI(Node::Create("button"));
-    EXPECT_EQ(Call("Log").AsString(), "enable, 2.5 slash Game.Goblin 0 3, bind button");
+    EXPECT_EQ(Call("Log").AsString(), "enable, 2.5 slash Game.Goblin 0 3, 1.0 club Troll 0 0, bind button");
 }
 
 TEST_F(AdaptorTest, ScriptBinderHearsItsRendererComeIntoViewAndLeaveIt) {
-    Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+    TestSupport::MountPackedContent();
     WindowOptions options;
     options.size = {32, 32};
     options.headless = true;
@@ -323,6 +334,18 @@ TEST_F(AdaptorTest, CallbackTableHoldsTwentyFourSignaturesAndEighteenConverters)
     EXPECT_EQ(signatures, 24);
     EXPECT_EQ(converters, 18);
     EXPECT_EQ(ScriptCallbacks::Table().back().number, 42);
+    // Rows share a callback type only where they name the same shape: the list
+    // view and the staggered grid, the HTTP package and the list view's pair,
+    // script objects and configuration rows stay apart.
+    const auto& rows = ScriptCallbacks::Table();
+    for (std::size_t a = 0; a < rows.size(); ++a) {
+        for (std::size_t b = a + 1; b < rows.size(); ++b) {
+            if (rows[a].shape->Type() == rows[b].shape->Type()) {
+                EXPECT_EQ(rows[a].shape->Shape(), rows[b].shape->Shape())
+                    << "rows " << rows[a].number << " and " << rows[b].number << " share a callback type";
+            }
+        }
+    }
 }
 
 TEST_F(AdaptorTest, ObjectsFoundInChildrenSkipInactiveNodes) {

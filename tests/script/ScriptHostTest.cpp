@@ -4,10 +4,12 @@
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "script/bases/BaseCreature.h"
 #include "script/bases/BehaviourBinder.h"
 #include "script/bases/SceneNodeExtension.h"
 #include "script/host/CallbackShape.h"
 #include "script/host/HotfixManager.h"
+#include "script/host/ScriptCallbacks.h"
 #include "support/TestSupport.h"
 
 using namespace Engine;
@@ -176,6 +178,44 @@ TEST_F(ScriptHostTest, BehaviourObjectsAreTickedAndFoundByTextForm) {
     EXPECT_EQ(Static("Game.Mover", "Calls").AsString(), "enable start update update destroyed");
 }
 
+// The walk of one pass: the callback first; an object added during the pass
+// is reached in it; the one that moves into a removed object's place is passed
+// over; needUpdate false is skipped. A late pass that nobody answered starts
+// running once a class gains the method.
+TEST_F(ScriptHostTest, BinderWalkKeepsItsOrderAndRules) {
+    Start({{"Game/Walk.lua", R"(
+        local Walk = class("Game.Walk", CompLikeEntity)
+        Walk.log = {}
+        local function note(text) Walk.log[#Walk.log + 1] = text end
+        function Walk:ctor(name, run, onTick) self.name, self.run, self.onTick = name, run, onTick end
+        function Walk:Start() self.needUpdate = self.run end
+        function Walk:OnDestroy() note("destroy " .. self.name) end
+        function Walk:Update()
+            note(self.name)
+            if self.onTick then self.onTick(self); self.onTick = nil end
+        end
+        function Walk.Place(node)
+            local add = function(w) SceneNodeExtension.AddHotFixComponent(node, w) end
+            add(Game.Walk("a", true, function() add(Game.Walk("d", true)) end))
+            add(Game.Walk("b", true, function(self) SceneNodeExtension.RemoveHotFixComponent(node, self) end))
+            add(Game.Walk("c", true))
+            add(Game.Walk("idle", false))
+            node:GetComponent("BehaviourBinder").updateCallback = function() note("|") end
+        end
+        function Walk.TeachLate() function Game.Walk:LateUpdate() note("late " .. self.name) end end
+        function Walk.Log() local text = table.concat(Walk.log, " "); Walk.log = {}; return text end
+    )"}});
+    Node* node = Node::Create("walk");
+    Static("Game.Walk", "Place", {Value(node)});
+    Step();
+    EXPECT_EQ(Static("Game.Walk", "Log").AsString(), "| a b destroy b d");
+    Step();
+    EXPECT_EQ(Static("Game.Walk", "Log").AsString(), "| a c d");
+    Static("Game.Walk", "TeachLate");
+    Step();
+    EXPECT_EQ(Static("Game.Walk", "Log").AsString(), "| a c d late a late c late d");
+}
+
 TEST_F(ScriptHostTest, AttachedObjectsKeepTheirDomainAcrossAReload) {
     Start({{"Game/Ticker.lua", R"(
         local Ticker = class("Game.Ticker", CompLikeEntity)
@@ -287,7 +327,8 @@ TEST_F(ScriptHostTest, ConvertersPassTheHostsArguments) {
         return *app->Domain()->Invoke("Game.Args", "Fn", nullptr, std::vector<Value>{name});
     };
     Node* button = Node::Create("button");
-    ValueTraits<Delegate<void(Node*, Value)>>::From(function("Pointer"))(button, Value("down"));
+    ValueTraits<Delegate<void(Node*, PointerEvent)>>::From(function("Pointer"))(button,
+                                                                                PointerEvent{Value("down")});
     ValueTraits<Delegate<void(bool, bool)>>::From(function("Video"))(true, false);
     Scene& scene = SceneManager::CreateScene("shop");
     ValueTraits<Delegate<void(Scene&, LoadSceneMode)>>::From(function("Loaded"))(scene,
@@ -365,6 +406,23 @@ TEST_F(ScriptHostTest, ReloadMakesAFreshDomainAndOldHandlesKeepTheirs) {
     EXPECT_NE(HotfixManager::Instance().GetApp(), oldApp);
     EXPECT_EQ(old->App, oldApp);
     EXPECT_EQ(old->Invoke("Count", {}).AsInt(), 1);
+    // Through the manager too the old handle reaches its own domain, not the
+    // new domain's object that happens to sit in the same registry slot.
+    EXPECT_EQ(HotfixManager::Instance().Invoke(old, "Count", {}).AsInt(), 1);
+    EXPECT_EQ(HotfixManager::Instance().InvokeParent(old, "Game.GameStart", "Count", {}).AsInt(), 1);
+}
+
+TEST_F(ScriptHostTest, InstantiateAsAHostTypeAnswersNullForAnotherBase) {
+    Start({{"Game/Kinds.lua", R"(
+        local Entity = class("Game.Entity", CompLikeEntity)
+        function Entity:Start() end
+        function Entity:OnDestroy() end
+        class("Game.Plain")
+    )"}});
+    EXPECT_NE(HotfixManager::Instance().Instantiate<CompLikeEntity>("Game.Entity", {}), nullptr);
+    EXPECT_EQ(HotfixManager::Instance().Instantiate<BaseCreature>("Game.Entity", {}), nullptr);
+    EXPECT_EQ(HotfixManager::Instance().Instantiate<CompLikeEntity>("Game.Plain", {}), nullptr);
+    EXPECT_EQ(HotfixManager::Instance().Instantiate<CompLikeEntity>("Game.Missing", {}), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/base/Fault.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 
 namespace TestSupport {
@@ -33,6 +34,7 @@ bool ExpectFaults::Contains(const std::string& text) const {
 
 void ResetWorld() {
     Engine::SceneManager::Shutdown();
+    Engine::Input::Reset();
 }
 
 }  // namespace TestSupport

@@ -26,8 +26,8 @@ private:
 /// True inside an ExpectFaults scope.
 bool ExpectingFaults();
 
-/// Destroys every scene and runs the end of a frame, so that each test starts
-/// from an empty world.
+/// Destroys every scene and runs the end of a frame, and forgets the input
+/// held, so that each test starts from an empty world with nothing pressed.
 void ResetWorld();
 
 }  // namespace TestSupport

@@ -131,6 +131,8 @@ protected:
         TestSupport::ResetWorld();
         Time::SetTimeScale(1);
         Time::SetClock(nullptr);
+        // The names this test's asset map resolved lead into its own folder.
+        Oru::AssetBundleManager::ClearResPathCache();
         Resources::UnmountAll();
         Screen::SetSize(Screen::kDesignSize);
         std::filesystem::remove_all(m_folder);

@@ -3,6 +3,7 @@
 #include "data/files/PathHelper.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/os/Application.h"
+#include "support/PackedContent.h"
 #include "ui/sound/SoundMgr.h"
 #include "ui/widgets/RqButtonEffects.h"
 #include "ui/widgets/RqButtonFeedback.h"
@@ -137,7 +138,7 @@ TEST_F(ButtonWidgetsTest, WiggleSwingsFiveTimesThenRests) {
 TEST_F(ButtonWidgetsTest, ClickSoundPlaysOnlyWhileTheComponentIsEnabled) {
     // The sound service plays through the packed effect template of group "Audio".
     Application::SetContentFolder(FOLIO_RES_DIR);
-    Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+    TestSupport::MountPackedContent();
     Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
     Oru::AssetBundleManager::Initialize();
     Node* node = MakeWidget("sound");
@@ -169,12 +170,11 @@ TEST_F(ButtonWidgetsTest, ClickSoundPlaysOnlyWhileTheComponentIsEnabled) {
 TEST_F(ButtonWidgetsTest, EffectsDestroyedMidwayLeaveNothingScheduled) {
     Node* host = MakeWidget("host");
     std::vector<Component*> effects = {host->AddComponent<RqButtonRotateEffect>(),
-                                       host->AddComponent<RqButtonScaleEffect>(),
-                                       host->AddComponent<RqButtonMoveEffect>()};
+                                       host->AddComponent<RqButtonScaleEffect>()};
     auto* audioButton = host->AddComponent<Button>();
     effects.push_back(host->AddComponent<RqAudio>());
     EXPECT_EQ(audioButton->onClick.ListenerCount(), 1);
-    Run(1.5);  // the move has started, the wiggle is mid-cycle, the pulse mid-way
+    Run(1.5);  // the wiggle is mid-cycle, the pulse mid-way
     for (Component* effect : effects) {
         Destroy(effect);
     }
@@ -185,6 +185,47 @@ TEST_F(ButtonWidgetsTest, EffectsDestroyedMidwayLeaveNothingScheduled) {
     Vector3 scale = host->LocalScale();
     Run(1.0);
     EXPECT_EQ(host->LocalScale(), scale);
+}
+
+TEST_F(ButtonWidgetsTest, AButtonRemovedMidwaySettlesAndAStartedMoveEnds) {
+    // The return tween and the move belong to the node, not to the component.
+    Node* squash = MakeWidget("squash");
+    squash->SetLocalScale(Vector3(2.0f));
+    auto* button = squash->AddComponent<RqScaleButton>();
+    Step(kFrame);
+    Press({0, 0});
+    Release({0, 0});
+    float before = squash->LocalScale().x;
+    for (int frame = 0; frame < 10 && squash->LocalScale().x >= before; ++frame) {
+        before = squash->LocalScale().x;
+        Step(kFrame);  // until the return tween has begun to shrink the node
+    }
+    ASSERT_LT(squash->LocalScale().x, before);
+    ASSERT_GT(squash->LocalScale().x, 2.0f + 1e-4f);
+    Destroy(button);
+    Run(0.2);
+    EXPECT_NEAR(squash->LocalScale().x, 2.0f, 1e-4);
+
+    Node* mover = MakeWidget("mover");
+    auto* move = mover->AddComponent<RqButtonMoveEffect>();
+    move->x = 200;
+    Run(1.5);  // a quarter of the way
+    ASSERT_GT(mover->LocalPosition().x, 0);
+    ASSERT_LT(mover->LocalPosition().x, 200);
+    Destroy(move);
+    Run(2.0);
+    EXPECT_NEAR(mover->LocalPosition().x, 200, 1e-3);
+    ExpectNothingScheduled();
+
+    // Removed before its delay ends, the effect never moves the node.
+    Node* still = MakeWidget("still");
+    auto* late = still->AddComponent<RqButtonMoveEffect>();
+    late->x = 200;
+    Run(0.5);
+    Destroy(late);
+    Run(3.0);
+    EXPECT_EQ(still->LocalPosition().x, 0);
+    ExpectNothingScheduled();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "WidgetFixture.h"
 #include "engine/gui/graphics/RawImage.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/camera/Camera.h"
 #include "engine/scene/Required.h"
 #include "engine/scene/Template.h"
@@ -31,6 +32,15 @@ TEST_F(DisplayWidgetsTest, ProgressBarClampsItsValue) {
     EXPECT_EQ(bar->GetValue(), 0.75f);
     bar->SetValue(2, 0);
     EXPECT_EQ(bar->GetValue(), 1);
+
+    // Scripts reach both forms under the one name, told apart by their arguments.
+    const Engine::TypeInfo& type = Engine::Types::Of<RqProgressBar>();
+    std::vector<Engine::Value> fraction = {1, 4};
+    type.FindMethod("SetValue", 2)->invoke(bar, fraction);
+    EXPECT_EQ(bar->GetValue(), 0.25f);
+    std::vector<Engine::Value> share = {0.5};
+    type.FindMethod("SetValue", 1)->invoke(bar, share);
+    EXPECT_EQ(bar->GetValue(), 0.5f);
 }
 
 TEST_F(DisplayWidgetsTest, CountdownShowsEachSecondThenCompletesOnce) {

@@ -1,5 +1,6 @@
 #include "WidgetFixture.h"
 #include "engine/scene/Template.h"
+#include "ui/input/EventListener.h"
 #include "ui/widgets/RqDragDrop.h"
 #include "ui/widgets/RqJoystick.h"
 #include "ui/widgets/RqRawImgRefObj.h"
@@ -109,21 +110,32 @@ TEST_F(DragWidgetsTest, ThreeDimensionalDragHoldsTheLockedAxis) {
     std::vector<Vector3> seen;
     drag->draggingAction = RqDragable3d::PointerAction([&](Vector3 p) { seen.push_back(p); });
     Press({0, 0});
+    std::vector<Vector3> placed = {item->Position()};
     for (Vector2 at : {Vector2(40, 30), Vector2(80, 90)}) {
         Pointer(OnScreen(at), true);
         Step(kFrame);
         EXPECT_EQ(item->Position().y, height);
+        placed.push_back(item->Position());
     }
+    // The free axes follow the pointer: rightwards on screen is rightwards here.
+    EXPECT_GT(placed[2].x, placed[1].x);
+    EXPECT_NE(placed[1], placed[0]) << "the first drag step moved it";
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen.back(), Vector3(OnScreen({80, 90}), 0));
 }
 
 TEST_F(DragWidgetsTest, SpinViewTurnsItsObjectByTheDragAndStillClicks) {
-    auto* view = MakeWidget("view")->AddComponent<RqRawImgRefObj>();
+    Node* viewNode = MakeWidget("view");
+    int stale = 0;  // set on the node's relay before the view starts: replaced
+    EventListener::Get(viewNode)->onClick =
+        EventListener::VoidDelegate::Target([&](Node*, PointerEventData&) { ++stale; });
+    auto* view = viewNode->AddComponent<RqRawImgRefObj>();
     Node* model = Node::Create("model");
     view->bindObj = model;
     int clicks = 0;
     view->clickCallback = RqRawImgRefObj::ClickCallback([&](Node* n) { clicks += n == model; });
+    Step(kFrame);
+    ASSERT_TRUE(viewNode->GetComponent<EventListener>()->onDrag) << "the view listens through the relay";
     Press({0, 0});
     Pointer(OnScreen({20, 0}), true);
     Step(kFrame);
@@ -135,6 +147,7 @@ TEST_F(DragWidgetsTest, SpinViewTurnsItsObjectByTheDragAndStillClicks) {
     m_now += 1;
     ClickAt({0, 0});
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(stale, 0);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ protected:
             Oru::CrossCtxEvtManager::RemoveEvtListener(event, m_listener(event));
         }
         TestSupport::ResetWorld();
+        Input::Reset();  // no finger left down for the next test
         Screen::SetSize(Screen::kDesignSize);
         Time::SetClock(nullptr);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/log/Console.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
@@ -97,6 +98,18 @@ TEST_F(NavMoversTest, AFrameOfNoTimeKeepsTheVelocity) {
     ASSERT_GT(glm::length(moving), 0.5f);
     Frame::Step();  // the clock has not moved
     EXPECT_EQ(legs->velocity, moving);
+}
+
+TEST_F(NavMoversTest, AMoverWithoutAnAgentSaysSoAsAnError) {
+    std::vector<std::pair<Oru::Console::Level, std::string>> lines;
+    Oru::Console::SetSink(
+        [&](Oru::Console::Level level, std::string_view line) { lines.emplace_back(level, line); });
+    Node::Create("lost")->AddComponent<Oru::NavAgentMove>();
+    Step();
+    Oru::Console::SetSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, Oru::Console::Level::Error);
+    EXPECT_EQ(lines[0].second, "error agent navmesh");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/startup/GameApp.h"
 #include "engine/gui/UiFixture.h"
 #include "engine/gui/layout/ContentSizeFitter.h"
 #include "engine/gui/layout/LayoutElement.h"
@@ -41,6 +42,38 @@ TEST_F(ScreenFitTest, StretchKeepsTheDesignAspectAroundEachScreen) {
         EXPECT_FLOAT_EQ(CamAdjust::Factor(c.screen), c.cameraFactor);
         DestroyImmediate(canvas);
     }
+}
+
+TEST_F(ScreenFitTest, CamerasWidenByTheDesignOfTheScenesGameApp) {
+    Screen::SetSize({1080, 2340});
+    auto camera = [](bool orthographic) {
+        auto* made = Node::Create("cam")->AddComponent<Camera>();
+        made->orthographic = orthographic;
+        made->orthographicSize = 5;
+        made->fieldOfView = 60;
+        made->GetNode().AddComponent<CamAdjust>();
+        return made;
+    };
+    Camera* alone = camera(false);
+    Step();
+    EXPECT_EQ(alone->fieldOfView, 60) << "no GameApp: left alone";
+
+    // The scene's GameApp holds the design; switched off, it only holds it.
+    auto* app = Node::Create("app")->AddComponent<Oru::GameApp>();
+    app->SetEnabled(false);
+    Camera* wide = camera(false);
+    Camera* flat = camera(true);
+    Step();
+    EXPECT_FLOAT_EQ(wide->fieldOfView, 60 * 1625.0f / 1334);
+    EXPECT_FLOAT_EQ(flat->orthographicSize, 5 * 1625.0f / 1334);
+    EXPECT_EQ(flat->fieldOfView, 60);
+
+    app->SCREEN_WIDTH = 1080;  // a design as tall as the screen: nothing to widen
+    app->SCREEN_HEIGHT = 2340;
+    Camera* same = camera(false);
+    Step();
+    EXPECT_FLOAT_EQ(same->fieldOfView, 60);
+    EXPECT_EQ(SizeHelper::StretchedDesignSize({1080, 2340}), Vector2(1080, 2340));
 }
 
 TEST_F(ScreenFitTest, HalvesFillTheStretchedRectangleSideBySide) {

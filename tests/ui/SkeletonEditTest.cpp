@@ -184,9 +184,14 @@ TEST_F(SkeletonEditTest, SwitchedOffKindsCountAsFiredWithoutPublishing) {
     auto* edit = Character()->GetComponent<SkelEdit>();
     edit->disableFX = true;
     edit->evtInfos = {Event(EnumEvtType::kFX, 0, "spark"), Event(EnumEvtType::kAtkEvt, 0)};
+    std::vector<std::size_t> recordedWhileFiring;
+    Oru::ObjEvtListener peek([&](const Value&) { recordedWhileFiring.push_back(edit->isTriggers.size()); });
+    Bus::AddEvtListener(Bus::kAtkTime, peek);
     edit->LocalStep(0);
+    Bus::RemoveEvtListener(Bus::kAtkTime, peek);
     EXPECT_EQ(fired, std::vector<int>{Bus::kAtkTime});
     EXPECT_EQ(edit->isTriggers, (std::vector<int>{0, 1}));
+    EXPECT_EQ(recordedWhileFiring, std::vector<std::size_t>{1}) << "an event is recorded once it has fired";
 }
 
 TEST_F(SkeletonEditTest, MoveGoesByTheTurnedOffsetAndStopFramePausesTheTrack) {
@@ -240,8 +245,23 @@ TEST_F(SkeletonEditTest, RecordedTrackSurvivesItsFile) {
     edit->DeserializeEvtFile(back);
     EXPECT_EQ(edit->evtInfos, recorded);
 
-    std::istringstream broken("{\"evtInfos\": [{\"time\": 1}]}");
-    EXPECT_THROW(edit->DeserializeEvtFile(broken), std::invalid_argument);
+    // Missing members read as zero values and whole numbers may carry ".0";
+    // a member of the wrong kind still fails the file.
+    EvtInfosStruct partial =
+        EvtInfosStruct::Parse(R"({"evtInfos": [{"evtType": 4, "time": 0.5, "skillId": 2.0}]})");
+    ASSERT_EQ(partial.evtInfos.size(), 1u);
+    EXPECT_EQ(partial.evtInfos[0].evtType, static_cast<EnumEvtType>(4));
+    EXPECT_EQ(partial.evtInfos[0].time, 0.5f);
+    EXPECT_EQ(partial.evtInfos[0].skillId, 2);
+    EXPECT_EQ(partial.evtInfos[0].fxIndex, "");
+    EXPECT_EQ(partial.evtInfos[0].scale, Vector3(0.0f));
+    EXPECT_EQ(partial.evtInfos[0].shakeLv, static_cast<EnumShakeLevel>(0));
+    EXPECT_TRUE(EvtInfosStruct::Parse("{}").evtInfos.empty());
+    for (const char* broken : {R"({"evtInfos": [{"skillId": 2.5}]})", R"({"evtInfos": [{"time": "soon"}]})",
+                               R"({"evtInfos": [{"pos": 1}]})", R"({"evtInfos": {}})"}) {
+        std::istringstream in(broken);
+        EXPECT_THROW(edit->DeserializeEvtFile(in), std::invalid_argument) << broken;
+    }
 
     edit->ParseRealTimeToNormal(0.25f);
     EXPECT_FLOAT_EQ(edit->动画进度, 0.25f);

@@ -1,3 +1,4 @@
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,7 +75,12 @@ TEST_F(StudioPanelsTest, SoundManagerReusesOnlyIdleSourcesOfTheSameClip) {
     ASSERT_TRUE(sounds->musicAudio);
     EXPECT_TRUE(sounds->musicAudio->loop);
 
+    sounds->SetVolume(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(sounds->volume(), 0) << "a volume that is no number is none";
+    sounds->SetVolume(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(sounds->volume(), 1);
     sounds->SetVolume(0.5f);
+    EXPECT_EQ(sounds->volume(), 0.5f);
     sounds->Play(SoundId::点击按钮, false, {});
     ASSERT_EQ(sounds->effectAudios.size(), 1u);
     EXPECT_EQ(sounds->effectAudios[0]->volume, 1) << "sources made later keep the default volume";
@@ -87,7 +93,11 @@ TEST_F(StudioPanelsTest, SoundManagerReusesOnlyIdleSourcesOfTheSameClip) {
     EXPECT_TRUE(sounds->effectAudios[2]->loop);
     sounds->PauseSound(SoundId::金币);
     EXPECT_FALSE(sounds->effectAudios[2]->IsPlaying());
+    sounds->effectAudios[0]->Play();
     sounds->PauseSound(SoundId::电梯);  // no row: nothing happens
+    EXPECT_TRUE(sounds->effectAudios[0]->IsPlaying()) << "another sound plays on";
+    EXPECT_EQ(sounds->effectAudios.size(), 3u);
+    sounds->effectAudios[0]->Stop();
 
     sounds->Play(SoundId::SoundBGM, false, {});
     EXPECT_EQ(sounds->musicAudio->clip->Name(), "theme");
@@ -137,6 +147,12 @@ TEST_F(StudioPanelsTest, AvatarTextureIsAQuarterOfTheWidthLargerAndTheModelMount
     Step();
     EXPECT_FALSE(view->ModelGO);
     EXPECT_EQ(view->AvatarRenderGO->FindChild("Container")->ChildCount(), 0);
+
+    // Each term is cut to whole pixels: 201 + 50 wide, 100 + 50 high.
+    AvatarRenderTextureScript* odd = Avatar({201.6f, 100}, false);
+    ASSERT_TRUE(odd->m_renderTexture);
+    EXPECT_EQ(odd->m_renderTexture->Width(), 251);
+    EXPECT_EQ(odd->m_renderTexture->Height(), 150);
 }
 
 TEST_F(StudioPanelsTest, AFingerDragTurnsTheModelAtMostFiftyPixelsAStep) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/time/RqTimer.h"
 #include "engine/gui/core/Canvas.h"
 #include "engine/gui/core/CanvasScaler.h"
 #include "engine/gui/events/EventSystem.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Frame.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
+#include "engine/tween/Tweens.h"
 #include "support/TestSupport.h"
 
 namespace UiTest {
@@ -32,7 +34,9 @@ protected:
     }
     void TearDown() override {
         TestSupport::ResetWorld();
-        Input::SetSimulateMouseWithTouches(true);
+        Input::Reset();  // no finger or button left down for the next test
+        Tweens::KillAll();
+        Oru::RqTimer::DestroyAll();
         Application::SetMobile(false);
         Screen::SetSize(Screen::kDesignSize);
         Time::SetClock(nullptr);

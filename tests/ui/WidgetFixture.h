@@ -18,6 +18,10 @@ protected:
         UiFixture::SetUp();
         canvas = MakeCanvas();
     }
+    void TearDown() override {
+        UiFixture::TearDown();
+        Oru::RqTimer::DestroyAll();  // the widgets' scheduled calls go with their test
+    }
 
     /// A hit-testable UI node under the canvas.
     Node* MakeWidget(const std::string& name, Vector2 position = {0, 0}, Vector2 size = {100, 100}) {

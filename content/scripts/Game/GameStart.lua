@@ -43,22 +43,36 @@ function GameStart.OpenLevelWindow()
     return GameStart.level
 end
 
+-- The ad networks and the statistics providers start once, with their hub.
+function GameStart.StartPlatformServices()
+    local hub = StageSdkCenter.Instance()
+    if not hub then
+        return
+    end
+    if hub.adMgr then
+        hub.adMgr:Init()
+    end
+    if hub.analysisMgr then
+        hub.analysisMgr:Init()
+    end
+end
+
 function GameStart.OpenFirstScene()
-    GameStart.OpenLevelWindow()
     if not SDKUseUI.Instance() then
         -- The platform hub and the publisher bridge's screens stay for the whole run.
-        SceneManager.LoadSceneAdditive("bridge")
+        LoadingManager.LoadSceneAdditive("bridge", function(_) GameStart.StartPlatformServices() end)
     end
     local scene = CompIniter.RequestedScene()
     if scene == "" then
         scene = GameStart.FIRST_SCENE
     end
     if scene == GameStart.FIRST_SCENE then
+        -- A level's window opens when the player picks the level in the shop.
         Game.Shop.ShopFlow.Instance():OpenScene(scene)
     else
-        SceneManager.LoadScene(scene)
+        GameStart.OpenLevelWindow()
+        LoadingManager.LoadScene(scene, function(_) end, function(_) GameStart.level:Refresh() end)
     end
-    GameStart.level:Refresh()
 end
 
 return GameStart

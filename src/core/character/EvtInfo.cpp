@@ -1,5 +1,7 @@
 #include "core/character/EvtInfo.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <rapidjson/document.h>
@@ -13,50 +15,66 @@ namespace {
 using Json = rapidjson::Value;
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
-const Json& Member(const Json& object, const char* name) {
+// As for every stored record: a member that is missing leaves its field at
+// its zero value, so that older files and hand-written ones still load.
+const Json* Member(const Json& object, const char* name) {
     auto it = object.FindMember(name);
-    if (it == object.MemberEnd()) {
-        throw std::invalid_argument(std::string("an event has no ") + name);
-    }
-    return it->value;
+    return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
 float Number(const Json& object, const char* name) {
-    const Json& value = Member(object, name);
-    if (!value.IsNumber()) {
+    const Json* value = Member(object, name);
+    if (!value) {
+        return 0;
+    }
+    if (!value->IsNumber()) {
         throw std::invalid_argument(std::string(name) + " wants a number");
     }
-    return value.GetFloat();
+    return value->GetFloat();
 }
 
+/// A whole number, also when written with a fraction of zero (2.0).
 int WholeNumber(const Json& object, const char* name) {
-    const Json& value = Member(object, name);
-    if (!value.IsInt()) {
-        throw std::invalid_argument(std::string(name) + " wants a whole number");
+    const Json* value = Member(object, name);
+    if (!value) {
+        return 0;
     }
-    return value.GetInt();
+    if (value->IsInt()) {
+        return value->GetInt();
+    }
+    if (value->IsDouble()) {
+        double number = value->GetDouble();
+        if (std::trunc(number) == number && number >= std::numeric_limits<int>::min() &&
+            number <= std::numeric_limits<int>::max()) {
+            return static_cast<int>(number);
+        }
+    }
+    throw std::invalid_argument(std::string(name) + " wants a whole number");
 }
 
 Vector3 Vector(const Json& object, const char* name) {
-    const Json& value = Member(object, name);
-    if (!value.IsObject()) {
+    const Json* value = Member(object, name);
+    if (!value) {
+        return Vector3(0.0f);
+    }
+    if (!value->IsObject()) {
         throw std::invalid_argument(std::string(name) + " wants {\"x\", \"y\", \"z\"}");
     }
-    return {Number(value, "x"), Number(value, "y"), Number(value, "z")};
+    return {Number(*value, "x"), Number(*value, "y"), Number(*value, "z")};
 }
 
 EvtInfo ReadEvent(const Json& json) {
     if (!json.IsObject()) {
         throw std::invalid_argument("an event wants an object");
     }
-    const Json& fx = Member(json, "fxIndex");
-    if (!fx.IsString() && !fx.IsNull()) {
+    const Json* fx = Member(json, "fxIndex");
+    if (fx && !fx->IsString() && !fx->IsNull()) {
         throw std::invalid_argument("fxIndex wants a text");
     }
     return EvtInfo(WholeNumber(json, "skillId"), static_cast<EnumEvtType>(WholeNumber(json, "evtType")),
                    Vector(json, "pos"), Vector(json, "rotate"), Vector(json, "scale"),
-                   fx.IsString() ? fx.GetString() : "", Number(json, "time"), Number(json, "transTime"),
-                   static_cast<EnumFXPosType>(WholeNumber(json, "posType")),
+                   fx && fx->IsString() ? fx->GetString() : "", Number(json, "time"),
+                   Number(json, "transTime"), static_cast<EnumFXPosType>(WholeNumber(json, "posType")),
                    static_cast<EnumShakeLevel>(WholeNumber(json, "shakeLv")));
 }
 
@@ -116,11 +134,14 @@ EvtInfosStruct EvtInfosStruct::Parse(std::string_view text) {
     if (document.HasParseError() || !document.IsObject()) {
         throw std::invalid_argument("an event file wants a JSON object");
     }
+    EvtInfosStruct file;
     auto list = document.FindMember("evtInfos");
-    if (list == document.MemberEnd() || !list->value.IsArray()) {
+    if (list == document.MemberEnd()) {
+        return file;
+    }
+    if (!list->value.IsArray()) {
         throw std::invalid_argument("an event file wants the array \"evtInfos\"");
     }
-    EvtInfosStruct file;
     for (const Json& event : list->value.GetArray()) {
         file.evtInfos.push_back(ReadEvent(event));
     }

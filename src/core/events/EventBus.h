@@ -75,6 +75,13 @@ public:
         return true;
     }
 
+    /// Drops every listener under every id: the bus as a fresh process has it
+    /// (a test's clean start).
+    static void Reset() {
+        Plain().clear();
+        WithArg().clear();
+    }
+
     /// Listeners held under every id, for leak checks.
     static std::size_t ListenerCount() {
         std::size_t count = 0;

@@ -4,7 +4,6 @@
 
 #include <utf8proc.h>
 
-#include "core/log/Log.h"
 #include "core/text/Utf8.h"
 #include "engine/resources/Resources.h"
 
@@ -92,10 +91,8 @@ std::string ForbiddenWords::CheckedName(const std::string& name, const std::stri
     if (!isForbidden(name)) {
         return name;
     }
-    if (s_tipShower) {
+    if (s_tipShower) {  // without the SDK-facing screens there is nowhere to show it
         s_tipShower(std::string(kForbiddenTip));
-    } else {
-        Log::Info("tip: " + std::string(kForbiddenTip));  // no screen to show it on yet
     }
     return nameWhileForbiden;
 }

@@ -145,16 +145,6 @@ std::string ValueText(const Engine::Value& value) {
     return Quoted(text);
 }
 
-std::string ElementText(const Engine::Value& element) {
-    if (const JsonObject* object = NestedObject(element)) {
-        return JsonUtils::ToJsonString(object);
-    }
-    if (element.GetKind() == Engine::Value::Kind::List) {
-        return JsonUtils::ToJsonString(element.AsList());
-    }
-    return element.ToString();
-}
-
 }  // namespace
 
 std::string JsonUtils::ToJsonString(const JsonObject* parameters) {
@@ -174,7 +164,9 @@ std::string JsonUtils::ToJsonString(const Engine::ValueList& array) {
     std::string out = "[ ";
     const char* separator = "";
     for (const Engine::Value& element : array) {
-        out += separator + ElementText(element);
+        // Written like member values, so that a player's text in a list is
+        // quoted and escaped and cannot change the structure around it.
+        out += separator + ValueText(element);
         separator = ", ";
     }
     return out + " ]";

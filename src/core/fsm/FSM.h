@@ -48,15 +48,25 @@ public:
             m_currentState->Execute();
         }
     }
-    void GlobalStateEnter() { m_globalState->Enter(); }
+    /// Throws std::logic_error without a global state (a caller's error).
+    void GlobalStateEnter() {
+        if (!m_globalState) {
+            throw std::logic_error("GlobalStateEnter: the machine has no global state");
+        }
+        m_globalState->Enter();
+    }
     void SetGlobalState(StatePtr state) {
         m_globalState = std::move(state);
         if (m_globalState) {
             m_globalState->Enter();
         }
     }
-    /// Enters `state` without exiting the old current state or touching the previous one.
+    /// Enters `state` without exiting the old current state or touching the
+    /// previous one. Throws std::logic_error for no state (a caller's error).
     void SetCurrentState(StatePtr state) {
+        if (!state) {
+            throw std::logic_error("SetCurrentState: no state given");
+        }
         m_currentState = std::move(state);
         m_currentState->Enter();
     }
@@ -113,7 +123,13 @@ public:
         }
         return state;
     }
-    void UnregisterState(const StatePtr& state) { m_stateDic.erase(state->StateID()); }
+    /// Throws std::logic_error for no state (a caller's error).
+    void UnregisterState(const StatePtr& state) {
+        if (!state) {
+            throw std::logic_error("UnregisterState: no state given");
+        }
+        m_stateDic.erase(state->StateID());
+    }
 
     const StatePtr& CurrentState() const { return m_currentState; }
     const StatePtr& PreviousState() const { return m_previousState; }

@@ -17,6 +17,7 @@
 
 #include "core/log/Console.h"
 #include "engine/base/Fault.h"
+#include "engine/os/Application.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace {
@@ -29,7 +30,6 @@ struct LogState {
     std::mutex lock;
     std::FILE* file = nullptr;
     std::string path;
-    bool mobile = false;
     bool openWarn = false;
     bool openError = false;
     bool faultSinkAdded = false;
@@ -188,7 +188,7 @@ void Log::WriteInfo(std::string_view channel, const Parts& parts) {
     std::lock_guard guard(state.lock);
     std::string header = Header(state, channel);
     std::string body = ConcatStrings(parts);
-    if (state.mobile) {
+    if (Engine::Application::IsMobile()) {
         Oru::Console::Info(header + " " + body);
     } else {
         Oru::Console::Info(fmt::format("<color=#{}>{}</color> {}\n", HexColor(channel), header, body));
@@ -201,7 +201,7 @@ void Log::WriteError(const Parts& parts) {
     std::lock_guard guard(state.lock);
     std::string header = Header(state, "ERROR");
     std::string body = ConcatStrings(parts);
-    if (state.mobile) {
+    if (Engine::Application::IsMobile()) {
         Oru::Console::Info(header + " " + body);
     } else {
         Oru::Console::Warning(
@@ -215,7 +215,7 @@ void Log::WriteWarn(const Parts& parts) {
     std::lock_guard guard(state.lock);
     std::string header = Header(state, "WARN");
     std::string body = ConcatStrings(parts);
-    if (state.mobile) {
+    if (Engine::Application::IsMobile()) {
         Oru::Console::Warning(header + " " + body);
     } else {
         Oru::Console::Warning(
@@ -237,13 +237,24 @@ void Log::Print(const Parts& parts) {
 }
 
 bool Log::IsFileInUse(const std::string& fileName) {
-    int fd = ::open(fileName.c_str(), O_RDONLY);
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return true;
     }
-    bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    // An exclusive lease is granted only while no other descriptor, in this
+    // process or another, has the file open. Where leases are not allowed
+    // (a file of another owner, a file system without them), an exclusive
+    // advisory lock is the nearest test.
+    bool inUse = false;
+    if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) {
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    } else if (errno == EAGAIN || errno == EBUSY) {
+        inUse = true;
+    } else {
+        inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    }
     ::close(fd);
-    return locked;
+    return inUse;
 }
 
 std::string Log::GetLogInfo(std::string_view name) {
@@ -272,12 +283,6 @@ Engine::Color Log::ParseColorString(std::string_view text) {
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     }
     return color;
-}
-
-void Log::SetMobile(bool mobile) {
-    LogState& state = State();
-    std::lock_guard guard(state.lock);
-    state.mobile = mobile;
 }
 
 void Log::SetWallClock(WallClock clock) {

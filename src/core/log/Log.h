@@ -108,8 +108,6 @@ public:
     /// "r,g,b" (decimal, spaces allowed after the commas) as a colour.
     static Engine::Color ParseColorString(std::string_view text);
 
-    /// Phones get plain console lines at the informational level.
-    static void SetMobile(bool mobile);
     /// Replaces the wall clock of the line headers; null restores the system clock.
     static void SetWallClock(WallClock clock);
 

@@ -57,9 +57,12 @@ bool PoolManager::ReleaseObject(Engine::Node* instance, float delay) {
         return false;
     }
     if (delay > 0) {
+        // Keyed by the instance's handle, so that the record goes also when the
+        // instance is destroyed before the delay ends.
         Engine::Ref<Engine::Node> later(instance);
-        RqTimer::In(delay,
-                    RqTimer::Callback(this, "PoolManager.Release", [this, later] { Release(later.Get()); }));
+        RqTimer::In(delay, RqTimer::Callback(this, "PoolManager.Release", [this, later, key = Key(instance)] {
+                        Release(key, later.Get());
+                    }));
     } else {
         Release(instance);
     }
@@ -67,16 +70,19 @@ bool PoolManager::ReleaseObject(Engine::Node* instance, float delay) {
 }
 
 void PoolManager::Release(Engine::Node* instance) {
-    if (!instance) {
-        return;
+    if (instance) {
+        Release(Key(instance), instance);
     }
-    auto it = m_instanceLookup.find(Key(instance));
+}
+
+void PoolManager::Release(std::uint64_t key, Engine::Node* instance) {
+    auto it = m_instanceLookup.find(key);
     if (it == m_instanceLookup.end()) {
         return;
     }
     std::shared_ptr<NodePool> pool = it->second;
     m_instanceLookup.erase(it);
-    if (instance->IsDestroying()) {
+    if (!instance || instance->IsDestroying()) {
         return;
     }
     instance->BroadcastMessage("OnDespawned");

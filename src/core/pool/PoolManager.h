@@ -49,6 +49,9 @@ protected:
 
 private:
     static std::uint64_t Key(const Engine::Node* node);
+    /// Gives back the instance recorded under `key`; `instance` is null once
+    /// it has been destroyed, and then only its record goes.
+    void Release(std::uint64_t key, Engine::Node* instance);
 
     std::map<TemplatePtr, std::shared_ptr<NodePool>> m_prefabLookup;
     std::unordered_map<std::uint64_t, std::shared_ptr<NodePool>> m_instanceLookup;

@@ -88,21 +88,22 @@ float CoordinateHelper::GUIPixelPerUnits(const Engine::Camera& camWorld, const E
     return 1.0f / UnitsPerGUIPixel(camWorld, canvas, uiCam);
 }
 
-const std::vector<Engine::Vector3>& CoordinateHelper::GetFormationPositions(Engine::Vector3 formationCenter,
-                                                                            float formationOffset,
-                                                                            int formationCnt, bool is2D) {
-    tempPositions.assign(static_cast<std::size_t>(std::max(0, formationCnt)), Engine::Vector3(0.0f));
+std::vector<Engine::Vector3> CoordinateHelper::GetFormationPositions(Engine::Vector3 formationCenter,
+                                                                     float formationOffset, int formationCnt,
+                                                                     bool is2D) {
+    std::vector<Engine::Vector3> positions(static_cast<std::size_t>(std::max(0, formationCnt)));
     for (int i = 0; i < formationCnt; ++i) {
         float angle = kFullTurn / static_cast<float>(formationCnt) * static_cast<float>(i);
         if (is2D) {
-            tempPositions[i] = GetPosInCircle(formationCenter, formationOffset, angle);
+            positions[i] = GetPosInCircle(formationCenter, formationOffset, angle);
         } else {
             float radians = angle * kDegreesToRadians;
-            tempPositions[i] = formationCenter + Engine::Vector3(std::cos(radians) * formationOffset, 0.0f,
-                                                                 std::sin(radians) * formationOffset);
+            positions[i] = formationCenter + Engine::Vector3(std::cos(radians) * formationOffset, 0.0f,
+                                                             std::sin(radians) * formationOffset);
         }
     }
-    return tempPositions;
+    tempPositions = positions;
+    return positions;
 }
 
 Engine::Vector3 CoordinateHelper::GetPosInCircle(Engine::Vector3 centerPos, float radius, float angle) {

@@ -49,10 +49,11 @@ public:
 
     /// `formationCnt` points evenly spaced on a circle of radius
     /// `formationOffset`: in the x-y plane when `is2D`, else in the x-z plane.
-    /// The array is also kept in `tempPositions`.
-    static const std::vector<Engine::Vector3>& GetFormationPositions(Engine::Vector3 formationCenter,
-                                                                     float formationOffset, int formationCnt,
-                                                                     bool is2D);
+    /// Each call makes a new array, so an earlier result stays as it was; the
+    /// latest one is also kept in `tempPositions`.
+    static std::vector<Engine::Vector3> GetFormationPositions(Engine::Vector3 formationCenter,
+                                                              float formationOffset, int formationCnt,
+                                                              bool is2D);
     /// The point at `angle` degrees on a circle in the x-y plane.
     static Engine::Vector3 GetPosInCircle(Engine::Vector3 centerPos, float radius, float angle);
     /// The index-th cell of the square rings around cell (0, 0), scaled by the

@@ -6,6 +6,13 @@
 
 namespace Oru {
 
+Engine::Vector2 GameApp::DesignSize() {
+    if (GameApp* app = Instance()) {
+        return {app->SCREEN_WIDTH, app->SCREEN_HEIGHT};
+    }
+    return {kDesignWidth, kDesignHeight};
+}
+
 void GameApp::Start() {
     CompIniter::Instance()->StartGame();
 }

@@ -5,11 +5,19 @@
 namespace Oru {
 
 /// A start component of the scene "init": starts the game when it starts,
-/// and holds the design size for layout code. Lives with its scene.
+/// and holds the design size for layout code. Lives with its scene, so a
+/// scene that fits its layout to the screen carries one.
 class GameApp : public SingletonCompBehavior<GameApp> {
 public:
-    float SCREEN_WIDTH = 750;    ///< design width in canvas units
-    float SCREEN_HEIGHT = 1334;  ///< design height
+    static constexpr float kDesignWidth = 750;
+    static constexpr float kDesignHeight = 1334;
+
+    float SCREEN_WIDTH = kDesignWidth;    ///< design width in canvas units
+    float SCREEN_HEIGHT = kDesignHeight;  ///< design height
+
+    /// The design size of the scene's GameApp; without one, the size a fresh
+    /// GameApp carries.
+    static Engine::Vector2 DesignSize();
 
     static void Describe(Engine::TypeBuilder<GameApp>& type);
 

@@ -12,16 +12,19 @@ float AnimatiorUtils::GetAnimatorClipLength(const Engine::Animator* animator, co
 
 void AnimatiorUtils::AddAnimationEvent(Engine::Animator* animator, const std::string& clipName,
                                        const std::string& eventFunctionName, float time, float par) {
-    if (!animator || !animator->controller) {
+    if (!animator) {
         return;
     }
-    for (const auto& clip : animator->controller->Clips()) {
-        if (clip->name == clipName) {
-            clip->events.push_back({clip->length * time, eventFunctionName, par});
-            clip->SortEvents();
-            return;
+    if (animator->controller) {
+        for (const auto& clip : animator->controller->Clips()) {
+            if (clip->name == clipName) {
+                clip->events.push_back({clip->length * time, eventFunctionName, par});
+                clip->SortEvents();
+                break;
+            }
         }
     }
+    animator->Rebind();  // also when no clip matched: the animator starts over
 }
 
 }  // namespace Tallowick::Utils

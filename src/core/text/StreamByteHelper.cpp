@@ -1,5 +1,6 @@
 #include "core/text/StreamByteHelper.h"
 
+#include <ios>
 #include <limits>
 #include <stdexcept>
 
@@ -44,6 +45,9 @@ Bytes StreamByteHelper::StreamToBytes(std::istream& stream) {
     std::istream::pos_type here = stream.tellg();
     stream.seekg(0, std::ios_base::end);
     std::streamoff length = stream.tellg();
+    if (here == std::istream::pos_type(-1) || length < 0) {
+        throw std::ios_base::failure("the stream cannot be read to its length (failed or not seekable)");
+    }
     if (length > std::numeric_limits<std::int32_t>::max()) {
         throw std::length_error("the stream is too long for a byte array");
     }

@@ -8,6 +8,7 @@
 #include "core/log/Console.h"
 #include "core/time/RqTimeUtility.h"
 #include "engine/base/Fault.h"
+#include "engine/base/FunctionName.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
@@ -133,11 +134,18 @@ void RqTimer::Event::Error(std::string_view message) const {
 }
 
 std::string RqTimer::Event::MethodName() const {
+    auto nameOf = [](const auto& callback) -> std::string {
+        if (!IsAnonymous(callback.GetName())) {
+            return callback.GetName();
+        }
+        std::string function = Engine::MemberFunctionName(callback.Target(), callback.GetName());
+        return function.empty() ? "delegate" : function;
+    };
     if (Function) {
-        return IsAnonymous(Function.GetName()) ? "delegate" : Function.GetName();
+        return nameOf(Function);
     }
     if (ArgFunction) {
-        return IsAnonymous(ArgFunction.GetName()) ? "delegate" : ArgFunction.GetName();
+        return nameOf(ArgFunction);
     }
     return "";
 }
@@ -394,6 +402,7 @@ void RqTimer::DestroyAll() {
     }
     state.active.clear();
     state.pool.clear();
+    state.eventIterator = 0;  // a pass under way has nothing left to visit
 }
 
 RqTimer::Stats RqTimer::EditorGetStats() {

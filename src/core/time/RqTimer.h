@@ -49,8 +49,10 @@ public:
         /// Removes the event from the active list and the pool.
         void Destroy();
         void Error(std::string_view message) const;
-        /// The callback's name, as given to a named delegate; "delegate" for an
-        /// anonymous or member-function one, empty without a callback.
+        /// The callback's name: as given to a named delegate, the function's
+        /// own name for a member function ("delegate" where the binary keeps
+        /// no name for it), "delegate" for an anonymous one, empty without a
+        /// callback.
         std::string MethodName() const;
         /// The name with the arguments in brackets, or "(function = null)".
         std::string MethodInfo() const;

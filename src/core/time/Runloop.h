@@ -38,6 +38,9 @@ public:
     static Runloop* Instance();
     /// Queues an item; ignored once a run loop has been destroyed.
     static void Add(std::unique_ptr<RunloopObserver> observer);
+    /// Whether a run loop has been destroyed in this process: the queue is
+    /// then closed for good and worker results no longer arrive.
+    static bool Closed() { return s_isDestroy; }
     /// A kept item of type T, or a new one.
     template <class T>
     static std::unique_ptr<T> Create() {

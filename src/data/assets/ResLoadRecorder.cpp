@@ -3,8 +3,24 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+
+#include "data/files/PathHelper.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace {
+
+/// A script's path, resolved inside the data folder.
+std::string ScriptPath(const std::string& path) {
+    std::filesystem::path relative(path);
+    bool climbs =
+        std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+    if (path.empty() || relative.is_absolute() || climbs) {
+        throw std::invalid_argument("the recorder writes inside the data folder only, not to \"" + path +
+                                    "\"");
+    }
+    return Oru::PathHelper::DataPath() + path;
+}
 
 std::ofstream OpenOrFail(const std::string& path, std::ios::openmode mode) {
     std::ofstream file(path, mode);
@@ -35,4 +51,13 @@ void ResLoadRecorder::ClearFileCtx(const std::string& path) {
     if (s_recorde) {
         OpenOrFail(path, std::ios::out | std::ios::trunc);
     }
+}
+
+void ResLoadRecorder::Describe(Engine::TypeBuilder<ResLoadRecorder>& type) {
+    type.Static("SetRecordToggle", &ResLoadRecorder::SetRecordToggle)
+        .Static(
+            "AppendLineToFile",
+            +[](const std::string& path, const std::string& ctx) { AppendLineToFile(ScriptPath(path), ctx); })
+        .Static(
+            "ClearFileCtx", +[](const std::string& path) { ClearFileCtx(ScriptPath(path)); });
 }

@@ -3,6 +3,11 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+template <class T>
+class TypeBuilder;
+}
+
 /// Writes distinct lines (the names of loaded resources, say) to a file while
 /// recording is on, to inspect what a run loaded. Main thread only.
 class ResLoadRecorder {
@@ -16,4 +21,8 @@ public:
     static void AppendLineToFile(const std::string& path, const std::string& ctx);
     /// Empties the file while recording; the lines already written stay remembered.
     static void ClearFileCtx(const std::string& path);
+
+    /// Scripts reach the recorder with paths inside the player's data folder
+    /// only (relative ones, without ".."), as they reach no other files.
+    static void Describe(Engine::TypeBuilder<ResLoadRecorder>& type);
 };

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include <fmt/format.h>
 #include <xxhash.h>
@@ -329,6 +330,11 @@ FileHelper::FileCoper::FileCoper(std::string rawPath, std::string destPath, int 
 
 void FileHelper::FileCoper::Start(const std::string& ignoreFileName, OnFileCoperFinish finishCallback,
                                   OnFileCoperProgress progressCallback) {
+    // The worker holds the job until it finishes, so a job must be shared;
+    // one made on its own is refused before anything is touched.
+    if (weak_from_this().expired()) {
+        throw std::logic_error("a FileCoper job must be made with FileCoper::Create to be started");
+    }
     Runloop::Instance();  // the finish comes back through it
     AddIgnoreEntry(ignoreFileName);
     m_onFileCoperFinish = std::move(finishCallback);
@@ -352,7 +358,7 @@ bool FileHelper::FileCoper::Open() {
         m_hasSource = fs::is_regular_file(_fileRawPath, code);
         if (!m_hasSource) {
             RecordError(kFailureCode, _fileRawPath + " is not exist!");
-            return true;
+            return false;
         }
     }
     // A move or copy replaces the destination only when the new file is

@@ -106,6 +106,8 @@ public:
     /// or more moves (or copies) the source there, below -1 deletes an
     /// existing destination and then the source.
     static std::shared_ptr<FileCoper> Create(std::string rawPath, std::string destPath, int state);
+    /// A job made this way cannot be started (Start throws std::logic_error
+    /// before touching a file): the worker needs a shared one from Create.
     FileCoper(std::string rawPath, std::string destPath, int state);
 
     void SetCanMove(bool value) { m_canMove = value; }

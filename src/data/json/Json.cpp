@@ -362,9 +362,9 @@ JsonObject& JsonObject::SetPtr(std::shared_ptr<Document> doc, void* ptr) {
         if (!_rapidjson_get_key_value_pair_by_object_index(m_root, i, &key, &value)) {
             throw JsonInvalidOperation(kNotObject);
         }
-        std::string name = TakeText(key);
-        if (!m_index.emplace(name, m_members.size()).second) {
-            throw JsonDuplicateKey("member \"" + name + "\" appears twice");
+        UniqueString::Instance name = UniqueString::Intern(TakeText(key), false);
+        if (!m_index.emplace(*name, m_members.size()).second) {
+            throw JsonDuplicateKey("member \"" + *name + "\" appears twice");
         }
         m_members.emplace_back(std::move(name), JsonValue(m_doc, value));
     }

@@ -4,9 +4,12 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "core/text/UniqueString.h"
 
 namespace Oru {
 
@@ -252,8 +255,9 @@ class JsonObject : public std::enable_shared_from_this<JsonObject> {
 public:
     JsonObject& SetPtr(std::shared_ptr<Document> doc, void* ptr);
     int MemberCount() const { return static_cast<int>(m_size); }
-    /// The members in document order.
-    const std::vector<std::pair<std::string, JsonValue>>& Members() const { return m_members; }
+    /// The members in document order. Their names are interned for the life
+    /// of the process, so the many rows of a table share one text per name.
+    const std::vector<std::pair<UniqueString::Instance, JsonValue>>& Members() const { return m_members; }
     /// The member of the map; JsonKeyNotFound when there is none.
     const JsonValue& operator[](const std::string& name) const;
     bool TryGetValue(const std::string& name, JsonValue& value) const;
@@ -268,8 +272,8 @@ private:
     std::uint64_t m_generation = 0;
     std::uint32_t m_size = 0;
     bool m_pooled = false;
-    std::vector<std::pair<std::string, JsonValue>> m_members;
-    std::unordered_map<std::string, std::size_t> m_index;
+    std::vector<std::pair<UniqueString::Instance, JsonValue>> m_members;
+    std::unordered_map<std::string_view, std::size_t> m_index;  ///< views of the interned names
 };
 
 }  // namespace Oru

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/log/Log.h"
+#include "core/log/Console.h"
 
 namespace Oru {
 namespace {
@@ -184,10 +184,11 @@ Engine::Value rcjson::ReadNumber(const JsonTarget& type, const JsonValue& value,
     if (strict) {
         throw Engine::BadValueCast(fmt::format("the JSON number cannot be read as {}", type.name));
     }
-    Log::Info(fmt::format("isInt :{}  isLong :{}  isFloat:{} isDouble:{}   {}", TrueFalse(value.IsInt()),
-                          TrueFalse(value.IsLong()), TrueFalse(value.IsFloat()), TrueFalse(value.IsDouble()),
-                          type.name));
-    Log::Error("ReadValue no gess type:" + type.name);
+    // Console lines only: a stray number in a table is not worth the log file.
+    Oru::Console::Info(fmt::format("isInt :{}  isLong :{}  isFloat:{} isDouble:{}   {}",
+                                   TrueFalse(value.IsInt()), TrueFalse(value.IsLong()),
+                                   TrueFalse(value.IsFloat()), TrueFalse(value.IsDouble()), type.name));
+    Oru::Console::Error("ReadValue no gess type:" + type.name);
     return {};
 }
 
@@ -220,7 +221,7 @@ Engine::Value rcjson::ReadObject(const JsonTarget& type, const JsonValue& value,
     std::shared_ptr<JsonObject> view = value.GetObject();
     try {
         for (const auto& [name, member] : view->Members()) {
-            auto field = members.find(name);
+            auto field = members.find(*name);
             if (field == members.end()) {
                 continue;
             }

@@ -1,6 +1,9 @@
 #include "data/saves/AppData.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -58,6 +61,44 @@ const Member kMembers[] = {
     {"introduceId", nullptr, nullptr, &AppData::introduceId},
 };
 
+/// JSON holds finite numbers only: NaN reads and writes as 0, an infinity
+/// as the largest float of its sign.
+float Finite(float value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return std::clamp(value, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max());
+}
+
+/// The text with "null" put where a member's value is missing (a ':' that a
+/// ',' or '}' follows), outside strings.
+std::string WithEmptyValuesAsNull(const std::string& json) {
+    std::string out;
+    out.reserve(json.size() + 16);
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        char c = json[i];
+        out.push_back(c);
+        if (inString) {
+            if (c == '\\' && i + 1 < json.size()) {
+                out.push_back(json[++i]);
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == ':') {
+            std::size_t next = json.find_first_not_of(" \t\r\n", i + 1);
+            if (next == std::string::npos || json[next] == ',' || json[next] == '}') {
+                out += "null";
+            }
+        }
+    }
+    return out;
+}
+
 std::string FallbackId() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     long millisecond = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000;
@@ -93,8 +134,15 @@ AppData AppData::MakeNew() {
 }
 
 AppData AppData::FromJson(const std::string& json) {
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
+    document.Parse<kFlags>(json.c_str(), json.size());
+    if (document.HasParseError()) {
+        // Earlier builds wrote a non-finite number as its key alone
+        // ("volume":,): read such a record with those members empty.
+        std::string mended = WithEmptyValuesAsNull(json);
+        document.Parse<kFlags>(mended.c_str(), mended.size());
+    }
     if (document.HasParseError() || !document.IsObject()) {
         throw std::invalid_argument("the player record is not a JSON object");
     }
@@ -112,7 +160,7 @@ AppData AppData::FromJson(const std::string& json) {
         } else if (member.count && value.IsInt()) {
             record.*member.count = value.GetInt();
         } else if (member.real && value.IsNumber()) {
-            record.*member.real = value.GetFloat();
+            record.*member.real = Finite(value.GetFloat());
         }
     }
     // A missing or malformed count of stones reads as none.
@@ -136,7 +184,7 @@ std::string AppData::ToJson() const {
         } else if (member.count) {
             writer.Int(this->*member.count);
         } else {
-            writer.Double(static_cast<double>(this->*member.real));
+            writer.Double(static_cast<double>(Finite(this->*member.real)));
         }
     }
     writer.EndObject();
@@ -163,6 +211,10 @@ AppData& AppData::Instance() {
         instance = std::make_unique<AppData>(MakeNew());
     }
     return *instance;
+}
+
+void AppData::Forget() {
+    Held().reset();
 }
 
 void AppData::SaveData() {

@@ -44,6 +44,9 @@ public:
     int introduceId = 0;
 
     static AppData& Instance();
+    /// Drops the record in memory, as at a new start of the game: the next
+    /// Instance reads the stored one again.
+    static void Forget();
     /// Stores the record and writes the preferences at once.
     void SaveData();
 

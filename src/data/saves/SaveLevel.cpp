@@ -20,7 +20,7 @@ constexpr const char* kId = "id";
 constexpr const char* kPhotoPath = "photoPath";
 constexpr const char* kUnreadable = ".unreadable";
 
-std::string ItemsToJson(const std::map<int, SaveLevelItem>& items) {
+std::string ItemsToJson(const std::map<int, std::shared_ptr<SaveLevelItem>>& items) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
@@ -28,9 +28,9 @@ std::string ItemsToJson(const std::map<int, SaveLevelItem>& items) {
         writer.Key(std::to_string(id).c_str());
         writer.StartObject();
         writer.Key(kId);
-        writer.Int(item.id);
+        writer.Int(item->id);
         writer.Key(kPhotoPath);
-        writer.String(item.photoPath.c_str(), static_cast<rapidjson::SizeType>(item.photoPath.size()));
+        writer.String(item->photoPath.c_str(), static_cast<rapidjson::SizeType>(item->photoPath.size()));
         writer.EndObject();
     }
     writer.EndObject();
@@ -38,13 +38,13 @@ std::string ItemsToJson(const std::map<int, SaveLevelItem>& items) {
 }
 
 /// The stored records, or nothing when the stored value is not a map of them.
-std::optional<std::map<int, SaveLevelItem>> ItemsFromJson(const std::string& json) {
+std::optional<std::map<int, std::shared_ptr<SaveLevelItem>>> ItemsFromJson(const std::string& json) {
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (document.HasParseError() || !document.IsObject()) {
         return std::nullopt;
     }
-    std::map<int, SaveLevelItem> items;
+    std::map<int, std::shared_ptr<SaveLevelItem>> items;
     for (const auto& member : document.GetObject()) {
         char* end = nullptr;
         long key = std::strtol(member.name.GetString(), &end, 10);
@@ -59,7 +59,7 @@ std::optional<std::map<int, SaveLevelItem>> ItemsFromJson(const std::string& jso
             path != member.value.MemberEnd() && path->value.IsString()) {
             item.photoPath = path->value.GetString();
         }
-        items[static_cast<int>(key)] = item;
+        items[static_cast<int>(key)] = std::make_shared<SaveLevelItem>(item);
     }
     return items;
 }
@@ -98,7 +98,7 @@ void SaveLevel::LoadItems() {
 
 std::shared_ptr<SaveLevelItem> SaveLevel::GetLevelItem(int id) const {
     auto found = items.find(id);
-    return found == items.end() ? nullptr : std::make_shared<SaveLevelItem>(found->second);
+    return found == items.end() ? nullptr : found->second;
 }
 
 void SaveLevel::Save(int id, const Oru::Texture& photo) {
@@ -106,9 +106,17 @@ void SaveLevel::Save(int id, const Oru::Texture& photo) {
     if (!m_loaded) {
         LoadItems();
     }
-    auto entry = items.try_emplace(id, SaveLevelItem{id, fmt::format(kPhotoName, id)});
+    auto entry = items.try_emplace(id, nullptr);
+    if (entry.second) {
+        entry.first->second = std::make_shared<SaveLevelItem>(SaveLevelItem{id, fmt::format(kPhotoName, id)});
+    }
     SaveItems();
-    SavePhoto(photo, entry.first->second.photoPath);
+    SavePhoto(photo, entry.first->second->photoPath);
+}
+
+void SaveLevel::Forget() {
+    items.clear();
+    m_loaded = false;
 }
 
 void SaveLevel::SaveItems() {
@@ -124,10 +132,14 @@ void SaveLevel::SharePhoto(const std::string& file) {
             break;
         }
     }
-    Oru::Texture framed = frame ? frame->TakePhoto(LoadPhoto(file)) : nullptr;
-    if (framed) {
+    if (frame) {
+        // The framed picture is what is shared; a frame that cannot draw
+        // (no camera) attaches no image rather than the bare file.
+        Oru::Texture framed = frame->TakePhoto(LoadPhoto(file));
         request.imageName = Oru::AppSettings::Current().shareImageName;
-        request.imagePng = framed->ToPng();
+        if (framed) {
+            request.imagePng = framed->ToPng();
+        }
         request.title = frame->shareTitle;
         request.subject = frame->shareSubject;
         request.text = fmt::format("{} {}", frame->shareText, frame->androidShareUrl);

@@ -26,13 +26,13 @@ public:
     static constexpr const char* kItemsKey = "LevelItems";
     static constexpr const char* kPhotoName = "LevelPhoto_{}.png";
 
-    std::map<int, SaveLevelItem> items;
+    std::map<int, std::shared_ptr<SaveLevelItem>> items;  ///< GetLevelItem hands out these records
 
     static SaveLevel& Instance();
 
     /// Replaces the records with the stored ones, when there are any.
     void LoadItems();
-    /// A copy of the level's record, or null.
+    /// The level's stored record itself (edits to it are the record's), or null.
     std::shared_ptr<SaveLevelItem> GetLevelItem(int id) const;
     /// Makes or keeps the level's record, stores every record (the stored
     /// ones are read first, so none is lost), then the photo.
@@ -45,6 +45,10 @@ public:
     /// Shares the stored photo `file`: framed by the active ShareCamera of the
     /// loaded scenes with its texts when there is one, else the file itself.
     void SharePhoto(const std::string& file);
+
+    /// Forgets the records read or made, as at a new start of the game; the
+    /// cached photos stay.
+    void Forget();
 
     /// The operations the scripts reach, on the one instance.
     static void Describe(Engine::TypeBuilder<SaveLevel>& type);

@@ -4,7 +4,7 @@
 
 #include "core/log/Log.h"
 #include "core/scene/SceneNodeExtention.h"
-#include "data/files/PathHelper.h"
+#include "engine/os/Application.h"
 #include "engine/os/DataFile.h"
 #include "engine/os/Preferences.h"
 #include "engine/os/Screen.h"
@@ -45,18 +45,18 @@ std::string ScreenshotSave::BuildTexture() {
         return "";
     }
     Engine::RenderTexture frame(width, screenHeight);
-    Engine::RenderTexture* previous = Engine::RenderTexture::Active();
     Engine::RenderTexture::SetActive(&frame);
     rendererCamera->Render();
     Engine::Texture page(width, height);
     frame.ReadPixels(page, {0, 0, width, height});
     DropAlpha(page);
     page.Apply();
-    Engine::RenderTexture::SetActive(previous);
+    // An authoring step: it leaves no target active behind it, whatever was active before.
+    Engine::RenderTexture::SetActive(nullptr);
     frame.Release();
 
     int number = Engine::Preferences::GetInt(kPageIndexKey, kFirstPage);
-    std::string path = fmt::format("{}{}/Page{}.png", Oru::PathHelper::DataPath(), kFolder, number);
+    std::string path = fmt::format("{}/{}/Page{}.png", Engine::Application::DataFolder(), kFolder, number);
     Engine::Preferences::SetInt(kPageIndexKey, number + 1);
     Log::OLA(fmt::format("截屏了一张照片: {}", path));
     Engine::Bytes png = page.ToPng();

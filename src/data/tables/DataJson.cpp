@@ -29,7 +29,7 @@ std::vector<std::shared_ptr<void>> DataSource::ReadRows(const std::string& name,
             for (const auto& [key, value] : members->Members()) {
                 Engine::Value read = rcjson::ReadValue(row, value, true);
                 if (!read.GetBoxed()) {
-                    throw JsonInvalidCast(fmt::format("{}: the row \"{}\" is not an object", path, key));
+                    throw JsonInvalidCast(fmt::format("{}: the row \"{}\" is not an object", path, *key));
                 }
                 rows.push_back(read.GetBoxed()->object);
             }

@@ -157,7 +157,11 @@ void DataReader::CheckCount(std::int32_t length, std::int64_t minimumWidth) cons
 }
 
 std::string DataReader::ReadString() {
-    std::int32_t count = ReadCount(sizeByte);
+    // The count is consumed before its bytes are tested, so a failure names
+    // the position just after the count.
+    ConsumeData(sizeInt32);
+    std::int32_t count = ReadInt32();
+    CheckCount(count, sizeByte);
     std::string bytes(static_cast<std::size_t>(count), '\0');
     if (count > 0) {
         ReadRaw(bytes.data(), bytes.size());

@@ -62,7 +62,13 @@ struct SqliteConnection::Statement {
     ~Statement() { sqlite3_finalize(handle); }
 };
 
-SqliteConnection::SqliteConnection(const std::string& path, int flags) : m_path(path) {
+SqliteConnection::SqliteConnection(const std::string& path, int flags, const std::string& key)
+    : m_path(path) {
+    // Stock SQLite takes "PRAGMA key" without a word and reads the file as
+    // plain, so a key is only ever given to a build that encrypts.
+    if (!key.empty() && !sqlite3_compileoption_used("HAS_CODEC")) {
+        throw SqliteError(path + ": a database key was given, but this SQLite cannot decrypt");
+    }
     sqlite3* db = nullptr;
     int result = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (result != SQLITE_OK) {
@@ -71,8 +77,11 @@ SqliteConnection::SqliteConnection(const std::string& path, int flags) : m_path(
         throw SqliteError(fmt::format("{}: {}", path, message));
     }
     m_db = db;
-    // Opening is lazy: make sure the file is a database now.
+    // Opening is lazy: make sure the file is a database now, with its key.
     try {
+        if (!key.empty()) {
+            ApplyKey(key);
+        }
         QueryValues("SELECT count(*) FROM sqlite_master");
     } catch (...) {
         sqlite3_close(db);
@@ -85,7 +94,7 @@ SqliteConnection::~SqliteConnection() {
     sqlite3_close(Db(m_db));
 }
 
-void SqliteConnection::SetKey(const std::string& key) {
+void SqliteConnection::ApplyKey(const std::string& key) {
     char* statement = sqlite3_mprintf("PRAGMA key = %Q", key.c_str());
     char* error = nullptr;
     int result = sqlite3_exec(Db(m_db), statement, nullptr, nullptr, &error);
@@ -205,11 +214,7 @@ void DataSqlite::Init(const std::string& path, const std::string& password) {
     s_path = inUse;
     Log::KT("dataSqliteFinalPath: " + s_path);
     double start = Engine::Time::RealtimeSinceStartup();
-    auto connection = std::make_unique<SqliteConnection>(s_path, kOpenFlags);
-    if (!password.empty()) {
-        connection->SetKey(password);
-    }
-    DB = std::move(connection);
+    DB = std::make_unique<SqliteConnection>(s_path, kOpenFlags, password);
     Log::Warn(fmt::format("Sqlite open data PATH: {} cost :{} ", s_path,
                           Engine::Time::RealtimeSinceStartup() - start));
 }

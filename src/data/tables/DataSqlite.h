@@ -23,15 +23,16 @@ public:
 class SqliteConnection {
 public:
     /// Opens the file with SQLite's flags (read-only | no-mutex is 0x8001).
-    SqliteConnection(const std::string& path, int flags);
+    /// A non-empty `key` is applied before the first statement; a build of
+    /// SQLite that cannot encrypt refuses it with SqliteError rather than
+    /// open the file as if no key had been asked for.
+    SqliteConnection(const std::string& path, int flags, const std::string& key = "");
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     const std::string& Path() const { return m_path; }
     sqlite3* Handle() const { return static_cast<sqlite3*>(m_db); }
-    /// Applies a database key (for builds of SQLite that encrypt).
-    void SetKey(const std::string& key);
     /// Rows as records of `rowType`: each column sets the field of its name
     /// (letter case ignored); columns without a field are skipped.
     std::vector<Engine::Value> Query(const Engine::TypeInfo& rowType, const std::string& sql,
@@ -54,6 +55,7 @@ public:
 private:
     struct Statement;
     Statement Prepare(const std::string& sql, const std::vector<Engine::Value>& args);
+    void ApplyKey(const std::string& key);
 
     std::string m_path;
     void* m_db = nullptr;

@@ -66,6 +66,10 @@ void Animator::OnDisable() {
     }
 }
 
+void Animator::Rebind() {
+    m_bound = nullptr;  // the next use binds as if the controller were new
+}
+
 bool Animator::Ready() {
     if (!controller) {
         return false;

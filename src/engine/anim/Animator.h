@@ -69,6 +69,10 @@ public:
     /// The length in seconds of the first clip of that name; 0 when there is none.
     float ClipLength(const std::string& clipName) const;
 
+    /// Binds the controller afresh, as after a change of controller: the
+    /// parameters take their initial values and the default state starts over.
+    void Rebind();
+
     /// Advances by `delta` seconds of game time and poses the nodes; the
     /// Animation phase calls it for every active and enabled animator.
     void Advance(float delta);

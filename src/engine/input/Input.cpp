@@ -269,6 +269,13 @@ void Input::Install() {
     Frame::AddHook(Phase::Input, BeginFrame, kInputHookOrder);
 }
 
+void Input::Reset() {
+    State& s = GetState();
+    std::function<bool(long)> overUi = std::move(s.overUi);
+    s = State{};
+    s.overUi = std::move(overUi);
+}
+
 void Input::Receive(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     switch (event.kind) {

@@ -83,6 +83,10 @@ public:
     /// OnApplicationQuit once, and QuitRequested turns true.
     static void RequestQuit();
 
+    /// Back to the state of a fresh start: nothing held, queued or typed, the
+    /// switches at their defaults, no quit asked for. The UI's pointer test stays.
+    static void Reset();
+
     /// Takes one event: focus, pause and quit reach the components at once,
     /// everything else waits for the next frame. The window calls this through
     /// InputEvents::Dispatch.

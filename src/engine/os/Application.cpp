@@ -1,5 +1,6 @@
 #include "engine/os/Application.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -14,7 +15,7 @@ namespace Engine {
 namespace {
 
 struct State {
-    bool mobile = false;
+    std::atomic<bool> mobile = false;  // read by loggers on any thread
     int frameRate = Application::kDefaultFrameRate;
     bool neverSleep = false;
     std::string dataFolder;

@@ -126,6 +126,10 @@ struct Window::Native {
     GLuint resolvedColor = 0;
     int samples = 0;  ///< of the screen; without any it is shown and read as it is
     bool mouseDown = false;
+    /// With the mouse as a finger, Ctrl held puts a second finger down
+    /// mirrored about where Ctrl was first held, as on the desktop.
+    bool twinDown = false;
+    Vector2 twinPivot{0.0f};
 };
 
 Window::Window(const WindowOptions& options) : m_options(options), m_native(std::make_unique<Native>()) {
@@ -243,7 +247,7 @@ void Window::CreateScreen() {
         throw WindowError("the screen of " + std::to_string(size.x) + "x" + std::to_string(size.y) +
                           " pixels cannot be made");
     }
-    RenderSystem::SetScreen(n.screen, size);
+    RenderSystem::SetScreen(n.screen, size, samples);
     Screen::SetSize(Vector2(size));
     Screen::SetDpi(m_dpi);
 }
@@ -444,6 +448,38 @@ void Window::HandleEvent(const void* raw) {
         out.modifiers = ToModifiers(static_cast<Uint16>(SDL_GetModState()));
     }
     InputEvents::Dispatch(out);
+    if (m_options.mouseAsTouch && e.type != SDL_FINGERDOWN && e.type != SDL_FINGERMOTION &&
+        e.type != SDL_FINGERUP) {
+        FollowWithTwin(out);
+    }
+}
+
+// The mouse's finger 0 has moved, landed or lifted: finger 1 follows it on
+// the far side of the pivot while Ctrl is held, so pinch and twist work with
+// the mouse on the phone profile too.
+void Window::FollowWithTwin(const InputEvent& finger) {
+    using Kind = InputEvent::Kind;
+    if (finger.kind != Kind::TouchDown && finger.kind != Kind::TouchMove && finger.kind != Kind::TouchUp) {
+        return;
+    }
+    const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+    InputEvent twin;
+    twin.finger = 1;
+    twin.modifiers = finger.modifiers;
+    if (finger.kind != Kind::TouchUp && ctrl && !m_native->twinDown) {
+        m_native->twinDown = true;
+        m_native->twinPivot = finger.position;
+        twin.kind = Kind::TouchDown;
+    } else if (m_native->twinDown && (finger.kind == Kind::TouchUp || !ctrl)) {
+        m_native->twinDown = false;
+        twin.kind = Kind::TouchUp;
+    } else if (m_native->twinDown) {
+        twin.kind = Kind::TouchMove;
+    } else {
+        return;
+    }
+    twin.position = 2.0f * m_native->twinPivot - finger.position;
+    InputEvents::Dispatch(twin);
 }
 
 }  // namespace Engine

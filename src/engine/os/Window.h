@@ -11,6 +11,8 @@
 
 namespace Engine {
 
+struct InputEvent;
+
 /// Thrown when no window or GL context can be had; the message says what to do.
 class WindowError : public std::runtime_error {
 public:
@@ -82,6 +84,7 @@ private:
     void CreateScreen();
     unsigned ResolvedScreen();
     void HandleEvent(const void* raw);
+    void FollowWithTwin(const InputEvent& finger);
 
     WindowOptions m_options;
     std::unique_ptr<Native> m_native;

@@ -433,10 +433,8 @@ void StepLevel01::UpdateTemplate(const Engine::Value& payload) {
             continue;
         }
         guide->GetNode().SetActive(true);
-        auto asset =
-            AssetBundleManager::LoadResource<Engine::Texture>(info->direction, names[i] + kTemplateSuffix);
-        guide->material()->SetMainTexture(asset ? std::dynamic_pointer_cast<Engine::Texture>(asset->asset)
-                                                : nullptr);
+        guide->material()->SetMainTexture(
+            AssetBundleManager::LoadObject<Engine::Texture>(info->direction, names[i] + kTemplateSuffix));
     }
 }
 
@@ -489,6 +487,7 @@ void StepLevel01::Describe(Engine::TypeBuilder<StepLevel01>& type) {
         .Method("BeginOpenBook", &StepLevel01::BeginOpenBook)
         .Method("AddToPage", &StepLevel01::AddToPage)
         .Method("GetCurIndex", &StepLevel01::GetCurIndex)
+        .Method("CountedActions", &StepLevel01::CountedActions)
         .Method("KnifeSlicer", &StepLevel01::KnifeSlicer)
         .Method("KnifeCutMesh", &StepLevel01::KnifeCutMesh)
         .Method("ShowFinalResult", &StepLevel01::ShowFinalResult)

@@ -154,6 +154,10 @@ public:
     void ShowSuccessfulResult();
     static void LockChildRigidbody(Engine::Node& node);
 
+    /// The steps the counter counts at this level, as "setTotalStep" will
+    /// announce them; the window shows them from the level's first frame.
+    int CountedActions() const;
+
     static void Describe(Engine::TypeBuilder<StepLevel01>& type);
 
 private:
@@ -171,7 +175,6 @@ private:
 
     void UpdateStep();
     void PublishTotalSteps();
-    int CountedActions() const;
     void TearPage();
     void SetTearProgress(float progress);
     void OnPageTornOff();

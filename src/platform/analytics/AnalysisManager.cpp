@@ -185,11 +185,77 @@ void BaseAnalysis::Describe(Engine::TypeBuilder<BaseAnalysis>& type) {
     type.Field("toggle", &BaseAnalysis::toggle);
 }
 
+namespace {
+
+// Scripts call the fan-out as `manager:Operation(...)`: a level is text
+// ("3-12") or a number, and arguments are a list of {key, value} pairs, in
+// the order the providers are to see them.
+AnalysisManager& Fanout(AnalysisManager* manager) {
+    if (!manager) {
+        throw std::invalid_argument("no analytics fan-out");
+    }
+    return *manager;
+}
+
+AnalysisArgs ArgsFrom(const Engine::ValueList& pairs) {
+    AnalysisArgs args;
+    for (const Engine::Value& pair : pairs) {
+        const Engine::ValueList& entry = pair.AsList();
+        if (entry.size() != 2) {
+            throw std::invalid_argument("analytics arguments are {key, value} pairs");
+        }
+        args.emplace_back(entry[0].ToString(), entry[1]);
+    }
+    return args;
+}
+
+template <void (AnalysisManager::*ByText)(const std::string&), void (AnalysisManager::*ByNumber)(int)>
+void ForLevel(AnalysisManager* manager, const Engine::Value& level) {
+    if (level.GetKind() == Engine::Value::Kind::String) {
+        (Fanout(manager).*ByText)(level.AsString());
+    } else {
+        (Fanout(manager).*ByNumber)(level.As<int>());
+    }
+}
+
+template <void (AnalysisManager::*Operation)()>
+void Plain(AnalysisManager* manager) {
+    (Fanout(manager).*Operation)();
+}
+
+}  // namespace
+
 void AnalysisManager::Describe(Engine::TypeBuilder<AnalysisManager>& type) {
-    type.Field("analysesList", &AnalysisManager::analysesList)
-        .Method("Init", &AnalysisManager::Init)
-        .Method("TrackEvt", &AnalysisManager::TrackEvt)
-        .Method("ToggleLevelRandom", &AnalysisManager::ToggleLevelRandom);
+    using M = AnalysisManager;
+    type.Field("analysesList", &M::analysesList)
+        .Method("Init", &M::Init)
+        .Method("TrackEvt", &M::TrackEvt)
+        .Method("ToggleLevelRandom", &M::ToggleLevelRandom)
+        .Static(
+            "TrackWithArgs",
+            +[](M* manager, const std::string& evt, const Engine::ValueList& args) {
+                Fanout(manager).TrackWithArgs(evt, ArgsFrom(args));
+            })
+        .Static("LevelStart", &ForLevel<&M::LevelStart, &M::LevelStart>)
+        .Static("LevelComplete", &ForLevel<&M::LevelComplete, &M::LevelComplete>)
+        .Static("LevelFailed", &ForLevel<&M::LevelFailed, &M::LevelFailed>)
+        .Static(
+            "RewardVideoEnd",
+            +[](M* manager, const Engine::ValueList& args) {
+                Fanout(manager).RewardVideoEnd(ArgsFrom(args));
+            })
+        .Static(
+            "CustomEvent",
+            +[](M* manager, const std::string& name, const Engine::ValueList& args) {
+                Fanout(manager).CustomEvent(name, ArgsFrom(args));
+            })
+        .Static("PaypalHomepage", &Plain<&M::PaypalHomepage>)
+        .Static("PaypalImpression", &Plain<&M::PaypalImpression>)
+        .Static("PaypalPayPalClick", &Plain<&M::PaypalPayPalClick>)
+        .Static("PaypalRewardSuccess", &Plain<&M::PaypalRewardSuccess>)
+        .Static("PaypalImpressionFree", &Plain<&M::PaypalImpressionFree>)
+        .Static("PaypalPayPalClickFree", &Plain<&M::PaypalPayPalClickFree>)
+        .Static("PaypalRewardSuccessFree", &Plain<&M::PaypalRewardSuccessFree>);
 }
 
 void DefineMng::Describe(Engine::TypeBuilder<DefineMng>& type) {

@@ -4,10 +4,17 @@ namespace Script {
 
 void BaseCreatureAdaptor::Adaptor::HandleDamage(double damage, const std::string& desc, IAttackable* attack,
                                                 EnumDamageType damageType, int skillType) {
-    Engine::Value attacker;  // a script attacker passes as its script object
+    // A script attacker passes as its script object, a host creature as
+    // itself. An attacker that nothing shares cannot be handed to a script,
+    // which might keep it past its life: it passes as none.
+    Engine::Value attacker;
     if (auto* half = dynamic_cast<ScriptHalf*>(attack)) {
         if (ScriptObject instance = half->Instance()) {
             attacker = Engine::Value(instance);
+        }
+    } else if (auto* creature = dynamic_cast<BaseCreature*>(attack)) {
+        if (std::shared_ptr<BaseCreature> shared = creature->weak_from_this().lock()) {
+            attacker = Engine::ValueTraits<std::shared_ptr<BaseCreature>>::To(shared);
         }
     }
     Engine::Value args[] = {damage, desc, attacker, static_cast<int>(damageType), skillType};

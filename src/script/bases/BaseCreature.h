@@ -67,7 +67,8 @@ class BaseCreature : public CompLikeEntity,
                      public ICreature,
                      public IAttackable,
                      public IHitable,
-                     public IRecable {
+                     public IRecable,
+                     public std::enable_shared_from_this<BaseCreature> {
 public:
     Engine::Ref<Engine::Node> _selfGo;
     Engine::Ref<Engine::Node> _selfTrans;

@@ -39,9 +39,10 @@ void AvatarRenderTextureScript::Start() {
         return;
     }
     Rect rect = RequireComponent<RectTransform>(m_texture->GetNode()).rect();
-    float margin = rect.width * kMargin;
-    m_renderTexture = std::make_shared<RenderTexture>(static_cast<int>(rect.width + margin),
-                                                      static_cast<int>(rect.height + margin), kDepthBits);
+    // Each term is cut to whole pixels on its own: 201.6 x 100 gives 251 x 150.
+    int margin = static_cast<int>(rect.width * kMargin);
+    m_renderTexture = std::make_shared<RenderTexture>(static_cast<int>(rect.width) + margin,
+                                                      static_cast<int>(rect.height) + margin, kDepthBits);
     m_camera->targetTexture = m_renderTexture;
     m_texture->texture = m_renderTexture;
     if (ModelGO && !MountModel()) {

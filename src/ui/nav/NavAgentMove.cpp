@@ -22,7 +22,7 @@ void NavAgentMove::Start() {
         }
     }
     if (!agent) {
-        Console::Info("error agent navmesh");
+        Console::Error("error agent navmesh");  // a set-up error of the scene
     }
 }
 

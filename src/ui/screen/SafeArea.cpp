@@ -71,7 +71,11 @@ void SafeAreaMgr::AdjustViewports() {
 }
 
 Engine::Rect SafeAreaMgr::GetAdjustRect() const {
-    // Viewports, like the safe area, count from the screen's lower edge.
+    // Viewports, like the safe area, count from the screen's lower edge: the
+    // bottom flag raises the viewport's lower edge to the safe area's, the
+    // top flag lowers its upper edge to the safe area's top. Measuring the
+    // edges from the top instead, as a top-left origin would, mirrors them:
+    // the bottom flag alone would then push the viewport past the top edge.
     Engine::Rect safe = Engine::Screen::safeArea();
     float bottom = isBottomEnable ? safe.y / m_height : 0.0f;
     float top = isTopEnable ? (safe.y + safe.height) / m_height : 1.0f;

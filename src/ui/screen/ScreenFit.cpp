@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/startup/GameApp.h"
 #include "core/ui/UIRoot2d.h"
 #include "engine/gui/layout/ContentSizeFitter.h"
 #include "engine/gui/layout/LayoutElement.h"
@@ -14,26 +15,34 @@
 
 namespace {
 
-constexpr double SCREEN_WIDTH = Engine::Screen::kDesignSize.x;
-constexpr double SCREEN_HEIGHT = Engine::Screen::kDesignSize.y;
+// The design size, as the scene's GameApp holds it.
+double DesignWidth() {
+    return Oru::GameApp::DesignSize().x;
+}
+
+double DesignHeight() {
+    return Oru::GameApp::DesignSize().y;
+}
 
 Engine::Vector2 UIRootSize() {
     Oru::UIRoot2d* root = Oru::UIRoot2d::Instance();
     auto* rect = root ? root->GetComponent<Engine::RectTransform>() : nullptr;
-    return rect ? rect->rect().size() : Engine::Screen::kDesignSize;
+    return rect ? rect->rect().size() : Oru::GameApp::DesignSize();
 }
 
 }  // namespace
 
 float SizeHelper::WidthFac() {
-    return float(UIRootSize().x / SCREEN_WIDTH);
+    return float(UIRootSize().x / DesignWidth());
 }
 
 float SizeHelper::HightFac() {
-    return float(UIRootSize().y / SCREEN_HEIGHT);
+    return float(UIRootSize().y / DesignHeight());
 }
 
 Engine::Vector2 SizeHelper::StretchedDesignSize(Engine::Vector2 screen) {
+    const double SCREEN_WIDTH = DesignWidth();
+    const double SCREEN_HEIGHT = DesignHeight();
     double aspect = double(screen.x) / screen.y;
     double design = SCREEN_WIDTH / SCREEN_HEIGHT;
     double width = SCREEN_WIDTH;
@@ -49,6 +58,8 @@ Engine::Vector2 SizeHelper::StretchedDesignSize(Engine::Vector2 screen) {
 }
 
 float CamAdjust::Factor(Engine::Vector2 screen) {
+    const double SCREEN_WIDTH = DesignWidth();
+    const double SCREEN_HEIGHT = DesignHeight();
     double height = SCREEN_HEIGHT;
     if (double(screen.y) / screen.x > SCREEN_HEIGHT / SCREEN_WIDTH) {
         height = std::nearbyint(SCREEN_WIDTH / screen.x * screen.y);  // halves to the even neighbour
@@ -58,7 +69,7 @@ float CamAdjust::Factor(Engine::Vector2 screen) {
 
 void CamAdjust::Start() {
     auto* camera = GetComponent<Engine::Camera>();
-    if (!camera) {
+    if (!camera || !Oru::GameApp::Instance()) {
         return;
     }
     float factor = Factor(Engine::Screen::Size());

@@ -5,9 +5,9 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"
 
-// The game is laid out on the design canvas (Screen::kDesignSize, 750 x 1334);
-// these fit it to the device. Each acts once, when it wakes or starts: later
-// changes of the screen's size are not followed.
+// The game is laid out on the design canvas that the scene's GameApp holds
+// (750 x 1334); these fit it to the device. Each acts once, when it wakes or
+// starts: later changes of the screen's size are not followed.
 
 /// Size factors of the UI root's canvas against the design canvas.
 class SizeHelper {
@@ -21,7 +21,8 @@ public:
 };
 
 /// Widens its camera on screens taller than the design by the ratio of the
-/// stretched design height to the design height.
+/// stretched design height to the design height; without a GameApp in the
+/// scenes it leaves the camera alone.
 class CamAdjust : public Engine::Component {
 public:
     /// The factor for a screen of that size.

@@ -90,8 +90,8 @@ void SkelEdit::LocalStep(float time) {
             continue;
         }
         EvtInfo event = evtInfos[i];  // a listener may change the track
-        isTriggers.push_back(index);
         Fire(event);
+        isTriggers.push_back(index);
     }
 }
 

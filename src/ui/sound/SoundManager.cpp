@@ -1,6 +1,10 @@
 #include "ui/sound/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "core/log/Console.h"
 #include "data/saves/AppData.h"
@@ -49,6 +53,9 @@ float SoundManager::volume() const {
 }
 
 void SoundManager::SetVolume(float value) {
+    // A volume is a fraction of full loudness; a script's NaN or infinity must
+    // never reach the player record, where it cannot be stored as JSON.
+    value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
     AppData::Instance().volume = value;
     if (musicAudio) {
         musicAudio->volume = value;
@@ -176,7 +183,7 @@ void SoundManager::PauseSound(Enums::SoundId _id) {
 }
 
 Routine SoundManager::CallAfter(float seconds, Action callback) {
-    Oru::Console::Info("AudioCallback:" + std::to_string(seconds));
+    Oru::Console::Info(fmt::format("AudioCallback:{}", seconds));
     co_await Seconds{seconds};
     callback();
 }

@@ -10,8 +10,10 @@ void RqButtonMoveEffect::Awake() {
     Oru::RqTimer::In(delay, Action(this, &RqButtonMoveEffect::ToMove));
 }
 
+// Once started, the move belongs to the node: removing the effect does not
+// stop the node half way.
 void RqButtonMoveEffect::ToMove() {
-    Tweens::LocalMove(GetNode(), {x, y, z}, time).SetOwner(this);
+    Tweens::LocalMove(GetNode(), {x, y, z}, time);
 }
 
 void RqButtonMoveEffect::Describe(TypeBuilder<RqButtonMoveEffect>& type) {

@@ -86,10 +86,10 @@ void RqScaleButton::OnPointerUp(PointerEventData&) {
                 .OnComplete(Action(this, "RqScaleButton.SettleBack", [this] { SettleBack(); }));
 }
 
-// The settling tween belongs to the component as well, so nothing keeps
-// scaling the node once the component is gone.
+// The settling tween is neither kept nor tied to the component: it belongs to
+// the node, so a button removed while settling still ends at its own scale.
 void RqScaleButton::SettleBack() {
-    Tweens::Scale(GetNode(), m_selfScale, finalTime).SetOwner(this);
+    Tweens::Scale(GetNode(), m_selfScale, finalTime);
 }
 
 void RqScaleButton::OnDestroy() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/startup/GameApp.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Required.h"
 #include "engine/tween/Tweens.h"
@@ -31,7 +32,7 @@ void RqProgressBar::Describe(TypeBuilder<RqProgressBar>& type) {
         .Field("background", &RqProgressBar::background)
         .Field("forground", &RqProgressBar::forground)
         .Method("SetValue", static_cast<void (RqProgressBar::*)(float)>(&RqProgressBar::SetValue))
-        .Method("SetValueOf", static_cast<void (RqProgressBar::*)(int, int)>(&RqProgressBar::SetValue))
+        .Method("SetValue", static_cast<void (RqProgressBar::*)(int, int)>(&RqProgressBar::SetValue))
         .Method("GetValue", &RqProgressBar::GetValue);
 }
 
@@ -67,7 +68,9 @@ Routine RqDynamicNodeProg::PlaceMarkers(std::vector<float> nodeValues, bool imme
             Vector3 target = GetNodeOffset(*value);
             Node* marker = nodePrefab->Instantiate(fill);
             Vector3 fillWorld = fill->Position();
-            marker->SetPosition({target.x - SCREEN_WIDTH, fillWorld.y, fillWorld.z});
+            // A new marker starts one design screen's width left of its place.
+            float screenWidth = Oru::GameApp::DesignSize().x;
+            marker->SetPosition({target.x - screenWidth, fillWorld.y, fillWorld.z});
             marker->SetRotation(Math::kIdentity);
             Tweens::LocalMove(*marker, target, kMarkerFlight).SetOwner(this);
         }

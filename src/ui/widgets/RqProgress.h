@@ -27,8 +27,6 @@ enum class EDynamicNodeType : int { kHorizontal = 0, kVertical = 1 };
 /// one after another, and a handle that can run along the fill.
 class RqDynamicNodeProg : public Engine::Component {
 public:
-    /// How far left of the bar a new marker starts: the width of the design screen.
-    static constexpr float SCREEN_WIDTH = 750;
     static constexpr float kMarkerFlight = 0.5f;  ///< seconds
 
     std::vector<float> m_nodeValues;  ///< kept for stored templates; not used

@@ -1,8 +1,23 @@
 #include "ui/widgets/RqRawImgRefObj.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Node.h"
+#include "ui/input/EventListener.h"
 
 using namespace Engine;
+
+void RqRawImgRefObj::Start() {
+    using Handler = void (RqRawImgRefObj::*)(PointerEventData&);
+    auto relay = [this](const char* name, Handler handler) {
+        return EventListener::VoidDelegate::Target(
+            this, name, [this, handler](Node*, PointerEventData& data) { (this->*handler)(data); });
+    };
+    EventListener* listener = EventListener::Get(&GetNode());
+    listener->onDragBegin = relay("RqRawImgRefObj.OnBeginDrag", &RqRawImgRefObj::OnBeginDrag);
+    listener->onDrag = relay("RqRawImgRefObj.OnDrag", &RqRawImgRefObj::OnDrag);
+    listener->onClick = relay("RqRawImgRefObj.OnPointerClick", &RqRawImgRefObj::OnPointerClick);
+    listener->onDragEnd = relay("RqRawImgRefObj.OnEndDrag", &RqRawImgRefObj::OnEndDrag);
+}
 
 void RqRawImgRefObj::OnBeginDrag(PointerEventData&) {
     m_isDrag = true;

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "engine/base/Delegate.h"
-#include "engine/gui/events/EventHandlers.h"
+#include "engine/gui/events/PointerEventData.h"
+#include "engine/scene/Component.h"
 
 /// A raw image showing a render of a 3D object, which the player spins about
 /// the world's vertical by dragging across it: a degree per pixel. The
 /// callbacks get the bound object; a click that ends a drag is not a click.
-class RqRawImgRefObj : public Engine::Component,
-                       public Engine::IBeginDragHandler,
-                       public Engine::IDragHandler,
-                       public Engine::IPointerClickHandler,
-                       public Engine::IEndDragHandler {
+/// The pointer events come through the node's EventListener, whose drag and
+/// click callbacks the view takes over when it starts.
+class RqRawImgRefObj : public Engine::Component {
 public:
     using ClickCallback = Engine::Delegate<void(Engine::Node*)>;
 
@@ -21,10 +20,13 @@ public:
     Engine::Ref<Engine::Node> bindObj;
     bool m_isDrag = false;
 
-    void OnBeginDrag(Engine::PointerEventData& data) override;
-    void OnDrag(Engine::PointerEventData& data) override;
-    void OnPointerClick(Engine::PointerEventData& data) override;
-    void OnEndDrag(Engine::PointerEventData& data) override;
+    void OnBeginDrag(Engine::PointerEventData& data);
+    void OnDrag(Engine::PointerEventData& data);
+    void OnPointerClick(Engine::PointerEventData& data);
+    void OnEndDrag(Engine::PointerEventData& data);
 
     static void Describe(Engine::TypeBuilder<RqRawImgRefObj>& type);
+
+private:
+    void Start() override;
 };

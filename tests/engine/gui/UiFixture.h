@@ -8,10 +8,12 @@
 #include "engine/gui/events/GraphicRaycaster.h"
 #include "engine/gui/graphics/Image.h"
 #include "engine/gui/graphics/Text.h"
+#include "engine/input/Input.h"
 #include "engine/os/Screen.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "engine/tween/Tweens.h"
 #include "support/TestSupport.h"
 
 namespace UiTest {
@@ -33,6 +35,8 @@ protected:
     }
     void TearDown() override {
         TestSupport::ResetWorld();
+        Input::Reset();     // no finger or button left down for the next test
+        Tweens::KillAll();  // nor a tween of no node still running
         UIInput::SetSource(nullptr);
         Time::SetClock(nullptr);
         Screen::SetSize(Screen::kDesignSize);
