@@ -35,7 +35,7 @@ constexpr float kLowestTop = -1;
 }  // namespace
 
 void ScrollPageItem::SetMaterial(std::shared_ptr<Material> material) {
-    m_defaultColor = material->color();
+    m_defaultColor = Engine::Require(material, "the paper's material").color();
     if (meshRenderer) {
         meshRenderer->SetSharedMaterial(std::move(material));
     }

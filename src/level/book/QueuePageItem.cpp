@@ -4,9 +4,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Required.h"
 
 void QueuePageItem::SetMaterial(std::shared_ptr<Engine::Material> material) {
-    m_defaultColor = material->color();
+    m_defaultColor = Engine::Require(material, "the paper's material").color();
     CurColor = m_defaultColor;
     meshRenderer->SetSharedMaterial(std::move(material));
 }

@@ -1,5 +1,7 @@
 #include "net/sproto/SprotoTypeBase.h"
 
+#include "engine/scene/Required.h"
+
 namespace Sproto {
 
 SprotoTypeBase::SprotoTypeBase(int maxFieldCount)
@@ -50,7 +52,7 @@ Bytes SprotoTypeBase::encode() {
 
 namespace {
 int InitFrom(const std::shared_ptr<SprotoTypeBase>& self, const Bytes& buffer, int offset) {
-    return self->init(buffer, offset);
+    return Engine::Require(self, "the message").init(buffer, offset);
 }
 }  // namespace
 
