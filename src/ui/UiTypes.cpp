@@ -100,7 +100,7 @@ void RegisterPointerQueries() {
     if (pointer.methods.empty()) {
         Engine::TypeBuilder<GameInputManager>(pointer)
             .Static("TouchPostion", &GameInputManager::TouchPostion)
-            .Static("IsTouchMoveing", &GameInputManager::IsTouchMoveing);
+            .Static("TouchOnHeight", &GameInputManager::TouchOnHeight);
     }
 }
 

@@ -1,8 +1,11 @@
 #include "ui/input/GameInputManager.h"
 
+#include <cmath>
+
 #include "engine/gui/events/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/os/Application.h"
+#include "engine/render/camera/Camera.h"
 
 using Engine::Input;
 using Engine::TouchPhase;
@@ -69,6 +72,20 @@ Engine::Vector3 GameInputManager::TouchPostion() {
         return Engine::Vector3(0.0f);
     }
     return Engine::Vector3(Input::GetTouch(0).position, 0.0f);
+}
+
+Engine::Vector3 GameInputManager::TouchOnHeight(float height) {
+    constexpr float kAlongThePlane = 1e-6f;
+    const Engine::Vector3 origin(0.0f, height, 0.0f);
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (!camera) {
+        return origin;
+    }
+    const Engine::Ray ray = camera->ScreenPointToRay(Engine::Vector2(TouchPostion()));
+    if (!(std::abs(ray.direction.y) > kAlongThePlane)) {
+        return origin;
+    }
+    return ray.origin + ray.direction * ((height - ray.origin.y) / ray.direction.y);
 }
 
 float GameInputManager::GetAxisX() {

@@ -27,6 +27,10 @@ public:
     static bool IsTouchedUI();
     /// Screen pixels; on a phone touch 0, or zero without a touch.
     static Engine::Vector3 TouchPostion();
+    /// Where the pointer points, through the main camera, on the level plane
+    /// at world height `height`; the origin at that height without a main
+    /// camera or when the view runs along the plane.
+    static Engine::Vector3 TouchOnHeight(float height);
     static float GetAxisX();
     static float GetAxisY();
     static float GetMouseScrollWheel();

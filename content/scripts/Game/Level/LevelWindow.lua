@@ -284,15 +284,8 @@ end
 -- Puts the dragged item where the finger points on the page, at its own height.
 function LevelWindow:FollowFinger()
     local item = self.dragged
-    local camera = Camera.main()
-    if not (item and IsAlive(item) and camera) then return end
-    local finger = GameInputManager.TouchPostion()
-    local near = camera:ScreenToWorldPoint(Vector3(finger.x, finger.y, camera.nearClipPlane))
-    local far = camera:ScreenToWorldPoint(Vector3(finger.x, finger.y, camera.farClipPlane))
-    local height = item.position.y
-    if math.abs(far.y - near.y) < 1e-6 then return end
-    local at = near + (far - near) * ((height - near.y) / (far.y - near.y))
-    item.position = Vector3(at.x, height, at.z)
+    if not (item and IsAlive(item)) then return end
+    item.position = GameInputManager.TouchOnHeight(item.position.y)
 end
 
 -- The page's layering service, while the level scene is there.

@@ -160,7 +160,6 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
         .Property("aspect", &Camera::Aspect)
         .Property("pixelWidth", &Camera::PixelWidth)
         .Property("pixelHeight", &Camera::PixelHeight)
-        .Static("main", &Camera::main)
         .Method("Render", &Camera::Render)
         .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
         .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
