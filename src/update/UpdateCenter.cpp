@@ -409,7 +409,10 @@ void UpdateCenter::StepUnzip() {
     auto job = FileHelper::FileCoper::Create(content->FullFilePath(), StagedFiles() + content->Url(),
                                              content->State());
     job->SetCanMove(false);  // the download folder keeps its copy until the update is complete
-    job->Start(kManifestName, [this, alive](FileHelper::FileCoper&, const ErrorPtr& error) {
+    // The job skips every file whose name begins with the ignored name; only
+    // the manifest itself waits for the switch, so only it is named.
+    std::string ignored = content->Url() == kManifestName ? kManifestName : "";
+    job->Start(ignored, [this, alive](FileHelper::FileCoper&, const ErrorPtr& error) {
         if (alive.lock()) {
             FileCoperFinish(error);
         }

@@ -227,4 +227,21 @@ TEST_F(UpdateServerThreadTest, AnswersWithoutLengthAndRangesInPiecesAreAccepted)
     }
 }
 
+// Only the manifest at the top is held back for the switch: plain files whose
+// names merely look like it are content like any other.
+TEST_F(UpdateServerThreadTest, FilesNamedLikeTheManifestAreInstalled) {
+    Write(content / "notes/meta.json.txt", "notes v1");
+    ResManifest::Publish(content.string(), 1);
+    InstallAsReleased(content);
+    Write(served() / "notes/meta.json.txt", "notes v2");
+    Write(served() / "extra/meta.json.bak", "new in v2");
+    Write(served() / "extra/meta.json", "a page's own description");
+    ResManifest::Publish(served().string(), 2);
+    FolderServer server(served(), "");
+    EventLog log;
+    ASSERT_TRUE(DriveUpdate(server.Url("/meta.json"), log));
+    EXPECT_EQ(Differences(Content(), Installed(served())), std::vector<std::string>{});
+    EXPECT_EQ(Read(DataPath() / "notes/meta.json.txt"), "notes v2");
+}
+
 }  // namespace
