@@ -8,6 +8,7 @@
 
 #include "app/Registration.h"
 #include "data/assets/AssetBundleManager.h"
+#include "data/files/PathHelper.h"
 #include "engine/os/Application.h"
 #include "engine/os/Window.h"
 #include "engine/render/camera/RenderSystem.h"
@@ -81,12 +82,17 @@ void LayItems() {
 /// The benchmark's own time per iteration is the whole frame as a player
 /// waits for it, presented and read back (which waits for the rasteriser's
 /// threads to finish); "fps" is its inverse. "cpu_ms" is the processor time
-/// of every thread of the process, the rasteriser's included, for a frame.
+/// of every thread of the process, the rasteriser's included, for a frame;
+/// "kept" the share of the screen copied from the kept opaque picture.
 void Level_Frame200(benchmark::State& state) {
     Folio::RegisterAllTypes();
     Application::SetMobile(false);
+    // As the game runs it: the packaged resources, with the level's content read from its bundles.
+    Application::SetContentFolder(ResourcesFolder());
     Resources::Mount(std::make_shared<FolderSource>(ResourcesFolder()));
+    Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
     Oru::AssetBundleManager::Initialize();
+    Oru::Assets::InitializeBundle();
     WindowOptions options;
     options.headless = true;
     options.size = {750, 1334};
@@ -107,6 +113,7 @@ void Level_Frame200(benchmark::State& state) {
         window.Present();
     }
     double engine = 0;
+    double kept = 0;
     auto started = std::chrono::steady_clock::now();
     double processStarted = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
@@ -115,6 +122,7 @@ void Level_Frame200(benchmark::State& state) {
         Frame::Step();
         RenderSystem::RenderFrame();
         engine += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
+        kept += RenderSystem::Counters().keptPixels;
         window.Present();
         benchmark::DoNotOptimize(window.ReadScreen());
     }
@@ -124,8 +132,10 @@ void Level_Frame200(benchmark::State& state) {
     state.counters["cpu_ms"] = 1000 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStarted) / frames;
     state.counters["fps"] = frames / wall;
     state.counters["draws"] = RenderSystem::Counters().drawCalls;
+    state.counters["kept"] = kept / (750.0 * 1334.0) / frames;
     SceneManager::Shutdown();
     Time::SetClock(nullptr);
+    Oru::Bundles::ClearCahe();
     Resources::UnmountAll();
 }
 // The argument: the screen's multisampling (the window's default is 4).

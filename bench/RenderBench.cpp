@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Registration.h"
+#include "data/assets/Assets.h"
+#include "data/files/PathHelper.h"
+#include "engine/os/Application.h"
 #include "engine/os/Window.h"
 #include "engine/render/Material.h"
 #include "engine/render/camera/Camera.h"
@@ -30,7 +33,10 @@ std::string ResourcesFolder() {
 /// headless on whatever GL the machine has, to the pixels read back.
 void DemoFrame(benchmark::State& state) {
     Folio::RegisterAllTypes();
+    Application::SetContentFolder(ResourcesFolder());
     Resources::Mount(std::make_shared<FolderSource>(ResourcesFolder()));
+    Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
+    Oru::Assets::InitializeBundle();
     WindowOptions options;
     options.headless = true;
     options.samples = static_cast<int>(state.range(0));
@@ -44,6 +50,7 @@ void DemoFrame(benchmark::State& state) {
     }
     state.counters["draws"] = RenderSystem::Counters().drawCalls;
     SceneManager::Shutdown();
+    Oru::Bundles::ClearCahe();
     Resources::UnmountAll();
 }
 BENCHMARK(DemoFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);

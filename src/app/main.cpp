@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -5,6 +7,7 @@
 #include <stdexcept>
 
 #include <CLI/CLI.hpp>
+#include <rapidjson/document.h>
 
 #include "app/Registration.h"
 #include "core/settings/AppSettings.h"
@@ -28,6 +31,21 @@ std::string ResourcesFolder() {
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     return (error ? std::filesystem::path("build/bin") : exe.parent_path()).parent_path() / "res";
+}
+
+/// Whether the game has a scene of that name: a packaged one, or one the asset map lists in a
+/// bundle (group "scenes"), read before any bundle opens.
+bool IsScene(const std::string& name) {
+    if (Engine::Resources::Exists("scenes/" + name + ".json")) {
+        return true;
+    }
+    auto text = Engine::Resources::ReadText("buildInfo.json");
+    rapidjson::Document map;
+    map.Parse(text ? text->c_str() : "");
+    std::string key = "scenes@" + name;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return !map.HasParseError() && map.IsObject() && map.HasMember(key.c_str());
 }
 
 /// "750x1334" to a size; throws CLI::ValidationError.
@@ -120,8 +138,8 @@ int main(int argc, char** argv) {
         }
         // A scene asked for by name opens after the whole start-up, in place
         // of the script package's first scene; a wrong name fails here, at once.
-        if (!options.scene.empty() && !Engine::Resources::Exists("scenes/" + options.scene + ".json")) {
-            throw std::runtime_error("no scene scenes/" + options.scene + ".json");
+        if (!options.scene.empty() && !IsScene(options.scene)) {
+            throw std::runtime_error("no scene " + options.scene + " (scenes/" + options.scene + ".json)");
         }
         CompIniter::requestedScene = options.scene;
         Engine::MainLoop loop(options);

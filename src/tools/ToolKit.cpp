@@ -52,13 +52,11 @@ Vector3 PointOnPlane(Vector3 screen, Vector3 reference) {
 }
 
 std::shared_ptr<Engine::Texture> LoadTexture(const std::string& group, const std::string& name) {
-    auto asset = Oru::AssetBundleManager::LoadResource<Engine::Texture>(group, name);
-    return asset ? std::dynamic_pointer_cast<Engine::Texture>(asset->asset) : nullptr;
+    return Oru::AssetBundleManager::LoadObject<Engine::Texture>(group, name);
 }
 
 std::shared_ptr<const Engine::Template> LoadTemplate(const std::string& group, const std::string& name) {
-    auto asset = Oru::AssetBundleManager::LoadResource<Engine::Template>(group, name);
-    return asset ? std::dynamic_pointer_cast<const Engine::Template>(asset->asset) : nullptr;
+    return Oru::AssetBundleManager::LoadObject<Engine::Template>(group, name);
 }
 
 void PlayEmojiFx(const std::string& name, Vector3 position) {

@@ -61,7 +61,8 @@ TEST(FolioCommandTest, BadOptionsAndContentGiveOneClearMessage) {
 
 TEST(FolioCommandTest, HeadlessRunWritesTheLastFrame) {
     fs::path shot = fs::temp_directory_path() / ("folio-shot-" + std::to_string(::getpid()) + ".png");
-    Outcome outcome = Folio("--scene demo --headless --frames 3 --size 90x160 --screenshot " + shot.string());
+    Outcome outcome =
+        Folio("--scene demo --headless --frames 20 --size 90x160 --screenshot " + shot.string());
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     std::ifstream file(shot, std::ios::binary);
     Engine::Bytes png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

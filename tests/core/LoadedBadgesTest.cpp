@@ -8,6 +8,7 @@
 #include "engine/os/Application.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
+#include "support/PackedContent.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         CoreFixture::SetUp();
         Engine::Application::SetContentFolder(FOLIO_RES_DIR);
-        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
         Oru::AssetBundleManager::Initialize();
         Node* canvas = Node::Create("UIRoot");

@@ -1,3 +1,6 @@
+#include <fstream>
+#include <functional>
+
 #include "data/DataFixture.h"
 #include "data/assets/AssetBundleManager.h"
 #include "data/assets/Assets.h"
@@ -6,12 +9,16 @@
 #include "data/assets/TextAsset.h"
 #include "data/files/PathHelper.h"
 #include "data/files/Utility.h"
+#include "engine/input/InputEvent.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/camera/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
 #include "support/TestSupport.h"
+#include "ui/camera/CameraGroup.h"
 
 using namespace Oru;
 namespace fs = std::filesystem;
@@ -47,17 +54,12 @@ protected:
                            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
     fs::path BundleFolder() const { return content / "AssetBundles" / "StandaloneWindows"; }
-    /// Bundles a, b (a depends on b and c), c, a text manifest and two variants.
+    /// Bundles a, b (a depends on b and c), c, a text manifest and two variants; the manifest
+    /// carries a's true hash, so that damage to a.rq shows when it opens.
     void MakeBundles() {
         fs::create_directories(BundleFolder());
-        BundleManifest manifest;
-        manifest.bundles["a.rq"] = {{1, 2, 3, 4}, {"b.rq", "c.rq"}};
-        manifest.bundles["b.rq"] = {};
-        manifest.bundles["c.rq"] = {};
-        manifest.variants = {"pics.sd", "pics.hd", "manifest.rq"};
-        MakeArchive(BundleFolder() / "StandaloneWindows", {{BundleManifest::kEntryName, manifest.ToJson()}});
-        MakeArchive(BundleFolder() / "a.rq",
-                    {{"assets/ui/hello.txt", "hello"}, {"assets/ui/level.json", "{}"}});
+        MakeArchive(BundleFolder() / "a.rq", {{"assets/ui/hello.txt", "hello"},
+                                              {"assets/ui/level.json", R"({"nodes": [{"name": "page"}]})"}});
         MakeArchive(BundleFolder() / "b.rq", {{"assets/b/x.txt", "x"}});
         MakeArchive(BundleFolder() / "c.rq", {{"assets/c/y.txt", "y"}});
         MakeArchive(BundleFolder() / "pics.hd", {{"assets/pics/p.txt", "hd"}});
@@ -65,6 +67,20 @@ protected:
             BundleFolder() / "manifest.rq",
             {{"Manifest.txt",
               "a.rq:0\n\tassets/ui/hello.txt\n\n\tassets/ui/level.json\nb.rq:1\n\tassets/b/x.txt\n"}});
+        std::string a = Read(BundleFolder() / "a.rq");
+        BundleManifest manifest;
+        manifest.bundles["a.rq"] = {
+            BundleManifest::HashOf(reinterpret_cast<const std::uint8_t*>(a.data()), a.size()),
+            {"b.rq", "c.rq"}};
+        manifest.bundles["b.rq"] = {};
+        manifest.bundles["c.rq"] = {};
+        manifest.variants = {"pics.sd", "pics.hd", "manifest.rq"};
+        MakeArchive(BundleFolder() / "StandaloneWindows", {{BundleManifest::kEntryName, manifest.ToJson()}});
+    }
+    /// The asset map naming a's scene as group "ui", name "level".
+    void MapTheBundleScene() {
+        Write(content / "buildInfo.json", R"({"ui@level": ["assets/ui/level.json"]})");
+        AssetBundleManager::Initialize();
     }
 
     double m_now = 0;
@@ -215,17 +231,25 @@ TEST_F(AssetsTest, ResetReadsTheMapAgainOneFrameLater) {
     EXPECT_EQ(AssetBundleManager::GetResPath("a", "one"), "y");
 }
 
-TEST_F(AssetsTest, TextManifestMapsAssetsToBundles) {
-    Manifest manifest;
-    manifest.Load("ui:0\r\n\tassets/a.png\n\n\t\tassets/b.png\nui:1\n\tassets/c.png\nlib:2\nx:y\n");
-    EXPECT_EQ(manifest.GetBundleName("assets/a.png"), "ui");
-    EXPECT_EQ(manifest.GetBundleName("assets/b.png"), "ui");
-    EXPECT_EQ(manifest.GetBundleName("none"), "");
-    EXPECT_EQ(manifest.allBundles, (std::vector<std::string>{"ui", "ui", "lib", "x"}))
-        << "a line with ':' opens a bundle";
-    EXPECT_EQ(manifest.GetBundleAssets("ui").size(), 3u);
+TEST_F(AssetsTest, TextManifestMapsAssetsToBundlesWhateverItsLineEndings) {
+    for (const char* ending : {"\n", "\r\n", "\r"}) {
+        std::string text =
+            "ui:0{0}\tassets/a.png{0}{0}\t\tassets/b.png{0}ui:1{0}\tassets/c.png{0}lib:2{0}x:y{0}";
+        for (std::size_t at; (at = text.find("{0}")) != std::string::npos;) {
+            text.replace(at, 3, ending);
+        }
+        log.Clear();
+        Manifest manifest;
+        manifest.Load(text);
+        EXPECT_EQ(manifest.GetBundleName("assets/a.png"), "ui") << testing::PrintToString(ending);
+        EXPECT_EQ(manifest.GetBundleName("assets/b.png"), "ui");
+        EXPECT_EQ(manifest.GetBundleName("none"), "");
+        EXPECT_EQ(manifest.allBundles, (std::vector<std::string>{"ui", "ui", "lib", "x"}))
+            << "a line with ':' opens a bundle";
+        EXPECT_EQ(manifest.GetBundleAssets("ui").size(), 3u);
+        EXPECT_TRUE(Logged("发现重复的包名字，需要检查：ui"));
+    }
     EXPECT_EQ(Manifest::GetAssetName("assets/ui/a.png"), "a.png");
-    EXPECT_TRUE(Logged("发现重复的包名字，需要检查：ui"));
 }
 
 TEST_F(AssetsTest, BundlesOpenWithDependenciesAndCloseInLaterFrames) {
@@ -252,7 +276,7 @@ TEST_F(AssetsTest, BundlesOpenWithDependenciesAndCloseInLaterFrames) {
     EXPECT_FALSE(Bundles::bundles.count("c.rq"));
 
     auto missing = Bundles::Load("");
-    EXPECT_EQ(missing->error, " LoadFromFile failed.");
+    EXPECT_EQ(missing->error, " LoadFromFile failed. No such file.");
 }
 
 TEST_F(AssetsTest, AsynchronousObjectRequestsAnswerInALaterFrame) {
@@ -307,8 +331,54 @@ TEST_F(AssetsTest, TheAsynchronousStartFindsTheManifestBundle) {
 
     auto all = Assets::LoadAll("assets/ui/hello.txt", typeid(TextAsset));
     EXPECT_EQ(all->assetsArray.size(), 2u);
-    auto async = Assets::LoadAsync("nothing", typeid(TextAsset));
-    (void)async;
+
+    // A path the text manifest lists is read from its bundle, which its record holds open;
+    // any other path is a packaged resource.
+    auto bundled = Assets::LoadAsync("assets/ui/level.json", typeid(TextAsset));
+    auto packaged = Assets::LoadAsync("nothing", typeid(TextAsset));
+    Step(3);
+    ASSERT_TRUE(bundled->isDone() && bundled->asset);
+    EXPECT_NE(std::static_pointer_cast<TextAsset>(bundled->asset)->Text().find("page"), std::string::npos);
+    ASSERT_TRUE(Bundles::bundles.count("a.rq"));
+    EXPECT_EQ(Bundles::bundles["a.rq"]->references, 2) << "the whole-bundle record and this one";
+    EXPECT_TRUE(packaged->isDone());
+    EXPECT_FALSE(packaged->asset);
+
+    all->Release();
+    bundled->Release();
+    Step(3);
+    EXPECT_FALSE(Bundles::bundles.count("a.rq")) << "closed once no record holds it";
+}
+
+TEST_F(AssetsTest, BundleNamesMayHoldFolders) {
+    MakeBundles();
+    fs::create_directories(BundleFolder() / "sub");
+    MakeArchive(BundleFolder() / "sub" / "ui.rq", {{"assets/sub/box.json", R"({"name": "box"})"}});
+    ASSERT_TRUE(Assets::InitializeBundle());
+    auto flat = Bundles::Load("a.rq");
+    auto folder = Bundles::Load("sub/ui.rq");
+    ASSERT_TRUE(folder->error.empty()) << folder->error;
+    for (int i = 0; i < 3; ++i) {
+        auto box = folder->LoadAsset<Engine::Template>("box");
+        ASSERT_TRUE(box) << "attempt " << i;
+        Engine::Node* made = box->Instantiate();
+        EXPECT_EQ(made->Name(), "box");
+    }
+    EXPECT_TRUE(flat->LoadAsset<Engine::Template>("level")) << "a flat name serves templates too";
+}
+
+TEST_F(AssetsTest, TheSpaceKeyListsTheLoadedRecords) {
+    Write(content / "t.txt", "text");
+    Assets::Load<TextAsset>("Assets/Resources/t.txt");
+    ReleaseAssetOnDestroy::Instance();
+    Step();
+    EXPECT_FALSE(Logged("=====inMemory"));
+    Engine::InputEvent down;
+    down.kind = Engine::InputEvent::Kind::KeyDown;
+    down.key = Engine::Key::Space;
+    Engine::InputEvents::Dispatch(down);
+    Step();
+    EXPECT_TRUE(Logged("=====inMemory: Assets/Resources/t.txt | 1"));
 }
 
 TEST_F(AssetsTest, TheSynchronousStartFailsWithoutBundles) {
@@ -326,6 +396,91 @@ TEST_F(AssetsTest, SingleSceneLoadShowsProgressUpToFull) {
     EXPECT_EQ(completed, "next");
     EXPECT_EQ(updates, (std::vector<float>{30, 60, 90, 100})) << "a built-in scene never reports 75";
     EXPECT_EQ(LoadingManager::Instance().GetDisplayProgress(), 100);
+}
+
+TEST_F(AssetsTest, ABundleSceneLoadsWithTheGameCameraOff) {
+    MakeBundles();
+    MapTheBundleScene();
+    ASSERT_TRUE(Assets::InitializeBundle());
+    Engine::Node* rig = Engine::Node::Create("Rig");
+    auto* camera = rig->AddComponent<Engine::Camera>();
+    rig->AddComponent<CameraGroup>()->gameCamera = Engine::Ref<Engine::Camera>(camera);
+    std::vector<float> updates;
+    std::string completed;
+    LoadingManager::Instance().LoadSceneByName(
+        "ui", "level", [&](float p) { updates.push_back(p); },
+        [&](const std::string& name) { completed = name; }, nullptr);
+    EXPECT_FALSE(camera->Enabled()) << "off as the load starts";
+    Step(12);
+    EXPECT_EQ(completed, "level");
+    EXPECT_EQ(updates, (std::vector<float>{75, 30, 60, 90, 100}));
+    EXPECT_TRUE(Engine::FindNode("page"));
+}
+
+TEST_F(AssetsTest, ADamagedBundleFailsTheSceneWithItsReason) {
+    struct Case {
+        const char* damage;
+        std::function<void(const fs::path&)> apply;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", [](const fs::path& file) { fs::remove(file); },
+         "bundle a.rq:  LoadFromFileAsync falied. No such file."},
+        {"truncated", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); },
+         "does not match its hash"},
+        {"corrupted",
+         [](const fs::path& file) {
+             std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+             bytes.seekp(40);
+             bytes.put('#');
+         },
+         "does not match its hash"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        Assets::assets.clear();
+        PathHelper::PurgeCachedEntries();
+        MakeBundles();
+        MapTheBundleScene();
+        c.apply(BundleFolder() / "a.rq");
+        ASSERT_TRUE(Assets::InitializeBundle());
+        log.Clear();
+        std::vector<float> updates;
+        std::string completed;
+        std::string failed;
+        LoadingManager::Instance().LoadSceneByName(
+            "ui", "level", [&](float p) { updates.push_back(p); },
+            [&](const std::string& name) { completed = name; },
+            [&](const std::string& name) { failed = name; });
+        Step(12);
+        EXPECT_EQ(failed, "level");
+        EXPECT_EQ(completed, "");
+        EXPECT_TRUE(std::find(updates.begin(), updates.end(), 75.0f) == updates.end() &&
+                    std::find(updates.begin(), updates.end(), 100.0f) == updates.end())
+            << "never shown as loaded";
+        EXPECT_TRUE(Logged("the scene level cannot be loaded")) << c.damage;
+        EXPECT_TRUE(Logged(c.reason)) << testing::PrintToString(log.Texts());
+        EXPECT_FALSE(Engine::FindNode("page"));
+        Bundles::ClearCahe();
+    }
+}
+
+TEST_F(AssetsTest, ASceneTheEngineCannotLoadFailsInsteadOfCompleting) {
+    std::string completed;
+    std::string failed;
+    std::vector<float> updates;
+    {
+        TestSupport::ExpectFaults faults;  // the engine reports the scene it cannot find
+        LoadingManager::Instance().LoadSceneByName(
+            "", "no-such-scene", [&](float p) { updates.push_back(p); },
+            [&](const std::string& name) { completed = name; }, true,
+            [&](const std::string& name) { failed = name; });
+        Step(12);
+    }
+    EXPECT_EQ(failed, "no-such-scene");
+    EXPECT_EQ(completed, "");
+    EXPECT_TRUE(std::find(updates.begin(), updates.end(), 100.0f) == updates.end());
+    EXPECT_TRUE(Logged("the scene no-such-scene cannot be loaded"));
 }
 
 TEST_F(AssetsTest, AMissingBundleSceneFails) {

@@ -55,8 +55,10 @@ protected:
 };
 
 TEST_F(BundleWebThreadTest, NetworkBundlesAreFetchedOnceIntoTheCache) {
-    TestSupport::LoopbackHttp server(OneFile("/bundles/ui.rq", Read(root / "ui.rq")));
-    BundleHash version{1, 2, 3, 4};
+    std::string file = Read(root / "ui.rq");
+    TestSupport::LoopbackHttp server(OneFile("/bundles/ui.rq", file));
+    BundleHash version =
+        BundleManifest::HashOf(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     auto bundle = std::make_shared<BundleWeb>(server.Url("/bundles/ui.rq"), version);
     bundle->Load();
     EXPECT_FALSE(bundle->isDone()) << "the download runs on a worker";
@@ -81,6 +83,14 @@ TEST_F(BundleWebThreadTest, NetworkBundlesAreFetchedOnceIntoTheCache) {
 
     EXPECT_NE(BundleWeb::CachePath(server.Url("/bundles/ui.rq"), {9, 9, 9, 9}), cached)
         << "another version is another file";
+
+    // What arrives is checked against the version the manifest gives, and is not kept when it differs.
+    auto other = std::make_shared<BundleWeb>(server.Url("/bundles/ui.rq"), BundleHash{9, 9, 9, 9});
+    other->Load();
+    ASSERT_TRUE(Finish(*other));
+    EXPECT_NE(other->error.find("does not match its hash"), std::string::npos) << other->error;
+    EXPECT_FALSE(other->assetBundle());
+    EXPECT_FALSE(std::filesystem::exists(BundleWeb::CachePath(server.Url("/bundles/ui.rq"), {9, 9, 9, 9})));
 }
 
 TEST_F(BundleWebThreadTest, AFailedDownloadEndsInAnError) {

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "data/DataFixture.h"
 #include "data/assets/AssetBundleManager.h"
 #include "data/assets/Assets.h"
@@ -49,6 +51,16 @@ protected:
         DataFixture::TearDown();
     }
     void Pack() { ContentPacker({source.string(), content.string(), "", 3}).Run(); }
+    /// Content that "bundles.json" splits: pictures in "look", a scene and a material naming a
+    /// picture in "stage", which depends on "look".
+    void WriteLayout(const char* stageDependencies) {
+        Write(source / "bundles.json", fmt::format(R"({{"look": {{"paths": ["art/"]}},
+            "stage": {{"paths": ["scenes/room.json", "materials/"], "dependencies": {}}}}})",
+                                                   stageDependencies));
+        Write(source / "art" / "box.png", "box picture");
+        Write(source / "materials" / "box.mat", R"({"textures": {"_MainTex": "art/box.png"}})");
+        Write(source / "scenes" / "room.json", R"({"nodes": [{"name": "room"}]})");
+    }
     /// A 2 x 2 picture of one colour, as a PNG file.
     static void WritePicture(const fs::path& path, Engine::Color colour) {
         Engine::Texture picture(2, 2);
@@ -161,6 +173,71 @@ TEST_F(PackTest, SheetsLoadWholeAndFallBackToTheCommonSprite) {
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->references, 5)
         << "the load and each of the four look-ups (two of them fallbacks) hold the sheet";
+}
+
+TEST_F(PackTest, TheLayoutPutsContentIntoBundlesByPath) {
+    WriteLayout(R"(["look"])");
+    Pack();
+    EXPECT_FALSE(fs::exists(content / "art" / "box.png")) << "a bundled file is no packaged resource";
+    EXPECT_FALSE(fs::exists(content / "scenes" / "room.json"));
+    EXPECT_TRUE(fs::exists(content / "scenes" / "start.json"));
+
+    auto info = Document::Parse(Read(content / "buildInfo.json"));
+    EXPECT_EQ(info->Root()["art@box"][0].ToString(), "art/box.png");
+    EXPECT_EQ(info->Root()["scenes@room"][0].ToString(), "scenes/room.stage");
+    info->Dispose();
+    auto meta = Document::Parse(Read(content / "meta.json"));
+    for (const char* bundle : {"look.rq", "stage.rq"}) {
+        std::string path = std::string("AssetBundles/StandaloneWindows/") + bundle;
+        JsonValue entry = meta->Root()["files"][path.c_str()];
+        EXPECT_EQ(entry["hash"].ToString(), FileHelper::XXHash((content / path).string())) << bundle;
+        EXPECT_EQ(entry["size"].ToString(), std::to_string(fs::file_size(content / path))) << bundle;
+    }
+    meta->Dispose();
+
+    Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(content.string()));
+    PathHelper::Init(EnumI18nType::kDefault);
+    ASSERT_TRUE(Assets::InitializeBundle());
+    AssetBundleManager::Initialize();
+    EXPECT_EQ(Assets::GetBundleName("art/box.png"), "look.rq");
+    EXPECT_EQ(Assets::GetBundleName("materials/box.mat"), "stage.rq");
+    EXPECT_EQ(Assets::GetBundleName("scenes/room.stage"), "stage.rq");
+    EXPECT_EQ(Bundles::manifest->GetAllDependencies("stage.rq"), (std::vector<std::string>{"look.rq"}));
+    EXPECT_EQ(Engine::Resources::ReadText("art/box.png"), "box picture") << "served by content path";
+
+    std::string completed;
+    LoadingManager::Instance().LoadSceneByName(
+        "scenes", "room", nullptr, [&](const std::string& name) { completed = name; }, nullptr);
+    for (int i = 0; i < 12 && completed.empty(); ++i) {
+        Engine::Frame::Step();
+    }
+    EXPECT_EQ(completed, "room");
+    EXPECT_TRUE(Engine::FindNode("room"));
+}
+
+TEST_F(PackTest, AReferenceTheBundlesCannotServeFailsThePacking) {
+    struct Case {
+        const char* dependencies;
+        const char* extra;
+        const char* names;
+    };
+    for (const Case& c :
+         {Case{"[]", nullptr, "stage must depend on it"},
+          Case{R"(["look"])", "Settings/box.json", "a packaged file loads before any bundle opens"},
+          Case{R"(["nowhere"])", nullptr, "stage depends on no bundle nowhere.rq"}}) {
+        SetUp();
+        WriteLayout(c.dependencies);
+        if (c.extra) {
+            Write(source / c.extra, R"({"picture": "art/box.png"})");
+        }
+        try {
+            Pack();
+            ADD_FAILURE() << c.names << ": packed";
+        } catch (const PackError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
+        }
+        TearDown();
+    }
 }
 
 TEST_F(PackTest, PackingTheSameContentGivesTheSameBundles) {

@@ -12,6 +12,7 @@
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
 #include "support/LogCapture.h"
+#include "support/PackedContent.h"
 #include "support/TestSupport.h"
 
 using namespace Oru;
@@ -25,7 +26,7 @@ class SharingTest : public DataFixture {
 protected:
     void SetUp() override {
         DataFixture::SetUp();
-        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         Engine::WindowOptions options;
         options.size = {60, 120};
         options.headless = true;

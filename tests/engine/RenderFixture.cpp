@@ -5,11 +5,12 @@
 #include "engine/render/Material.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "support/PackedContent.h"
 
 using namespace Engine;
 
 void RenderFixture::SetUp() {
-    Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+    TestSupport::MountPackedContent();
     WindowOptions options;
     options.size = {kSize, kSize};
     options.headless = true;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "RenderFixture.h"
@@ -249,6 +251,71 @@ TEST_F(RenderFixture, ShadowFollowsAMovedOrEditedCaster) {
     mesh->SetPositions(std::move(back));
     EXPECT_GT(brightness(right), 0.9f);
     EXPECT_LT(brightness(left), 0.3f);
+}
+
+// The screen's camera keeps its opaque picture and draws again only where
+// something changed; each frame must come out as one drawn from nothing.
+TEST_F(RenderFixture, AFrameMendedFromTheKeptPictureIsTheFrameDrawnWhole) {
+    Node* eye = Node::Create("Eye");
+    eye->SetPosition({0, 6, -3});
+    eye->SetEulerAngles({60, 0, 0});
+    eye->AddComponent<Camera>()->backgroundColor = Color(0, 0, 0, 1);
+    Node* sun = Node::Create("Sun");
+    sun->SetEulerAngles({40, 100, 0});  // from the side: shadows fall beside their casters on the screen
+    auto* light = sun->AddComponent<Light>();
+    light->shadowStrength = 1;
+    MakeMesh("Ground", Primitives::Plane(), {0, 0, 0}, Color(0.9f, 0.8f, 0.7f, 1), "shaders/lit.shader");
+    Node* block = MakeMesh("Block", Primitives::Cube(), {1, 0.5f, 0}, kRed, "shaders/lit.shader");
+    MakeMesh("Still", Primitives::Sphere(), {-1.5f, 0.5f, 1}, kGreen, "shaders/lit.shader");
+    Node* glass = MakeMesh("Glass", Primitives::Quad(), {0, 1, -1}, Color(0, 0, 1, 0.5f),
+                           "shaders/unlit-transparent.shader");
+    glass->SetEulerAngles({60, 0, 0});
+    auto frame = [&] {
+        RenderSystem::RenderFrame();
+        return window->ReadScreen()->Pixels();
+    };
+    auto fresh = [&] {
+        window.reset();
+        WindowOptions options;
+        options.size = {kSize, kSize};
+        options.headless = true;
+        window = std::make_unique<Window>(options);
+        return frame();
+    };
+    frame();
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"a caster moved",
+         [&] {
+             block->SetPosition({0.2f, 0.5f, 0.4f});
+         }},
+        {"a material's colour", [&] { block->GetComponent<MeshRenderer>()->material()->SetColor(kGreen); }},
+        {"the blended quad moved",
+         [&] {
+             glass->SetPosition({0.5f, 1, -1});
+         }},
+        {"a caster gone", [&] { block->SetActive(false); }},
+        {"the light turned",
+         [&] {
+             sun->SetEulerAngles({50, 80, 0});
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        frame();
+        change.make();
+        std::vector<std::uint8_t> mended = frame();
+        EXPECT_EQ(mended, fresh());
+    }
+    block->SetActive(true);
+    frame();
+    block->SetPosition({1, 0.5f, 0});
+    frame();
+    EXPECT_GT(RenderSystem::Counters().keptPixels, 0);  // the still sphere's side of the screen was kept
 }
 
 TEST_F(RenderFixture, RendererMaterialIsPrivateSharedMaterialIsNot) {

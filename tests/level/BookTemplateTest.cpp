@@ -20,6 +20,7 @@
 #include "level/service/LvMgr.h"
 #include "level/steps/BaseStep.h"
 #include "level/steps/StepManager.h"
+#include "support/PackedContent.h"
 
 namespace BookTest {
 namespace {
@@ -35,7 +36,7 @@ protected:
         Application::SetDataFolder(m_data.string());
         Preferences::Reload();
         Resources::UnmountAll();
-        Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
         Oru::AssetBundleManager::Initialize();
         Oru::CrossCtxEvtManager::AddNoArgEvtListener(BookAniCtrl::kNextStep, m_nextStep);

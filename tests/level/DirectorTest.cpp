@@ -25,6 +25,7 @@
 #include "level/service/LvMgr.h"
 #include "level/steps/StepKinds.h"
 #include "level/steps/StepManager.h"
+#include "support/PackedContent.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class FakeTool : public Engine::Component {};
 class DirectorTest : public LevelFixture {
 protected:
     void SetUp() override {
-        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         LevelFixture::SetUp();
         Engine::Node::Create("Level")->AddComponent<Oru::LvMgr>();
         layers = Engine::Node::Create("Layers")->AddComponent<HierarchyCtrl>();

@@ -20,6 +20,7 @@
 #include "level/book/QueuePageCtrl.h"
 #include "level/book/SpriteCtrl.h"
 #include "level/director/StepLevel01.h"
+#include "support/PackedContent.h"
 #include "tools/hole/HoleCtrl.h"
 #include "tools/knife/KnifeCtrl.h"
 
@@ -32,7 +33,7 @@ using namespace LevelTest;
 class LevelSceneTest : public LevelFixture {
 protected:
     void SetUp() override {
-        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         Engine::Screen::SetSize({750, 1334});
         LevelFixture::SetUp();
         bus.Follow({"NextStep", "setTotalStep", "showCurrentStep", "FinishBtnStates", "NextBtnStates",

@@ -203,7 +203,7 @@ TEST_F(LevelWindowTest, EachHintsHandMovesOverThePageAndKeepsOffTheButtons) {
 }
 
 // Titles and the lettered seal face have their words drawn in: each language
-// gets its own picture, and that picture is in the packed content.
+// gets its own picture, and that picture is in the packed content (its bundle).
 TEST_F(LevelWindowTest, TitlesAndTheLetteredSealAreDrawnInThePlayersLanguage) {
     struct Case {
         Oru::EnumI18nType language;
@@ -219,7 +219,6 @@ TEST_F(LevelWindowTest, TitlesAndTheLetteredSealAreDrawnInThePlayersLanguage) {
     std::vector<Engine::Value> seals;
     Listen("StickerCreateEvent", [&](const Engine::Value& v) { titles.push_back(v); });
     Listen("SealItemShow", [&](const Engine::Value& v) { seals.push_back(v); });
-    const std::filesystem::path packed(FOLIO_RES_DIR);
     constexpr int kLetteredSeal = 3;
     for (const Case& c : cases) {
         Oru::I18nHelper::s_curLang = c.language;
@@ -236,9 +235,9 @@ TEST_F(LevelWindowTest, TitlesAndTheLetteredSealAreDrawnInThePlayersLanguage) {
         EXPECT_EQ(title->changeTex, c.changed);
         EXPECT_EQ(seals[0].AsRecord<SealInfo>()->sealItem, c.letter);
         for (const std::string& name : {title->commonTex, title->changeTex}) {
-            EXPECT_TRUE(std::filesystem::exists(packed / "Textures/titles" / (name + ".png"))) << name;
+            EXPECT_TRUE(Engine::Resources::Exists("Textures/titles/" + name + ".png")) << name;
         }
-        EXPECT_TRUE(std::filesystem::exists(packed / "Textures/seals" / (std::string(c.letter) + ".png")));
+        EXPECT_TRUE(Engine::Resources::Exists("Textures/seals/" + std::string(c.letter) + ".png"));
     }
 }
 

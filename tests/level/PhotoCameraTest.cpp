@@ -12,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "level/service/PhotoCamera.h"
+#include "support/PackedContent.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -22,7 +23,7 @@ class PhotoCameraTest : public testing::Test {
 protected:
     void SetUp() override {
         Folio::RegisterAllTypes();
-        Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         WindowOptions options;
         options.size = {64, 64};
         options.headless = true;

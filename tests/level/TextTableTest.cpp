@@ -8,12 +8,13 @@
 #include "engine/gui/graphics/Font.h"
 #include "engine/gui/graphics/TextLayout.h"
 #include "engine/resources/Resources.h"
+#include "support/PackedContent.h"
 
 namespace {
 
 /// The packed text table, read as the game reads it.
 std::shared_ptr<I18nConfig> PackedTable() {
-    Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
+    TestSupport::MountPackedContent();
     auto bytes = Engine::Resources::ReadBytes("Config/texts.kex");
     Engine::Resources::UnmountAll();
     if (!bytes) {

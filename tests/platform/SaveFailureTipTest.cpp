@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "script/host/DataBindings.h"
+#include "support/PackedContent.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -20,7 +21,7 @@ class SaveFailureTipTest : public BridgeFixture {
 protected:
     void SetUp() override {
         BridgeFixture::SetUp();
-        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         Oru::SaveFailureNotice::Forget();
         Oru::Runloop::Instance();  // start-up makes it before anything saves
         Engine::SceneManager::LoadScene("bridge");

@@ -9,6 +9,7 @@
 #include "platform/analytics/AnalysisMgr.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/sdk/screens/SDKUseUI.h"
+#include "support/PackedContent.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class ServicesSceneTest : public BridgeFixture {
 protected:
     void SetUp() override {
         BridgeFixture::SetUp();
-        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
     }
     void TearDown() override {
         BridgeFixture::TearDown();

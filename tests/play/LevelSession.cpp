@@ -79,6 +79,10 @@ void LevelSession::Open(bool onPhone) {
                 "gameOver", "GetKeyEvent"});
 }
 
+namespace {
+constexpr int kBootFrames = 60;
+}  // namespace
+
 void LevelSession::Boot(bool onPhone, int level) {
     Open(onPhone);
     Oru::AssetBundleManager::Initialize();
@@ -86,7 +90,10 @@ void LevelSession::Boot(bool onPhone, int level) {
     SaveCtrl::Instance().curLevel = level;
     CompIniter::requestedScene = "level";
     Script::HotfixManager::Instance().InvokeStatic("Game.GameStart", "OpenFirstScene", {});
-    Step();
+    // The level's bundle opens over a few frames behind the loading bar.
+    for (int frame = 0; frame < kBootFrames && !FindDirector(); ++frame) {
+        Step();
+    }
     director = FindDirector();
 }
 

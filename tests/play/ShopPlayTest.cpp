@@ -1,6 +1,7 @@
 // The shop from the real start-up with the packed content: twenty books made
 // in a row through the real level leave it with the same nodes, bus
-// listeners, running tweens, textures, meshes and memory, and the album shows
+// listeners, running tweens, textures, meshes, open bundles, asset records and
+// memory, and the album shows
 // and shares the finished books' photos.
 #include <algorithm>
 #include <cctype>
@@ -15,6 +16,7 @@
 
 #include "LevelSession.h"
 #include "core/events/EventBuses.h"
+#include "data/assets/Assets.h"
 #include "data/saves/SaveLevel.h"
 #include "engine/base/Object.h"
 #include "engine/gui/graphics/RawImage.h"
@@ -129,6 +131,8 @@ struct Holdings {
     int tweens = 0;
     std::size_t textures = 0;
     std::size_t meshes = 0;
+    std::size_t bundles = 0;
+    std::size_t records = 0;  ///< the asset registry's
     bool operator==(const Holdings&) const = default;
 };
 
@@ -158,12 +162,15 @@ Holdings Count() {
     held.tweens = Engine::Tweens::ActiveCount();
     held.textures = Engine::Texture::LiveCount();
     held.meshes = Engine::Mesh::LiveCount();
+    held.bundles = Oru::Bundles::bundles.size();
+    held.records = Oru::Assets::assets.size();
     return held;
 }
 
 std::ostream& operator<<(std::ostream& out, const Holdings& held) {
     return out << held.nodes << " nodes, " << held.objects << " objects, " << held.listeners << " listeners, "
-               << held.tweens << " tweens, " << held.textures << " textures, " << held.meshes << " meshes";
+               << held.tweens << " tweens, " << held.textures << " textures, " << held.meshes << " meshes, "
+               << held.bundles << " bundles, " << held.records << " asset records";
 }
 
 TEST_F(ShopPlayTest, TwentyBooksInARowLeaveTheShopAsItWas) {
@@ -175,9 +182,13 @@ TEST_F(ShopPlayTest, TwentyBooksInARowLeaveTheShopAsItWas) {
         int coins = Number("Coins");
         Script::HotfixManager::Instance().InvokeStatic("Game.Probe", "Play", level);
         ASSERT_TRUE(PlayThrough()) << "book " << book + 1 << " stuck at action " << Action();
+        EXPECT_TRUE(Oru::Bundles::bundles.count("level.rq"))
+            << "the shown book still holds the level's bundle";
         for (int i = 0; i < 30; ++i) {  // the shop comes back behind the loading bar
             Step();
         }
+        EXPECT_FALSE(Oru::Bundles::bundles.count("level.rq")) << "closed a few frames after the level went";
+        EXPECT_TRUE(Oru::Bundles::bundles.count("shop.rq"));
         EXPECT_EQ(Number("Purse"), coins) << "the customer has not paid yet";
         WaitForOrder();
         EXPECT_GT(Number("Coins"), coins);

@@ -63,17 +63,25 @@ tear_page() {
 # must be $label.
 print_label() {
     click $(tab 5); sleep 1.5      # the printer flies in
-    click 375 1000; sleep 0.5      # a touch opens its text entry
-    if [ -n "$1" ]; then
-        click $label_field; sleep 0.3
-        xdotool type --delay 60 "$1"
-    else
-        click $(choice 0)
-        set -- "$label"
-    fi
-    sleep 0.3
-    click $print_button
-    wait_line "level label printed: $1"
+    text="${1:-$label}"
+    # On a busy machine the printer may not be there yet: the entry is opened
+    # and the label printed again until the game has printed it.
+    for _ in $(seq 5); do
+        click 375 1000; sleep 0.5  # a touch opens its text entry
+        if [ -n "$1" ]; then
+            click $label_field; sleep 0.3
+            xdotool type --delay 60 "$1"
+        else
+            click $(choice 0)
+        fi
+        sleep 0.3
+        click $print_button
+        for _ in $(seq 30); do
+            [ "$(logged "level label printed: $text")" -ge 1 ] && break 2
+            sleep 0.1
+        done
+    done
+    wait_line "level label printed: $text"
     sleep 2.5                      # the label comes out and the camera flies back
 }
 # Clicks finish and collects the key it earns: the `$1`th of the level. The

@@ -14,7 +14,7 @@ floor="#E3D2BC"
 
 start_game --scene nav-walk --frames 150 --screenshot "$work/after.png"
 wait_window
-sleep 0.5
+sleep 1.5
 click $mark
 wait_game
 case "$(pixel "$work/after.png" $start)" in

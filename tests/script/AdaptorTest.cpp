@@ -20,6 +20,7 @@
 #include "script/bases/SceneNodeExtension.h"
 #include "script/host/HotfixManager.h"
 #include "script/host/ScriptCallbacks.h"
+#include "support/PackedContent.h"
 #include "support/TestSupport.h"
 
 using namespace Engine;
@@ -285,7 +286,7 @@ TEST_F(AdaptorTest, CreatureAndViewForwardTheirOperations) {
 }
 
 TEST_F(AdaptorTest, ScriptBinderHearsItsRendererComeIntoViewAndLeaveIt) {
-    Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+    TestSupport::MountPackedContent();
     WindowOptions options;
     options.size = {32, 32};
     options.headless = true;
@@ -333,6 +334,18 @@ TEST_F(AdaptorTest, CallbackTableHoldsTwentyFourSignaturesAndEighteenConverters)
     EXPECT_EQ(signatures, 24);
     EXPECT_EQ(converters, 18);
     EXPECT_EQ(ScriptCallbacks::Table().back().number, 42);
+    // Rows share a callback type only where they name the same shape: the list
+    // view and the staggered grid, the HTTP package and the list view's pair,
+    // script objects and configuration rows stay apart.
+    const auto& rows = ScriptCallbacks::Table();
+    for (std::size_t a = 0; a < rows.size(); ++a) {
+        for (std::size_t b = a + 1; b < rows.size(); ++b) {
+            if (rows[a].shape->Type() == rows[b].shape->Type()) {
+                EXPECT_EQ(rows[a].shape->Shape(), rows[b].shape->Shape())
+                    << "rows " << rows[a].number << " and " << rows[b].number << " share a callback type";
+            }
+        }
+    }
 }
 
 TEST_F(AdaptorTest, ObjectsFoundInChildrenSkipInactiveNodes) {

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "script/host/HotfixManager.h"
 #include "script/redirect/SqlConnection.h"
+#include "support/PackedContent.h"
 
 using namespace Engine;
 using namespace Script;
@@ -162,7 +163,7 @@ TEST_F(RedirectionTest, ModuleFilesLoadByPath) {
 }
 
 TEST_F(RedirectionTest, PackedContentModuleEntersItsGameStart) {
-    Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+    TestSupport::MountPackedContent();
     Oru::AssetBundleManager::Initialize();
     Oru::DataJson::Init();  // as start-up does: the shop reads its JSON tables as it opens
     HotfixManager& host = HotfixManager::Instance();

@@ -9,6 +9,7 @@
 #include "script/bases/SceneNodeExtension.h"
 #include "script/host/CallbackShape.h"
 #include "script/host/HotfixManager.h"
+#include "script/host/ScriptCallbacks.h"
 #include "support/TestSupport.h"
 
 using namespace Engine;
@@ -326,7 +327,8 @@ TEST_F(ScriptHostTest, ConvertersPassTheHostsArguments) {
         return *app->Domain()->Invoke("Game.Args", "Fn", nullptr, std::vector<Value>{name});
     };
     Node* button = Node::Create("button");
-    ValueTraits<Delegate<void(Node*, Value)>>::From(function("Pointer"))(button, Value("down"));
+    ValueTraits<Delegate<void(Node*, PointerEvent)>>::From(function("Pointer"))(button,
+                                                                                PointerEvent{Value("down")});
     ValueTraits<Delegate<void(bool, bool)>>::From(function("Video"))(true, false);
     Scene& scene = SceneManager::CreateScene("shop");
     ValueTraits<Delegate<void(Scene&, LoadSceneMode)>>::From(function("Loaded"))(scene,

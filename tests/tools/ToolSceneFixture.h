@@ -21,6 +21,7 @@
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "support/PackedContent.h"
 #include "support/TestSupport.h"
 
 namespace ToolTest {
@@ -37,7 +38,7 @@ protected:
 
     void SetUp() override {
         Time::SetClock([this] { return m_now; });
-        Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         Application::SetContentFolder(FOLIO_RES_DIR);
         Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
         Oru::AssetBundleManager::Initialize();

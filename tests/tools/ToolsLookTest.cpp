@@ -15,6 +15,7 @@
 #include "engine/scene/Template.h"
 #include "level/book/BookAniCtrl.h"
 #include "level/book/SpriteCtrl.h"
+#include "support/PackedContent.h"
 #include "tools/hole/HoleCtrl.h"
 #include "tools/hole/HoleTrigger.h"
 #include "tools/knife/KnifeCtrl.h"
@@ -41,7 +42,7 @@ protected:
         m_data = std::filesystem::temp_directory_path() / ("folio-tools-look-" + std::to_string(getpid()));
         Application::SetDataFolder(m_data.string());
         Application::SetContentFolder(FOLIO_RES_DIR);
-        Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
         Oru::AssetBundleManager::Initialize();
         Time::SetClock([this] { return m_now; });

@@ -3,6 +3,7 @@
 #include "data/files/PathHelper.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/os/Application.h"
+#include "support/PackedContent.h"
 #include "ui/sound/SoundMgr.h"
 #include "ui/widgets/RqButtonEffects.h"
 #include "ui/widgets/RqButtonFeedback.h"
@@ -137,7 +138,7 @@ TEST_F(ButtonWidgetsTest, WiggleSwingsFiveTimesThenRests) {
 TEST_F(ButtonWidgetsTest, ClickSoundPlaysOnlyWhileTheComponentIsEnabled) {
     // The sound service plays through the packed effect template of group "Audio".
     Application::SetContentFolder(FOLIO_RES_DIR);
-    Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+    TestSupport::MountPackedContent();
     Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
     Oru::AssetBundleManager::Initialize();
     Node* node = MakeWidget("sound");

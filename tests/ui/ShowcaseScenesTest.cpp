@@ -12,6 +12,7 @@
 #include "engine/render/renderers/MeshFilter.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "support/PackedContent.h"
 #include "ui/UiPointerFixture.h"
 #include "ui/avatar/AvatarRenderTextureScript.h"
 #include "ui/nav/NavAgentLocomotion.h"
@@ -27,7 +28,7 @@ class ShowcaseScenesTest : public UiPointerFixture {
 protected:
     void Open(const std::string& scene) {
         Application::SetContentFolder(FOLIO_RES_DIR);
-        Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
         SceneManager::LoadScene(scene);
         Step();

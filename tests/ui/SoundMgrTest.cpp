@@ -22,6 +22,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Time.h"
+#include "support/PackedContent.h"
 #include "support/TestSupport.h"
 #include "support/ToneWav.h"
 #include "ui/sound/SoundMgr.h"
@@ -274,7 +275,7 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "none", 1);
         Application::SetContentFolder(FOLIO_RES_DIR);
-        Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);
         Oru::AssetBundleManager::Initialize();
     }

@@ -1,5 +1,6 @@
 #include "WidgetFixture.h"
 #include "engine/resources/Resources.h"
+#include "support/PackedContent.h"
 #include "ui/widgets/RqImageWidgets.h"
 
 namespace UiTest {
@@ -10,7 +11,7 @@ class WidgetsSceneTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        Resources::Mount(std::make_shared<FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         SceneManager::LoadScene("widgets");
         Step();
         Step();

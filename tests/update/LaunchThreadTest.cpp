@@ -7,6 +7,7 @@
 #include "engine/os/Package.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "support/PackedContent.h"
 #include "support/TestServers.h"
 #include "update/UpdateDriver.h"
 
@@ -25,7 +26,7 @@ protected:
         BuildVersion(content, 1);
         InstallAsReleased(content);
         before = Tree(DataPath());
-        Engine::Resources::Mount(std::make_shared<Engine::FolderSource>(FOLIO_RES_DIR));
+        TestSupport::MountPackedContent();
         CompIniter::requestedScene = "empty";
     }
     void TearDown() override {

@@ -43,10 +43,24 @@ function GameStart.OpenLevelWindow()
     return GameStart.level
 end
 
+-- The ad networks and the statistics providers start once, with their hub.
+function GameStart.StartPlatformServices()
+    local hub = StageSdkCenter.Instance()
+    if not hub then
+        return
+    end
+    if hub.adMgr then
+        hub.adMgr:Init()
+    end
+    if hub.analysisMgr then
+        hub.analysisMgr:Init()
+    end
+end
+
 function GameStart.OpenFirstScene()
     if not SDKUseUI.Instance() then
         -- The platform hub and the publisher bridge's screens stay for the whole run.
-        SceneManager.LoadSceneAdditive("bridge")
+        LoadingManager.LoadSceneAdditive("bridge", function(_) GameStart.StartPlatformServices() end)
     end
     local scene = CompIniter.RequestedScene()
     if scene == "" then
@@ -57,8 +71,7 @@ function GameStart.OpenFirstScene()
         Game.Shop.ShopFlow.Instance():OpenScene(scene)
     else
         GameStart.OpenLevelWindow()
-        SceneManager.LoadScene(scene)
-        GameStart.level:Refresh()
+        LoadingManager.LoadScene(scene, function(_) end, function(_) GameStart.level:Refresh() end)
     end
 end
 

@@ -86,15 +86,19 @@ function LaunchUpdate:Reload()
     Oru.UIRoot2d.Instance():Reload(function() end)
 end
 
+-- The content is in place: the bundles open (again, after an update, on the
+-- installed files), then the game goes on.
 function LaunchUpdate:Finish()
     if self.finished then
         return
     end
     self.finished = true
-    if self.panel then
-        self.panel:SetActive(false)
-    end
-    self.onReady()
+    LoadingManager.StartBundles(function()
+        if self.panel and IsAlive(self.panel) then
+            self.panel:SetActive(false)
+        end
+        self.onReady()
+    end)
 end
 
 return LaunchUpdate

@@ -78,8 +78,7 @@ bool IsPickable(const Engine::RaycastHit& hit) {
 }
 
 Engine::Node* InstantiateAsset(const std::string& source, const std::string& name, Engine::Node* parent) {
-    std::shared_ptr<Oru::Asset> asset = Oru::AssetBundleManager::LoadResource<Engine::Template>(source, name);
-    auto prefab = asset ? std::dynamic_pointer_cast<Engine::Template>(asset->asset) : nullptr;
+    auto prefab = Oru::AssetBundleManager::LoadObject<Engine::Template>(source, name);
     return prefab ? prefab->Instantiate(parent) : nullptr;
 }
 

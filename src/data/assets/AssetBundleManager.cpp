@@ -17,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 
@@ -143,7 +144,14 @@ std::string AssetBundleManager::GetResPath(const std::string& rawPath, const std
     }
     auto info = m_s_buildInfos.find(key);
     if (info == m_s_buildInfos.end()) {
-        return "";
+        // The asset map is packaged and stays as the build made it, while a content update
+        // brings bundles with assets it has never heard of: the text manifest, which comes with
+        // the bundles, names those by path, under their first folder and file name.
+        std::string path = Assets::manifest.FindByGroupAndName(rawPath, realName);
+        if (!path.empty()) {
+            m_s_res_path_cache[key] = path;
+        }
+        return path;
     }
     std::string path;
     if (info->second.size() == 1) {
@@ -381,9 +389,25 @@ void AssetBundleManager::ResetManifestAsset(std::function<void()> finish) {
 Engine::Routine AssetBundleManager::ReInit(std::function<void()> finish) {
     co_await Engine::NextFrame{};
     Initialize();
+    RestartBundles();
     Log::KT("重新载入AB相关文件: True");
     if (finish) {
         finish();
+    }
+}
+
+void AssetBundleManager::RestartBundles() {
+    if (!Bundles::manifest) {
+        return;
+    }
+    // The update may have replaced bundles that are open now, the current scene's among them:
+    // they close, the manifests are read again, and what is loaded from here on comes from the
+    // installed files. Objects the current scene holds stay with it until it goes.
+    Engine::Resources::Forget();
+    try {
+        Assets::InitializeBundle();
+    } catch (const FileNotFoundError& failure) {
+        Log::Error(fmt::format("the bundles cannot start again: {}", failure.what()));
     }
 }
 

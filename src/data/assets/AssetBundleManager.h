@@ -66,6 +66,19 @@ public:
         std::shared_ptr<Asset> asset = StartLoad(rawPath, realName, typeid(T), false);
         return FinishLoad(rawPath, realName, asset, std::dynamic_pointer_cast<T>(asset->asset) != nullptr);
     }
+    /// The object of a (group, name) pair for a caller that keeps the object itself, or null:
+    /// the load's reference goes back at once, so that the record's bundle closes once nothing
+    /// else holds it (a level's bundle when the level goes) while the object lives on with the caller.
+    template <class T>
+    static std::shared_ptr<T> LoadObject(const std::string& rawPath, const std::string& realName) {
+        std::shared_ptr<Asset> asset = LoadResource<T>(rawPath, realName);
+        if (!asset) {
+            return nullptr;
+        }
+        auto object = std::dynamic_pointer_cast<T>(asset->asset);
+        asset->Release();
+        return object;
+    }
     /// Loads over the coming frames; `callback` on success only.
     template <class T>
     static void LoadResourceAsync(const std::string& rawPath, const std::string& realName,
@@ -130,6 +143,8 @@ private:
     Engine::Routine ELoadScenesAsync(std::string bundleName, std::string assetName,
                                      std::function<void()> callback);
     Engine::Routine ReInit(std::function<void()> finish);
+    /// After a content update: the started bundles start again on the installed files.
+    static void RestartBundles();
 };
 
 }  // namespace Oru

@@ -11,6 +11,7 @@
 #include "data/assets/TextAsset.h"
 #include "data/files/PathHelper.h"
 #include "data/files/Utility.h"
+#include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -62,6 +63,7 @@ std::string Assets::PlatformBundlePath(bool warn) {
 
 bool Assets::InitializeBundle() {
     Bundles::ClearCahe();
+    Bundles::MountSource();
     if (!Bundles::Initialize(PlatformBundlePath(true))) {
         throw FileNotFoundError("bundle manifest not exist.");
     }
@@ -73,30 +75,43 @@ bool Assets::InitializeBundle() {
     return true;
 }
 
-void Assets::InitializeAsync(std::function<void()> onComplete) {
+void Assets::InitializeAsync(std::function<void()> onComplete,
+                             std::function<void(const std::string& why)> onFailed) {
     CheckInstance();
-    instance->StartRoutine(instance->InitializeBundleAsync(PlatformBundlePath(false), std::move(onComplete)));
+    Bundles::MountSource();
+    instance->StartRoutine(instance->InitializeBundleAsync(PlatformBundlePath(false), std::move(onComplete),
+                                                           std::move(onFailed)));
 }
 
-Engine::Routine Assets::InitializeBundleAsync(std::string path, std::function<void()> onComplete) {
+Engine::Routine Assets::InitializeBundleAsync(std::string path, std::function<void()> onComplete,
+                                              std::function<void(const std::string&)> onFailed) {
+    auto failed = [&onFailed](const std::string& why) {
+        if (onFailed) {
+            onFailed(why);
+        }
+    };
     std::shared_ptr<Bundle> platform = Bundles::StartInitializeAsync(path);
     if (!platform) {
+        failed("no platform bundle");
         co_return;
     }
     while (!platform->isDone()) {
         co_await Engine::NextFrame{};
     }
     if (!platform->error.empty() || !Bundles::ReadManifest(platform)) {
+        failed(platform->error.empty() ? "the platform bundle holds no bundle manifest" : platform->error);
         co_return;
     }
     std::shared_ptr<Bundle> bundle = Bundles::LoadAsync(kManifestBundleAsync);
     if (!bundle) {
+        failed("no manifest bundle");
         co_return;
     }
     while (!bundle->isDone()) {
         co_await Engine::NextFrame{};
     }
     if (!bundle->error.empty()) {
+        failed(bundle->error);
         co_return;
     }
     ReadTextManifest(bundle);
@@ -125,14 +140,28 @@ std::shared_ptr<Asset> Assets::FindOrCreate(const std::string& path,
     return asset;
 }
 
+// The game's content ships in bundles, and only the script package, the tables and the asset map
+// stay among the packaged resources: a path that the text manifest lists is read from its bundle
+// (whose reference the record holds until it is unloaded), any other path from the packaged
+// resources.
 std::shared_ptr<Asset> Assets::Load(const std::string& path, const std::type_info& type) {
     return FindOrCreate(
-        path, [&] { return CreateResourcesAssetRuntime(path, type, false); }, false);
+        path,
+        [&] {
+            return manifest.ContainsAsset(path) ? CreateAssetRuntime(path, type, false)
+                                                : CreateResourcesAssetRuntime(path, type, false);
+        },
+        false);
 }
 
 std::shared_ptr<Asset> Assets::LoadAsync(const std::string& path, const std::type_info& type) {
     return FindOrCreate(
-        path, [&] { return CreateResourcesAssetRuntime(path, type, true); }, false);
+        path,
+        [&] {
+            return manifest.ContainsAsset(path) ? CreateAssetRuntime(path, type, true)
+                                                : CreateResourcesAssetRuntime(path, type, true);
+        },
+        false);
 }
 
 std::shared_ptr<Asset> Assets::LoadAll(const std::string& path, const std::type_info& type) {
@@ -277,6 +306,12 @@ void ReleaseAssetOnDestroy::Update() {
             continue;
         }
         entry.delayTime += frame;
+    }
+    // A developer's look at what is loaded: the space key lists every record.
+    if (Engine::Input::GetKeyDown(Engine::Key::Space)) {
+        for (const auto& asset : Assets::assets) {
+            Log::KT(fmt::format("=====inMemory: {} | {}", asset->assetPath, asset->references));
+        }
     }
 }
 

@@ -34,7 +34,9 @@ public:
     static void CheckInstance();
     /// Makes the registry's node and starts the bundles over the coming
     /// frames; `onComplete` runs once the text manifest is read (never on failure).
-    static void InitializeAsync(std::function<void()> onComplete);
+    /// `onFailed`, when given, hears why a start could not go on.
+    static void InitializeAsync(std::function<void()> onComplete,
+                                std::function<void(const std::string& why)> onFailed = nullptr);
     /// Starts the bundles at once; throws FileNotFoundError without them.
     static bool InitializeBundle();
 
@@ -84,7 +86,8 @@ private:
     void Start() override;
     void Update() override { Sweep(); }
     void OnDestroy() override;
-    Engine::Routine InitializeBundleAsync(std::string path, std::function<void()> onComplete);
+    Engine::Routine InitializeBundleAsync(std::string path, std::function<void()> onComplete,
+                                          std::function<void(const std::string&)> onFailed);
     static std::shared_ptr<Asset> FindOrCreate(const std::string& path,
                                                const std::function<std::shared_ptr<Asset>()>& make, bool all);
     static std::string PlatformBundlePath(bool warn);

@@ -11,6 +11,7 @@
 #include "core/log/Log.h"
 #include "core/studio/GameUtils.h"
 #include "core/time/Runloop.h"
+#include "data/assets/AssetBundleManager.h"
 #include "data/assets/Assets.h"
 #include "data/assets/TextAsset.h"
 #include "data/files/PathHelper.h"
@@ -35,55 +36,106 @@ std::string Lower(std::string text) {
     return text;
 }
 
-/// Serves "bundle:NAME/ENTRY" from the open bundles, so that the content
-/// store's loaders read objects out of bundles.
+/// Serves content out of the bundles: "bundle:NAME/ENTRY" from the open bundle NAME, and a
+/// content path that the text manifest lists from the bundle that holds it, so that the content
+/// store's loaders, and the references between content files, read objects out of bundles.
+/// A listed path whose bundle nobody holds opens it through the table for the read; unheld, it
+/// closes again in the next sweep.
 class BundleSource : public Engine::FileSource {
 public:
     std::optional<Engine::Bytes> Read(std::string_view path) const override {
-        auto [archive, entry] = Split(path);
+        auto [archive, entry] = Find(path);
         return archive ? archive->Read(entry) : std::nullopt;
     }
     bool Exists(std::string_view path) const override {
-        auto [archive, entry] = Split(path);
+        auto [archive, entry] = Find(path);
         return archive && archive->FileExists(entry);
     }
-    std::string Describe(std::string_view path) const override { return std::string(path); }
+    std::string Describe(std::string_view path) const override {
+        std::string bundle = Assets::GetBundleName(std::string(path));
+        return bundle.empty() ? std::string(path) : std::string(path) + " (bundle " + bundle + ")";
+    }
 
 private:
-    static std::pair<std::shared_ptr<Engine::Archive>, std::string> Split(std::string_view path) {
-        if (path.substr(0, std::char_traits<char>::length(kBundleScheme)) != kBundleScheme) {
+    static std::pair<std::shared_ptr<Engine::Archive>, std::string> Find(std::string_view path) {
+        if (path.substr(0, std::char_traits<char>::length(kBundleScheme)) == kBundleScheme) {
+            return Split(path.substr(std::char_traits<char>::length(kBundleScheme)));
+        }
+        std::string entry(path);
+        std::string bundle = Assets::GetBundleName(entry);
+        if (bundle.empty()) {
             return {};
         }
-        path.remove_prefix(std::char_traits<char>::length(kBundleScheme));
-        std::size_t slash = path.find('/');
-        if (slash == std::string_view::npos) {
+        return {OpenFor(bundle), entry};
+    }
+
+    /// "NAME/ENTRY": a bundle name may hold "/" itself, so the longest open name wins.
+    static std::pair<std::shared_ptr<Engine::Archive>, std::string> Split(std::string_view rest) {
+        std::shared_ptr<Bundle> best;
+        for (const auto& [name, bundle] : Bundles::bundles) {
+            if (rest.size() > name.size() && rest.substr(0, name.size()) == name &&
+                rest[name.size()] == '/' && (!best || name.size() > best->name.size())) {
+                best = bundle;
+            }
+        }
+        if (!best || !best->assetBundle()) {
             return {};
         }
-        auto found = Bundles::bundles.find(std::string(path.substr(0, slash)));
-        if (found == Bundles::bundles.end() || !found->second->assetBundle()) {
-            return {};
+        return {best->assetBundle(), std::string(rest.substr(best->name.size() + 1))};
+    }
+
+    static std::shared_ptr<Engine::Archive> OpenFor(const std::string& bundleName) {
+        std::string name = Bundles::RemapVariantName(bundleName);
+        if (auto found = Bundles::bundles.find(name); found != Bundles::bundles.end()) {
+            // An asynchronous open that has had its frame finishes now.
+            found->second->isDone();
+            return found->second->error.empty() ? found->second->assetBundle() : nullptr;
         }
-        return {found->second->assetBundle(), std::string(path.substr(slash + 1))};
+        std::shared_ptr<Bundle> opened = Bundles::Load(name);
+        if (!opened) {
+            return nullptr;
+        }
+        opened->Release();
+        return opened->error.empty() ? opened->assetBundle() : nullptr;
     }
 };
 
-/// Opens a bundle file, also one inside the package archive.
-std::shared_ptr<Engine::Archive> OpenArchive(const std::string& path) {
-    if (Engine::PackagePath::IsInside(path)) {
-        auto bytes = Engine::PackageFiles::Read(path);
-        return bytes ? Engine::Archive::OpenMemory(std::move(*bytes), path) : nullptr;
-    }
-    return Engine::Archive::Open(path);
+std::shared_ptr<BundleSource>& MountedSource() {
+    static std::shared_ptr<BundleSource> source = std::make_shared<BundleSource>();
+    return source;
+}
+
+/// A hash the manifest does not give: the platform bundle's, or one written by hand.
+bool IsKnownHash(const BundleHash& hash) {
+    return hash != BundleHash{} && hash != kPlatformHash;
 }
 
 }  // namespace
 
+void Bundles::MountSource() {
+    if (!Engine::Resources::IsMounted(*MountedSource())) {
+        Engine::Resources::Mount(MountedSource());
+    }
+}
+
 // --- Bundle
 
 void Bundle::OnLoad() {
-    m_archive = path.empty() ? nullptr : OpenArchive(path);
+    // The whole file is read and checked against the manifest's hash, so that a bundle cut short
+    // or damaged on disk fails here, with a reason, instead of half-loading its content later.
+    std::optional<Engine::Bytes> bytes = path.empty() ? std::nullopt : Engine::PackageFiles::Read(path);
+    if (!bytes) {
+        error = path + (path.empty() ? " LoadFromFile failed. No such file."
+                                     : " LoadFromFile failed. The file cannot be read.");
+        return;
+    }
+    if (IsKnownHash(version) && BundleManifest::HashOf(bytes->data(), bytes->size()) != version) {
+        error = path + " LoadFromFile failed. The file does not match its hash in the bundle manifest.";
+        return;
+    }
+    m_archive = Engine::Archive::OpenMemory(std::move(*bytes), path);
     if (!m_archive) {
-        error = path + " LoadFromFile failed.";
+        error = path + " LoadFromFile failed. The file is not a bundle archive.";
     }
 }
 
@@ -96,7 +148,10 @@ std::string Bundle::FindEntry(const std::string& assetName) {
     if (!archive) {
         return "";
     }
-    std::string wanted = Lower(assetName);
+    if (archive->FileExists(assetName)) {
+        return assetName;
+    }
+    std::string wanted = Lower(Manifest::GetAssetName(assetName));
     for (const std::string& entry : archive->Entries()) {
         std::string file = Lower(Manifest::GetAssetName(entry));
         std::size_t dot = file.rfind('.');
@@ -119,10 +174,10 @@ ContentObject Bundle::LoadEntry(const std::string& entry, const std::type_info& 
         text->SetPath(entry);
         return text;
     }
-    std::string path = kBundleScheme + name + "/" + entry;
-    if (!Engine::Resources::Exists(path)) {
-        Engine::Resources::Mount(std::make_shared<BundleSource>());
-    }
+    Bundles::MountSource();
+    // A file the text manifest lists under this bundle loads by its own path, so that it is one
+    // object whether a record or a reference from other content asks for it.
+    std::string path = Assets::GetBundleName(entry) == name ? entry : kBundleScheme + name + "/" + entry;
     try {
         return Engine::Resources::Load(type, path);
     } catch (const Engine::ResourceError&) {
@@ -179,7 +234,7 @@ void BundleAsync::OnLoad() {
     m_requested = !path.empty();
     m_requestFrame = Engine::Time::FrameCount();
     if (!m_requested) {
-        error = path + " LoadFromFileAsync falied.";
+        error = path + " LoadFromFileAsync falied. No such file.";
     }
 }
 
@@ -217,6 +272,7 @@ void BundleWeb::OnLoad() {
         return;
     }
     std::string cached = CachePath(path, version);
+    m_cached = true;
     if (std::filesystem::exists(cached)) {
         path = cached;
         BundleAsync::OnLoad();
@@ -257,7 +313,14 @@ bool BundleWeb::isDone() {
         }
         m_download = nullptr;
     }
-    return BundleAsync::isDone();
+    bool done = BundleAsync::isDone();
+    if (done && !error.empty() && m_cached) {
+        // A cached file that failed its check would fail every later open of this version.
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        m_cached = false;
+    }
+    return done;
 }
 
 float BundleWeb::progress() {
@@ -420,6 +483,14 @@ std::string Bundles::GetDataPath(const std::string& bundleName) {
 }
 
 std::optional<std::string> ReadSceneText(std::string_view name) {
+    // The packer files a bundled scene as "scenes/NAME.stage"; the text manifest says which
+    // bundle holds it.
+    std::string packed = "scenes/" + std::string(name) + AssetBundleManager::kSceneSuffix;
+    if (Assets::manifest.ContainsAsset(packed)) {
+        if (auto text = Engine::Resources::ReadText(packed)) {
+            return text;
+        }
+    }
     for (const auto& [bundleName, bundle] : Bundles::bundles) {
         std::shared_ptr<Engine::Archive> archive = bundle->error.empty() ? bundle->assetBundle() : nullptr;
         if (!archive) {
@@ -432,7 +503,10 @@ std::optional<std::string> ReadSceneText(std::string_view name) {
             }
         }
     }
-    return Engine::Resources::ReadText("scenes/" + std::string(name) + ".json");
+    if (auto text = Engine::Resources::ReadText("scenes/" + std::string(name) + ".json")) {
+        return text;
+    }
+    return Engine::Resources::ReadText(packed);
 }
 
 }  // namespace Oru

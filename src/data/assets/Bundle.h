@@ -40,7 +40,8 @@ public:
     void Retain() { ++references; }
     void Release() { --references; }
 
-    /// The object of that name (a file name, with or without its extension); null when none.
+    /// The object of that entry, else of that file name (with or without its extension; the
+    /// folders of a path are then not looked at); null when none.
     ContentObject LoadAsset(const std::string& assetName, const std::type_info& type);
     template <class T>
     std::shared_ptr<T> LoadAsset(const std::string& assetName) {
@@ -125,6 +126,7 @@ private:
         float progress = 0;
     };
     std::shared_ptr<Download> m_download;
+    bool m_cached = false;  ///< opened from (or fetched into) the download cache
 };
 
 /// The open bundles by name. Main thread only.
@@ -160,6 +162,9 @@ public:
     static void ClearCahe();
     static std::string RemapVariantName(const std::string& assetBundleName);
     static std::string GetDataPath(const std::string& bundleName);
+    /// Puts the bundles into the content store (once): "bundle:NAME/ENTRY" and every path the
+    /// text manifest lists resolve to the bundle that holds them.
+    static void MountSource();
 };
 
 /// The text of a scene held in an open bundle ("NAME.json" or "NAME.stage"), else the

@@ -21,7 +21,7 @@ bool BundleReady(Bundle& bundle) {
 void BundleAsset::OnLoad() {
     request = Bundles::Load(Assets::GetBundleName(assetPath));
     if (request) {
-        asset = request->LoadAsset(Manifest::GetAssetName(assetPath), *assetType);
+        asset = request->LoadAsset(assetPath, *assetType);
     }
 }
 
@@ -47,7 +47,7 @@ bool BundleAssetAsync::isDone() {
         if (Engine::Time::FrameCount() <= m_requestFrame) {
             return false;
         }
-        asset = request->LoadAsset(Manifest::GetAssetName(assetPath), *assetType);
+        asset = request->LoadAsset(assetPath, *assetType);
         loadState = kDone;
         return true;
     }

@@ -8,6 +8,8 @@
 #include "core/lifetime/SingletonSceneNode.h"
 #include "core/log/Log.h"
 #include "data/assets/AssetBundleManager.h"
+#include "data/assets/SceneAsset.h"
+#include "ui/camera/CameraGroup.h"
 
 namespace Oru {
 namespace {
@@ -17,6 +19,40 @@ ScenesRef* g_scenesRef = nullptr;
 
 int Percent(float progress) {
     return static_cast<int>(std::floor(progress * 100));
+}
+
+/// The scene's game camera goes dark while the next scene loads.
+void SwitchGameCameraOff() {
+    if (CameraGroup* group = CameraGroup::Instance(); group && group->gameCamera) {
+        group->gameCamera->SetEnabled(false);
+    }
+}
+
+/// Why a finished scene record holds no scene: its bundle or a dependency failed, or none opened.
+std::string SceneRecordError(const Asset& scene) {
+    const auto* record = dynamic_cast<const SceneAssetAsync*>(&scene);
+    if (!record) {
+        return "";
+    }
+    if (!record->request) {
+        return "no bundle holds it (the bundles have not started)";
+    }
+    if (!record->request->error.empty()) {
+        return fmt::format("bundle {}: {}", record->request->name, record->request->error);
+    }
+    for (const auto& dependency : record->request->dependencies) {
+        if (!dependency->error.empty()) {
+            return fmt::format("bundle {}: {}", dependency->name, dependency->error);
+        }
+    }
+    return "";
+}
+
+void ReportFailure(const std::string& name, const std::string& why, const LoadingManager::Done& fail) {
+    Log::Error(fmt::format("the scene {} cannot be loaded: {}", name, why));
+    if (fail) {
+        fail(name);
+    }
 }
 
 }  // namespace
@@ -74,6 +110,7 @@ void LoadingManager::StepDisplay(int target) {
 
 Engine::Routine LoadingManager::IELoadSceneByName(std::string abname, std::string name, Progress update,
                                                   Done complete, bool isFixed, Done fail) {
+    SwitchGameCameraOff();
     co_await Engine::NextFrame{};
     updateProgress = update;
     bool released = false;
@@ -95,16 +132,27 @@ Engine::Routine LoadingManager::IELoadSceneByName(std::string abname, std::strin
         while (!scene->isDone()) {
             co_await Engine::NextFrame{};
         }
+        // A bundle that failed to open leaves nothing to load: said at once, never as loaded.
+        if (std::string why = SceneRecordError(*scene); !why.empty()) {
+            ReportFailure(name, why, fail);
+            co_return;
+        }
         SetProgress(UNLOAD_PROG + LOADING_SCENES_PROG);
     }
     _op = Engine::SceneManager::LoadSceneAsync(name);
     _op->allowSceneActivation = false;
-    while (!_op->IsDone() && _op->Progress() < kHeldProgress) {
-        _destProgress = Percent(_op->Progress());
+    std::shared_ptr<Engine::AsyncOperation> operation = _op;
+    while (!operation->IsDone() && operation->Progress() < kHeldProgress) {
+        _destProgress = Percent(operation->Progress());
         if (_displayProgress < _destProgress) {
             StepDisplay(_destProgress);
         }
         co_await Engine::NextFrame{};
+    }
+    // The engine could not read or build the scene: a failure, not a finished load.
+    if (!operation->Error().empty()) {
+        ReportFailure(name, operation->Error(), fail);
+        co_return;
     }
     _destProgress = FULL_PROG;
     while (_displayProgress < FULL_PROG) {
@@ -114,10 +162,13 @@ Engine::Routine LoadingManager::IELoadSceneByName(std::string abname, std::strin
         }
         co_await Engine::NextFrame{};
     }
-    _op->allowSceneActivation = true;
-    std::shared_ptr<Engine::AsyncOperation> operation = _op;
+    operation->allowSceneActivation = true;
     while (!operation->IsDone()) {
         co_await Engine::NextFrame{};
+    }
+    if (!operation->Error().empty()) {
+        ReportFailure(name, operation->Error(), fail);
+        co_return;
     }
     if (complete) {
         complete(name);
@@ -135,6 +186,10 @@ Engine::Routine LoadingManager::IELoadSceneAddtive(std::string bundleName, std::
         while (!scene->isDone()) {
             co_await Engine::NextFrame{};
         }
+        if (std::string why = SceneRecordError(*scene); !why.empty()) {
+            ReportFailure(assetName, why, nullptr);
+            co_return;
+        }
     }
     auto operation = Engine::SceneManager::LoadSceneAsync(assetName, Engine::LoadSceneMode::Additive);
     operation->allowSceneActivation = false;
@@ -147,6 +202,11 @@ Engine::Routine LoadingManager::IELoadSceneAddtive(std::string bundleName, std::
     operation->allowSceneActivation = true;
     while (!operation->IsDone()) {
         co_await Engine::NextFrame{};
+    }
+    // The additive road has no failure callback: a scene that did not load is said, never completed.
+    if (!operation->Error().empty()) {
+        ReportFailure(assetName, operation->Error(), nullptr);
+        co_return;
     }
     if (complete) {
         complete(assetName);

@@ -1,12 +1,14 @@
 #include "data/assets/Manifest.h"
 
-#include <sstream>
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <xxhash.h>
 
 #include "core/log/Log.h"
 
@@ -37,7 +39,29 @@ std::vector<std::string> Names(const rapidjson::Value& list, const char* what) {
     return names;
 }
 
+/// The lines of a text whatever its line endings: "\r\n", "\n" or a lone "\r".
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
 }  // namespace
+
+BundleHash BundleManifest::HashOf(const std::uint8_t* bytes, std::size_t size) {
+    XXH128_hash_t hash = XXH3_128bits(bytes, size);
+    return {static_cast<std::uint32_t>(hash.high64 >> 32), static_cast<std::uint32_t>(hash.high64),
+            static_cast<std::uint32_t>(hash.low64 >> 32), static_cast<std::uint32_t>(hash.low64)};
+}
 
 std::shared_ptr<BundleManifest> BundleManifest::Parse(const std::string& json) {
     rapidjson::Document document;
@@ -131,13 +155,9 @@ void Manifest::Init() {
 
 void Manifest::Load(const std::string& text) {
     Init();
-    std::istringstream lines(text);
-    std::string line;
     int current = -1;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
+    for (std::string_view view : SplitLines(text)) {
+        std::string line(view);
         if (line.empty()) {
             continue;
         }
@@ -177,6 +197,27 @@ std::string Manifest::GetBundleName(const std::string& assetPath) const {
 std::string Manifest::GetAssetName(const std::string& assetPath) {
     std::size_t slash = assetPath.find_last_of("/\\");
     return slash == std::string::npos ? assetPath : assetPath.substr(slash + 1);
+}
+
+std::string Manifest::FindByGroupAndName(const std::string& group, const std::string& name) const {
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    std::string wantedGroup = lower(group);
+    std::string wantedName = lower(name);
+    for (const std::string& asset : allAssets) {
+        std::size_t slash = asset.find('/');
+        if (slash == std::string::npos || lower(asset.substr(0, slash)) != wantedGroup) {
+            continue;
+        }
+        std::string file = lower(GetAssetName(asset));
+        if (file.substr(0, file.rfind('.')) == wantedName) {
+            return asset;
+        }
+    }
+    return "";
 }
 
 bool Manifest::ContainsBundle(const std::string& bundle) const {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Oru {
@@ -24,6 +25,8 @@ public:
     /// Throws std::invalid_argument for a malformed manifest.
     static std::shared_ptr<BundleManifest> Parse(const std::string& json);
     std::string ToJson() const;
+    /// The content hash of a bundle file's bytes (the 128-bit xxHash).
+    static BundleHash HashOf(const std::uint8_t* bytes, std::size_t size);
 
     BundleHash GetAssetBundleHash(const std::string& name) const;
     std::vector<std::string> GetAllDependencies(const std::string& name) const;
@@ -53,6 +56,9 @@ public:
     std::string GetBundleName(const std::string& assetPath) const;
     static std::string GetAssetName(const std::string& assetPath);
     bool ContainsBundle(const std::string& bundle) const;
+    /// The first listed asset whose first folder is `group` and whose file name without its
+    /// extension is `name` (both compared in lower case), or "".
+    std::string FindByGroupAndName(const std::string& group, const std::string& name) const;
     bool ContainsAsset(const std::string& assetPath) const;
     std::vector<std::string> GetBundleAssets(const std::string& bundleName) const;
 };

@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include <fmt/format.h>
+#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <sqlite3.h>
-#include <xxhash.h>
 #include <zip.h>
 
 #include "data/assets/Bundle.h"
@@ -34,7 +34,8 @@ constexpr const char* kAssetPrefix = "Assets/Resources/";
 constexpr const char* kArchiveRoot = "assets/";
 constexpr const char* kManifestBundle = "manifest.rq";
 constexpr const char* kBundleSuffix = ".rq";
-constexpr time_t kFixedTime = 315532800;  // 1980-01-01, the earliest a ZIP entry can say
+constexpr const char* kPackedList = ".packed";  ///< the files the last pack wrote into the folder
+constexpr time_t kFixedTime = 315532800;        // 1980-01-01, the earliest a ZIP entry can say
 
 const EnumI18nType kLanguages[] = {EnumI18nType::kDefault, EnumI18nType::kZh_cn, EnumI18nType::kEn_us,
                                    EnumI18nType::kAr,      EnumI18nType::kJp,    EnumI18nType::kZh_tw,
@@ -87,6 +88,10 @@ Bytes ZipBytes(const std::vector<std::pair<std::string, Bytes>>& files, const fs
         }
         // A fixed time, so that packing the same content gives the same bytes and hashes.
         zip_file_set_mtime(zip, static_cast<zip_uint64_t>(index), kFixedTime, 0);
+        // Pictures are compressed already: stored as they are, they read without inflating.
+        if (name.ends_with(".png")) {
+            zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        }
     }
     if (zip_close(zip) != 0) {
         zip_discard(zip);
@@ -97,10 +102,106 @@ Bytes ZipBytes(const std::vector<std::pair<std::string, Bytes>>& files, const fs
     return bytes;
 }
 
-BundleHash HashOf(const Bytes& bytes) {
-    XXH128_hash_t hash = XXH3_128bits(bytes.data(), bytes.size());
-    return {static_cast<std::uint32_t>(hash.high64 >> 32), static_cast<std::uint32_t>(hash.high64),
-            static_cast<std::uint32_t>(hash.low64 >> 32), static_cast<std::uint32_t>(hash.low64)};
+/// One bundle of "bundles.json".
+struct LayoutBundle {
+    std::string name;
+    std::vector<std::string> paths;
+    std::vector<std::string> dependencies;
+};
+
+std::vector<std::string> Texts(const rapidjson::Value& list, const std::string& where) {
+    std::vector<std::string> texts;
+    if (!list.IsArray()) {
+        throw PackError(where + ": not a list of texts");
+    }
+    for (const auto& text : list.GetArray()) {
+        if (!text.IsString()) {
+            throw PackError(where + ": not a list of texts");
+        }
+        texts.emplace_back(text.GetString(), text.GetStringLength());
+    }
+    return texts;
+}
+
+std::vector<LayoutBundle> ReadLayout(const fs::path& content) {
+    fs::path file = content / ContentPacker::kLayout;
+    std::vector<LayoutBundle> layout;
+    if (!fs::exists(file)) {
+        return layout;
+    }
+    Bytes bytes = ReadBytes(file);
+    rapidjson::Document json;
+    json.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (json.HasParseError() || !json.IsObject()) {
+        throw PackError(std::string(ContentPacker::kLayout) + ": not a JSON object");
+    }
+    for (const auto& member : json.GetObject()) {
+        std::string where = fmt::format("{}: {}", ContentPacker::kLayout, member.name.GetString());
+        if (!member.value.IsObject() || !member.value.HasMember("paths")) {
+            throw PackError(where + ": wants an object with \"paths\"");
+        }
+        LayoutBundle bundle{member.name.GetString(), Texts(member.value["paths"], where + ".paths"), {}};
+        if (member.value.HasMember("dependencies")) {
+            bundle.dependencies = Texts(member.value["dependencies"], where + ".dependencies");
+        }
+        layout.push_back(std::move(bundle));
+    }
+    return layout;
+}
+
+/// A rule names a file, a folder ("…/") or the files whose path begins with a text ("…*").
+bool Covers(const std::string& rule, const std::string& path) {
+    if (rule.empty() || rule == path) {
+        return rule == path;
+    }
+    if (rule.back() == '*') {
+        return path.rfind(rule.substr(0, rule.size() - 1), 0) == 0;
+    }
+    return rule.back() == '/' && path.rfind(rule, 0) == 0;
+}
+
+/// The file name of a bundle: "x" is "x.rq"; a name with a "." (a variant) stays.
+std::string BundleFileName(const std::string& name) {
+    std::string lower = Lower(name);
+    return lower.find('.') == std::string::npos ? lower + kBundleSuffix : lower;
+}
+
+/// The path of a content file inside its bundle: a scene is filed as "scenes/NAME.stage".
+std::string EntryOf(const std::string& path) {
+    if (path.rfind("scenes/", 0) == 0 && path.ends_with(".json")) {
+        return path.substr(0, path.size() - 5) + ".stage";
+    }
+    return path;
+}
+
+/// The quoted texts of a file (the places where content names other content).
+std::vector<std::string> QuotedTexts(const Bytes& bytes) {
+    std::vector<std::string> texts;
+    const char* text = reinterpret_cast<const char*>(bytes.data());
+    std::size_t size = bytes.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (text[i] != '"') {
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < size && text[end] != '"' && text[end] != '\\' && end - i < 256) {
+            ++end;
+        }
+        if (end < size && text[end] == '"') {
+            texts.emplace_back(text + i + 1, end - i - 1);
+        }
+        i = end;
+    }
+    return texts;
+}
+
+bool IsTextContent(const std::string& path) {
+    for (const char* extension : {".json", ".mat", ".shader", ".gltf", ".rendertexture", ".stage"}) {
+        if (path.ends_with(extension)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<std::string> Lines(const Bytes& bytes) {
@@ -128,14 +229,38 @@ ContentPacker::ContentPacker(PackOptions options) : m_options(std::move(options)
     }
 }
 
+std::map<std::string, std::string> ContentPacker::AssignedFiles() const {
+    std::vector<LayoutBundle> layout = ReadLayout(m_options.content);
+    std::map<std::string, std::string> assigned;
+    if (layout.empty()) {
+        return assigned;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(m_options.content)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        std::string relative = fs::relative(entry.path(), m_options.content).generic_string();
+        for (const LayoutBundle& bundle : layout) {
+            if (std::any_of(bundle.paths.begin(), bundle.paths.end(),
+                            [&](const std::string& rule) { return Covers(rule, relative); })) {
+                assigned[relative] = BundleFileName(bundle.name);
+                break;
+            }
+        }
+    }
+    return assigned;
+}
+
 std::vector<std::string> ContentPacker::ResourceFiles() const {
+    std::map<std::string, std::string> assigned = AssignedFiles();
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(m_options.content)) {
         if (!entry.is_regular_file()) {
             continue;
         }
         std::string relative = fs::relative(entry.path(), m_options.content).generic_string();
-        if (relative.rfind(std::string(kBundlesFolder) + "/", 0) == 0 || relative == kDatabaseSource) {
+        if (relative.rfind(std::string(kBundlesFolder) + "/", 0) == 0 || relative == kDatabaseSource ||
+            relative == kLayout || assigned.count(relative)) {
             continue;
         }
         files.push_back(relative);
@@ -165,6 +290,21 @@ std::map<std::string, std::vector<std::string>> ContentPacker::BuildInfo() const
     }
     // Bundle assets by (bundle folder, name), and each bundle as a whole by (folder, folder).
     for (const Bundle& bundle : ReadBundles()) {
+        if (bundle.byPath) {
+            for (const auto& [entry, source] : bundle.files) {
+                std::string key =
+                    Lower(entry.substr(0, entry.find('/')) + "@" + fs::path(entry).stem().string());
+                if (!IsLanguageVariant(entry)) {
+                    auto [owner, fresh] = plainOwner.emplace(key, entry);
+                    if (!fresh) {
+                        throw PackError(
+                            fmt::format("{} and {} have the same group and name", owner->second, entry));
+                    }
+                }
+                infos[key].push_back(entry);
+            }
+            continue;
+        }
         std::string group = Lower(bundle.folder);
         for (const auto& [entry, source] : bundle.files) {
             std::string key = group + "@" + Lower(fs::path(entry).stem().string());
@@ -214,18 +354,39 @@ void ContentPacker::CheckScenes() const {
 
 std::vector<ContentPacker::Bundle> ContentPacker::ReadBundles() const {
     std::vector<Bundle> bundles;
-    fs::path root = fs::path(m_options.content) / kBundlesFolder;
-    if (!fs::is_directory(root)) {
-        return bundles;
+    std::map<std::string, std::string> assigned = AssignedFiles();
+    for (const LayoutBundle& layout : ReadLayout(m_options.content)) {
+        Bundle bundle;
+        bundle.name = BundleFileName(layout.name);
+        bundle.folder = layout.name;
+        bundle.byPath = true;
+        for (const std::string& dependency : layout.dependencies) {
+            bundle.dependencies.push_back(BundleFileName(dependency));
+        }
+        for (const auto& [path, owner] : assigned) {
+            if (owner == bundle.name) {
+                bundle.files.emplace_back(EntryOf(path), (fs::path(m_options.content) / path).string());
+            }
+        }
+        if (bundle.files.empty()) {
+            throw PackError(fmt::format("{}: {} holds no file", kLayout, layout.name));
+        }
+        bundles.push_back(std::move(bundle));
     }
-    for (const auto& folder : fs::directory_iterator(root)) {
+    fs::path root = fs::path(m_options.content) / kBundlesFolder;
+    for (const auto& folder :
+         fs::is_directory(root) ? fs::directory_iterator(root) : fs::directory_iterator()) {
         if (!folder.is_directory()) {
             continue;
         }
         Bundle bundle;
         bundle.folder = folder.path().filename().string();
-        bool variant = bundle.folder.find('.') != std::string::npos;
-        bundle.name = Lower(variant ? bundle.folder : bundle.folder + kBundleSuffix);
+        bundle.name = BundleFileName(bundle.folder);
+        if (std::any_of(bundles.begin(), bundles.end(),
+                        [&](const Bundle& b) { return b.name == bundle.name; })) {
+            throw PackError(
+                fmt::format("{}/{}: {} names this bundle too", kBundlesFolder, bundle.folder, kLayout));
+        }
         for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
             if (!entry.is_regular_file()) {
                 continue;
@@ -233,9 +394,7 @@ std::vector<ContentPacker::Bundle> ContentPacker::ReadBundles() const {
             std::string relative = fs::relative(entry.path(), folder.path()).generic_string();
             if (relative == kDependencies) {
                 for (const std::string& line : Lines(ReadBytes(entry.path()))) {
-                    std::string name = Lower(line);
-                    bundle.dependencies.push_back(name.find('.') == std::string::npos ? name + kBundleSuffix
-                                                                                      : name);
+                    bundle.dependencies.push_back(BundleFileName(line));
                 }
                 continue;
             }
@@ -270,7 +429,9 @@ void ContentPacker::CloseDependencies(std::vector<Bundle>& bundles) {
             auto found = byName.find(name);
             if (found == byName.end()) {
                 throw PackError(
-                    fmt::format("bundles/{}/{}: no bundle {}", bundle.folder, kDependencies, name));
+                    bundle.byPath
+                        ? fmt::format("{}: {} depends on no bundle {}", kLayout, bundle.folder, name)
+                        : fmt::format("bundles/{}/{}: no bundle {}", bundle.folder, kDependencies, name));
             }
             order.push_back(name);
             stack.insert(stack.end(), found->second->dependencies.rbegin(),
@@ -280,6 +441,51 @@ void ContentPacker::CloseDependencies(std::vector<Bundle>& bundles) {
     }
     for (Bundle& bundle : bundles) {
         bundle.dependencies = closed[bundle.name];
+    }
+}
+
+void ContentPacker::CheckReferences(const std::vector<Bundle>& bundles) const {
+    std::map<std::string, const Bundle*> owner;
+    for (const Bundle& bundle : bundles) {
+        if (bundle.byPath) {
+            for (const auto& [entry, source] : bundle.files) {
+                owner[fs::relative(source, m_options.content).generic_string()] = &bundle;
+            }
+        }
+    }
+    if (owner.empty()) {
+        return;
+    }
+    auto check = [&](const std::string& path, const Bundle* from) {
+        if (!IsTextContent(path)) {
+            return;
+        }
+        for (std::string text : QuotedTexts(ReadBytes(fs::path(m_options.content) / path))) {
+            text = text.substr(0, text.find('#'));
+            auto found = owner.find(text);
+            if (found == owner.end() || found->second == from) {
+                continue;
+            }
+            const Bundle& to = *found->second;
+            if (!from) {
+                throw PackError(
+                    fmt::format("{} names {}, which is in bundle {}: a packaged file loads before "
+                                "any bundle opens",
+                                path, text, to.name));
+            }
+            if (std::find(from->dependencies.begin(), from->dependencies.end(), to.name) ==
+                from->dependencies.end()) {
+                throw PackError(
+                    fmt::format("{} (bundle {}) names {}, which is in bundle {}: {} must depend on it", path,
+                                from->name, text, to.name, from->folder));
+            }
+        }
+    };
+    for (const std::string& path : ResourceFiles()) {
+        check(path, nullptr);
+    }
+    for (const auto& [path, bundle] : owner) {
+        check(path, bundle);
     }
 }
 
@@ -299,7 +505,8 @@ ContentPacker::Files ContentPacker::BundleFiles(std::vector<Bundle>& bundles,
             textManifest += "\t" + entry + "\n";
         }
         bundle.bytes = ZipBytes(entries, scratch);
-        manifest.bundles[bundle.name] = {HashOf(bundle.bytes), bundle.dependencies};
+        manifest.bundles[bundle.name] = {BundleManifest::HashOf(bundle.bytes.data(), bundle.bytes.size()),
+                                         bundle.dependencies};
         if (bundle.name.find('.') != std::string::npos &&
             bundle.name.substr(bundle.name.size() - 3) != kBundleSuffix) {
             manifest.variants.push_back(bundle.name);
@@ -307,7 +514,8 @@ ContentPacker::Files ContentPacker::BundleFiles(std::vector<Bundle>& bundles,
         files[folder + bundle.name] = bundle.bytes;
     }
     Bytes manifestBundle = ZipBytes({{Manifest::kFileName, ToBytes(textManifest)}}, scratch);
-    manifest.bundles[kManifestBundle] = {HashOf(manifestBundle), {}};
+    manifest.bundles[kManifestBundle] = {BundleManifest::HashOf(manifestBundle.data(), manifestBundle.size()),
+                                         {}};
     manifest.variants.push_back(kManifestBundle);
     files[folder + kManifestBundle] = std::move(manifestBundle);
     files[folder + platform] = ZipBytes({{BundleManifest::kEntryName, ToBytes(manifest.ToJson())}}, scratch);
@@ -353,6 +561,30 @@ std::string ContentPacker::MetaJson(const Files& diffed) const {
 }
 
 void ContentPacker::WriteFolder(const Files& files) const {
+    // What an earlier pack wrote and this one does not (a file moved into a bundle, a bundle
+    // dropped) must not linger where the game would still find it.
+    fs::path list = fs::path(m_options.out) / kPackedList;
+    if (std::ifstream previous{list}) {
+        for (std::string path; std::getline(previous, path);) {
+            if (!path.empty() && !files.count(path) && path.find("..") == std::string::npos) {
+                std::error_code ignored;
+                fs::remove(fs::path(m_options.out) / path, ignored);
+            }
+        }
+    }
+    std::string written;
+    for (const auto& [path, bytes] : files) {
+        written += path + "\n";
+    }
+    std::string listError;
+    if (!Engine::DataFile::Write(list.string(), written, &listError)) {
+        throw PackError(listError);
+    }
+    // A file that moved into a bundle since a pack that kept no list goes as well.
+    for (const auto& [path, owner] : AssignedFiles()) {
+        std::error_code ignored;
+        fs::remove(fs::path(m_options.out) / path, ignored);
+    }
     for (const auto& [path, bytes] : files) {
         std::string error;
         std::string full = (fs::path(m_options.out) / path).string();
@@ -409,6 +641,7 @@ void ContentPacker::Run() {
     common[kBuildInfo] = ToBytes(buffer.GetString());
 
     std::vector<Bundle> bundles = ReadBundles();
+    CheckReferences(bundles);
     Bytes database = MakeDatabase();
     for (bool phone : {false, true}) {
         Files diffed = BundleFiles(bundles, phone ? kPhonePlatform : kDesktopPlatform);

@@ -26,11 +26,19 @@ struct PackOptions {
 /// Turns the content tree into packaged resources, both as a folder (for a
 /// desktop run) and as the package archive (read by `--phone` below "assets/").
 ///
-/// The tree: every file outside "bundles/" is a packaged resource at the same
-/// path. Its first folder is its group, its file name without extension its
-/// name: the "buildInfo" map lists "group@name" (lower case) → its asset path
-/// "Assets/Resources/" + the file's path; files below a language folder
-/// ("Default/", "Zh-cn/", ...) are variants under one entry. Each folder
+/// The tree: "bundles.json" puts content into bundles by path:
+/// {"level": {"paths": ["scenes/level.json", "templates/"], "dependencies": ["common"]}, ...};
+/// a file goes to the first bundle with a path that equals it, is a folder
+/// ("…/") above it or a beginning ("…*") of it, and keeps its path inside the bundle (a scene "scenes/X.json"
+/// becomes "scenes/X.stage"). Every other file outside "bundles/" is a packaged
+/// resource at the same path. A file's first folder is its group, its file name
+/// without extension its name: the "buildInfo" map lists "group@name" (lower
+/// case) → its asset path, "Assets/Resources/" + the file's path for a packaged
+/// one and the path inside its bundle for a bundled one; files below a language
+/// folder ("Default/", "Zh-cn/", ...) are variants under one entry. A reference
+/// from one file to another must be served when it is read: a packaged file may
+/// name packaged files only (it loads before any bundle opens), a bundled one
+/// files of its own bundle, of the bundles it depends on, or packaged ones. Each folder
 /// "bundles/X" is the bundle "X.rq" ("bundles/pics.hd" the variant bundle
 /// "pics.hd"), holding its files as "assets/x/..." (lower case); a
 /// "dependencies.txt" in it names the bundles it needs, one a line; its files
@@ -47,6 +55,7 @@ public:
     static constexpr const char* kDesktopPlatform = "StandaloneWindows";
     static constexpr const char* kPhonePlatform = "Android";
     static constexpr const char* kBundlesFolder = "bundles";
+    static constexpr const char* kLayout = "bundles.json";
     static constexpr const char* kDependencies = "dependencies.txt";
     static constexpr const char* kDatabaseSource = "Settings/config.sql";
     static constexpr const char* kDatabase = "Settings/config.db";
@@ -67,12 +76,16 @@ private:
         std::vector<std::string> dependencies;                   ///< direct, then closed over
         std::vector<std::pair<std::string, std::string>> files;  ///< entry, source file
         std::vector<std::uint8_t> bytes;
+        bool byPath = false;  ///< filled by "bundles.json", its files keeping their paths
     };
     /// One output file: its path relative to the output root and its bytes.
     using Files = std::map<std::string, std::vector<std::uint8_t>>;
 
     void CheckScenes() const;
+    /// The files "bundles.json" puts into bundles: path → bundle name.
+    std::map<std::string, std::string> AssignedFiles() const;
     std::vector<std::string> ResourceFiles() const;
+    void CheckReferences(const std::vector<Bundle>& bundles) const;
     std::vector<Bundle> ReadBundles() const;
     static void CloseDependencies(std::vector<Bundle>& bundles);
     Files BundleFiles(std::vector<Bundle>& bundles, const std::string& platform) const;

@@ -1,6 +1,7 @@
 #include "data/tables/ConfigTables.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Required.h"
 
 namespace {
 
@@ -11,8 +12,8 @@ void DescribeTable(Engine::TypeBuilder<Config>& type, const char* lookupName) {
     type.Static("Deserialize", &Config::Deserialize)
         .Method(lookupName, Lookup)
         .Static(
-            lookupName,
-            +[](std::shared_ptr<Config> table, int id) { return ((*table).*Lookup)(id, nullptr); })
+            lookupName, +[](std::shared_ptr<Config> table,
+                            int id) { return (Engine::Require(table, "the table").*Lookup)(id, nullptr); })
         .Property("datas", [](const Config& table) { return *table.datas; });
 }
 

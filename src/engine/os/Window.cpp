@@ -247,7 +247,7 @@ void Window::CreateScreen() {
         throw WindowError("the screen of " + std::to_string(size.x) + "x" + std::to_string(size.y) +
                           " pixels cannot be made");
     }
-    RenderSystem::SetScreen(n.screen, size);
+    RenderSystem::SetScreen(n.screen, size, samples);
     Screen::SetSize(Vector2(size));
     Screen::SetDpi(m_dpi);
 }

@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -48,6 +49,12 @@ std::string FolderSource::Describe(std::string_view path) const {
 
 void Resources::Mount(std::shared_ptr<FileSource> source) {
     GetStore().sources.push_back(std::move(source));
+}
+
+bool Resources::IsMounted(const FileSource& source) {
+    const auto& sources = GetStore().sources;
+    return std::any_of(sources.begin(), sources.end(),
+                       [&](const auto& mounted) { return mounted.get() == &source; });
 }
 
 void Resources::UnmountAll() {
@@ -134,6 +141,10 @@ void Resources::Add(const std::type_info& type, std::string_view path,
 
 void Resources::Sweep() {
     std::erase_if(GetStore().cache, [](const auto& entry) { return entry.second.expired(); });
+}
+
+void Resources::Forget() {
+    GetStore().cache.clear();
 }
 
 }  // namespace Engine

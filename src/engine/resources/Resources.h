@@ -66,6 +66,7 @@ public:
 
     /// The sources searched, first added first.
     static void Mount(std::shared_ptr<FileSource> source);
+    static bool IsMounted(const FileSource& source);
     static void UnmountAll();
 
     static std::optional<Bytes> ReadBytes(std::string_view path);
@@ -94,6 +95,9 @@ public:
                     const std::shared_ptr<Resource>& resource);
     /// Forgets resources no one holds any more.
     static void Sweep();
+    /// Forgets every shared resource, held or not: later loads read their sources again (after
+    /// the files behind them changed), while holders keep what they have.
+    static void Forget();
 };
 
 }  // namespace Engine

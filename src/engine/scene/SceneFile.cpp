@@ -651,7 +651,11 @@ std::string ReadSceneText(std::string_view name) {
     if (manager.source) {
         text = manager.source(name);
     } else {
+        // A scene is "NAME.json" in the content tree, "NAME.stage" once packed into a bundle.
         text = Resources::ReadText("scenes/" + std::string(name) + ".json");
+        if (!text) {
+            text = Resources::ReadText("scenes/" + std::string(name) + ".stage");
+        }
     }
     if (!text) {
         throw SceneError("scene " + std::string(name) + ": not found (scenes/" + std::string(name) +

@@ -206,8 +206,7 @@ Node* BookAniCtrl::PendantCtrlObj() const {
 }
 
 void BookAniCtrl::PlayEmojiFx(const std::string& name, Vector3 position) {
-    auto asset = Oru::AssetBundleManager::LoadResource<Engine::Template>(kEffectGroup, name);
-    auto effect = asset ? std::dynamic_pointer_cast<Engine::Template>(asset->asset) : nullptr;
+    auto effect = Oru::AssetBundleManager::LoadObject<Engine::Template>(kEffectGroup, name);
     if (!effect) {
         return;
     }

@@ -18,8 +18,7 @@
 namespace {
 
 std::shared_ptr<Engine::Texture> LoadTexture(const std::string& group, const std::string& name) {
-    std::shared_ptr<Oru::Asset> asset = Oru::AssetBundleManager::LoadResource<Engine::Texture>(group, name);
-    return asset ? std::dynamic_pointer_cast<Engine::Texture>(asset->asset) : nullptr;
+    return Oru::AssetBundleManager::LoadObject<Engine::Texture>(group, name);
 }
 
 }  // namespace

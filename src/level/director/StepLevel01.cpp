@@ -433,10 +433,8 @@ void StepLevel01::UpdateTemplate(const Engine::Value& payload) {
             continue;
         }
         guide->GetNode().SetActive(true);
-        auto asset =
-            AssetBundleManager::LoadResource<Engine::Texture>(info->direction, names[i] + kTemplateSuffix);
-        guide->material()->SetMainTexture(asset ? std::dynamic_pointer_cast<Engine::Texture>(asset->asset)
-                                                : nullptr);
+        guide->material()->SetMainTexture(
+            AssetBundleManager::LoadObject<Engine::Texture>(info->direction, names[i] + kTemplateSuffix));
     }
 }
 

@@ -33,8 +33,7 @@ constexpr const char* kMaskGroup = "Customer";
 constexpr const char* kShowKnifeMessage = "OnShowKnife";
 
 std::shared_ptr<Engine::Texture> LoadTexture(const std::string& group, const std::string& name) {
-    auto asset = AssetBundleManager::LoadResource<Engine::Texture>(group, name);
-    return asset ? std::dynamic_pointer_cast<Engine::Texture>(asset->asset) : nullptr;
+    return AssetBundleManager::LoadObject<Engine::Texture>(group, name);
 }
 
 /// The values the page shader cuts by; the merged meshes' materials take them

@@ -179,12 +179,11 @@ Engine::Node* Decorationl::Place(const DecorationlData& row, Engine::Node* slot)
     if (!slot) {
         return nullptr;
     }
-    std::shared_ptr<Asset> asset = AssetBundleManager::LoadResource<Engine::Template>(kGroup, row.name);
-    if (!asset) {
+    auto source = AssetBundleManager::LoadObject<const Engine::Template>(kGroup, row.name);
+    if (!source) {
         return nullptr;
     }
-    auto source = std::dynamic_pointer_cast<const Engine::Template>(asset->asset);
-    Engine::Node* decoration = Engine::Require(source, "the decoration " + row.name).Instantiate();
+    Engine::Node* decoration = source->Instantiate();
     decoration->SetPosition(Engine::Vector3(0.0f));
     decoration->SetRotation(Engine::Math::kIdentity);
     decoration->SetName(row.name);

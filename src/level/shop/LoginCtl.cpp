@@ -41,11 +41,11 @@ constexpr Engine::Vector3 kKeptBookTurn{0.0f, 180.0f, 0.0f};
 
 /// Instantiates a template of the asset door at the world origin; null when it cannot be loaded.
 Engine::Node* InstantiateAtOrigin(const char* group, const std::string& name) {
-    std::shared_ptr<Asset> asset = AssetBundleManager::LoadResource<Engine::Template>(group, name);
-    if (!asset) {
+    auto source = AssetBundleManager::LoadObject<const Engine::Template>(group, name);
+    if (!source) {
         return nullptr;
     }
-    Engine::Node* node = std::dynamic_pointer_cast<const Engine::Template>(asset->asset)->Instantiate();
+    Engine::Node* node = source->Instantiate();
     node->SetPosition(Engine::Vector3(0.0f));
     node->SetRotation(Engine::Math::kIdentity);
     return node;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "script/lua/LuaDomain.h"
 
 namespace Script {
@@ -136,7 +137,7 @@ ScriptHalf* HalfOf(const Engine::Value& value);
 template <class R>
 R ResultAs(const Engine::Value& value, const char* operation) {
     try {
-        return value.As<R>();
+        return Engine::ValueTraits<R>::From(value);
     } catch (const Engine::BadValueCast& e) {
         throw ScriptError(std::string("type error: ") + operation + " returned " + value.KindName());
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/log/Log.h"
+#include "data/assets/AssetBundleManager.h"
 #include "data/assets/LoadingManager.h"
 #include "data/assets/TextAsset.h"
 #include "data/files/PathHelper.h"
@@ -56,12 +57,43 @@ std::string Language() {
     return ShowsChinese() ? "zh" : "en";
 }
 
-/// A packaged scene through the release pass, with the displayed percentage.
+/// The group under which the asset map lists the scenes.
+constexpr const char* kSceneGroup = "scenes";
+
+/// Whether the scene ships in a bundle (else it is one of the packaged scenes).
+bool IsBundledScene(const std::string& name) {
+    return Oru::Assets::manifest.ContainsAsset(Oru::AssetBundleManager::GetResPath(kSceneGroup, name));
+}
+
+/// A scene through the release pass, with the displayed percentage: from its bundle when one
+/// holds it, else from the packaged scenes. `done` gets the name, or "" when it did not load.
 void LoadScene(const std::string& name, const Engine::Delegate<void(float)>& progress,
                const Engine::Delegate<void(std::string)>& done) {
     Oru::LoadingManager::Instance().LoadSceneByName(
-        "", name, [progress](float percent) { progress(percent); },
-        [done](const std::string& loaded) { done(loaded); }, true, [done](const std::string&) { done(""); });
+        kSceneGroup, name, [progress](float percent) { progress(percent); },
+        [done](const std::string& loaded) { done(loaded); }, !IsBundledScene(name),
+        [done](const std::string&) { done(""); });
+}
+
+/// A scene laid over the current one; `done` gets its name once it is in (never when it failed).
+void LoadSceneAdditive(const std::string& name, const Engine::Delegate<void(std::string)>& done) {
+    auto complete = [done](const std::string& loaded) { done(loaded); };
+    if (IsBundledScene(name)) {
+        Oru::LoadingManager::Instance().LoadSceneAddtive(kSceneGroup, name, nullptr, complete);
+    } else {
+        Oru::LoadingManager::Instance().LoadFixedSceneAddtive(name, nullptr, complete);
+    }
+}
+
+/// Opens the bundles (the platform bundle's manifest and the text manifest) over the coming
+/// frames and makes the asset registry's node; `done` runs once they can serve content, or,
+/// said as an error, once they cannot start (the game goes on and reports what it cannot load).
+void StartBundles(const Engine::Delegate<void()>& done) {
+    Oru::Assets::InitializeAsync([done] { done(); },
+                                 [done](const std::string& why) {
+                                     Log::Error("the bundles cannot start", why);
+                                     done();
+                                 });
 }
 
 /// Where the desktop's share sheet puts what the player shares.
@@ -136,7 +168,10 @@ void DescribeDataForScripts() {
     }
     Engine::TypeInfo& loading = Engine::Types::Declare("LoadingManager", typeid(SceneLoading));
     if (loading.methods.empty()) {
-        Engine::TypeBuilder<SceneLoading>(loading).Static("LoadScene", &LoadScene);
+        Engine::TypeBuilder<SceneLoading>(loading)
+            .Static("LoadScene", &LoadScene)
+            .Static("LoadSceneAdditive", &LoadSceneAdditive)
+            .Static("StartBundles", &StartBundles);
     }
     Engine::TypeInfo& sharing = Engine::Types::Declare("ShareSheet", typeid(Sharing));
     if (sharing.methods.empty()) {

@@ -13,20 +13,6 @@ using Node = Engine::Node*;
 using Scene = Engine::Scene&;
 using Mode = Engine::LoadSceneMode;
 using Vector2 = Engine::Vector2;
-// Types of packages and layers not in the host yet pass as plain values until
-// they land: the error record, list views and their items, HTTP package
-// requests and answers, pointer event data, animation track entries,
-// configuration rows and script objects.
-using ErrorRecord = Value;
-using ListView = Value;
-using ListItem = Value;
-using HttpRequest = Value;
-using HttpResponse = Value;
-using PointerEvent = Value;
-using TrackEntry = Value;
-using ItemsRow = Value;
-using ScriptValue = Value;
-
 template <class Signature>
 ScriptCallbacks::Row Sig(int number, const char* shape) {
     Shape<Signature>::RegisterConverter();
@@ -54,11 +40,11 @@ const std::vector<ScriptCallbacks::Row>& ScriptCallbacks::Table() {
         Sig<void(bool)>(7, "(bool)"),
         Sig<void(const Value&)>(8, "(object)"),
         Sig<void(float)>(9, "(float)"),
-        Sig<void(HttpRequest, HttpResponse)>(10, "(HTTP request, HTTP response)"),
+        Sig<void(HttpPackageRequest, HttpPackageResponse)>(10, "(HTTP request, HTTP response)"),
         Sig<void(int, std::string)>(11, "(int, text)"),
         Sig<void(std::string, std::string)>(12, "(text, text)"),
         Sig<void(bool, bool)>(13, "(bool, bool)"),
-        Sig<ListItem(ListView, int)>(14, "(staggered grid view, int) -> staggered grid view item"),
+        Sig<GridItem(GridView, int)>(14, "(staggered grid view, int) -> staggered grid view item"),
         Conv<void()>(15, "()", "the UI system's parameterless action"),
         Conv<void()>(16, "()", "the tween engine's callback"),
         Conv<void(float)>(17, "(float)", "the tween engine's callback with a float"),
@@ -81,12 +67,12 @@ const std::vector<ScriptCallbacks::Row>& ScriptCallbacks::Table() {
         Conv<int(Message, Message)>(33, "(message, message) -> int", "the comparison of two messages"),
         Sig<void(int)>(34, "(int)"),
         Conv<void(int)>(35, "(int)", "the UI system's action with an int"),
-        Conv<void(HttpRequest, HttpResponse)>(36, "(HTTP request, HTTP response)",
-                                              "the HTTP package's request-finished callback"),
+        Conv<void(HttpPackageRequest, HttpPackageResponse)>(36, "(HTTP request, HTTP response)",
+                                                            "the HTTP package's request-finished callback"),
         Conv<void(bool)>(37, "(bool)", "the UI system's action with a bool"),
-        Sig<int(ItemsRow, ItemsRow)>(38, "(ItemsDefine, ItemsDefine) -> int"),
-        Conv<int(ItemsRow, ItemsRow)>(39, "(ItemsDefine, ItemsDefine) -> int",
-                                      "the comparison of two ItemsDefine"),
+        Sig<int(ItemsDefineRow, ItemsDefineRow)>(38, "(ItemsDefine, ItemsDefine) -> int"),
+        Conv<int(ItemsDefineRow, ItemsDefineRow)>(39, "(ItemsDefine, ItemsDefine) -> int",
+                                                  "the comparison of two ItemsDefine"),
         Sig<void(Vector2)>(40, "(2-D vector)"),
         Conv<void(Vector2)>(41, "(2-D vector)", "the UI system's action with a 2-D vector"),
         Conv<void(bool, bool)>(42, "(bool, bool)", "SdkController.VideoCallback"),
@@ -98,6 +84,13 @@ void ScriptCallbacks::Register(LuaDomain& domain) {
     for (const Row& row : Table()) {
         domain.RegisterShape(row.shape);
     }
+    // The event buses' listeners take their payload by value: row 8's shape,
+    // spelt as their callback type spells it.
+    static const std::shared_ptr<const CallbackShape> byValue = [] {
+        Shape<void(Value)>::RegisterConverter();
+        return std::make_shared<Shape<void(Value)>>(Kind::Signature, "(object)", "", 1);
+    }();
+    domain.RegisterShape(byValue);
 }
 
 }  // namespace Script

@@ -110,8 +110,8 @@ void InkjetCtrl::LoadMasks() {
     stepElement->maskTrueIns.clear();
     auto load = [this](const std::string& kind, int number, std::vector<std::shared_ptr<Texture>>& into) {
         std::string name = paperName + "_" + kind + "_00" + std::to_string(number);
-        if (auto asset = Oru::AssetBundleManager::LoadResource<Texture>(paperName, name)) {
-            into.push_back(std::dynamic_pointer_cast<Texture>(asset->asset));
+        if (auto texture = Oru::AssetBundleManager::LoadObject<Texture>(paperName, name)) {
+            into.push_back(std::move(texture));
         }
     };
     for (int n = 0; n < kMouldTextures; ++n) {

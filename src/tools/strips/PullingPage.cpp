@@ -48,9 +48,7 @@ void PullingPage::Awake() {
 }
 
 void PullingPage::Start() {
-    if (auto fx = Oru::AssetBundleManager::LoadResource<Template>("FX", kConfetti)) {
-        m_successFxTemplate = std::dynamic_pointer_cast<Template>(fx->asset);
-    }
+    m_successFxTemplate = Oru::AssetBundleManager::LoadObject<Template>("FX", kConfetti);
     m_handObj = FindNode("hand");
     if (m_handObj) {
         m_handObj->SetActive(false);

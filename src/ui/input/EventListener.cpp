@@ -2,19 +2,20 @@
 
 #include "engine/reflect/CallbackValues.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "script/host/ScriptCallbacks.h"
 
 namespace {
 
 /// How a script sees the relay: its action takes the node and the pointer's
 /// screen position in place of the whole event data.
-using ScriptAction = Engine::Delegate<void(Engine::Node*, Engine::Value)>;
+using ScriptAction = Engine::Delegate<void(Engine::Node*, Script::PointerEvent)>;
 
 EventListener::VoidDelegate::Target FromScript(const ScriptAction& action) {
     if (!action) {
         return {};
     }
     return {action.Target(), action.GetName(), [action](Engine::Node* node, Engine::PointerEventData& data) {
-                action(node, Engine::Value(data.position));
+                action(node, Script::PointerEvent{Engine::Value(data.position)});
             }};
 }
 

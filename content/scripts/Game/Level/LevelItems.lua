@@ -1,22 +1,51 @@
 -- What the book level offers the player, panel by panel; the first entry of
--- each list is the choice a panel makes when it opens.
+-- each list is the choice a panel makes when it opens. The stickers and the
+-- papers are rows of the configuration database, so that a content update can
+-- add to them; the rest ships with the scripts.
 local LevelItems = class("Game.LevelItems")
 
-LevelItems.papers = {
-    {material = "paper_cream", colourable = 1},
-    {material = "paper_grid", colourable = 0},
-    {material = "paper_lined", colourable = 0},
-    {material = "paper_kraft", colourable = 1},
-    {material = "paper_floral", colourable = 0},
-}
+local StickerRow = class("Game.StickerRow", {fields = {{"id", "int"}, {"name", "string"}}})
+StickerRow.__table = "sticker"
+
+local PaperRow = class("Game.PaperRow", {fields = {{"id", "int"}, {"material", "string"}, {"colourable", "int"}}})
+PaperRow.__table = "paper"
+
+-- The rows of a table in the order of their ids; none without the database (it is reported).
+local function Rows(row)
+    if not DataSqlite.Open() then
+        return {}
+    end
+    local rows = Query(DataSqlite.DB(), row):ToList()
+    table.sort(rows, function(a, b) return a.id < b.id end)
+    return rows
+end
+
+-- The stickers of the tray by picture name, read once per script domain.
+function LevelItems.Stickers()
+    if not LevelItems.stickers then
+        LevelItems.stickers = {}
+        for _, row in ipairs(Rows(StickerRow)) do
+            LevelItems.stickers[#LevelItems.stickers + 1] = row.name
+        end
+    end
+    return LevelItems.stickers
+end
+
+-- The papers of the picker: {material, colourable}, read once per script domain.
+function LevelItems.Papers()
+    if not LevelItems.papers then
+        LevelItems.papers = {}
+        for _, row in ipairs(Rows(PaperRow)) do
+            LevelItems.papers[#LevelItems.papers + 1] = {material = row.material, colourable = row.colourable}
+        end
+    end
+    return LevelItems.papers
+end
+
 LevelItems.tapes = {
     {icon = "tape_stripes", shape = "1"}, {icon = "tape_dots", shape = "2"},
     {icon = "tape_hearts", shape = "3"}, {icon = "tape_gingham", shape = "1"},
     {icon = "tape_leaves", shape = "2"}, {icon = "tape_stars", shape = "3"},
-}
-LevelItems.stickers = {
-    "cat", "bird", "butterfly", "cloud", "daisy", "envelope", "heart", "house",
-    "leaf", "moon", "mushroom", "rainbow", "star", "strawberry", "sun", "teacup",
 }
 LevelItems.flowers = {"flower_daisy", "flower_fern", "flower_lavender", "flower_rose"}
 LevelItems.titles = {

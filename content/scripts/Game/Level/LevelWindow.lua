@@ -128,6 +128,27 @@ function LevelWindow:Close()
     end
     self.listeners = {}
     self.ui = nil
+    for _, asset in pairs(self.loadedPictures or {}) do
+        asset:Release()
+    end
+    self.loadedPictures = nil
+end
+
+-- The sprite of a choice's picture: the canvas's own, else the picture of that
+-- name from the "Textures" group (a sticker that a content update brought has
+-- none in the canvas). Loaded pictures are held until the window closes.
+function LevelWindow:Picture(name)
+    local own = self.ui.pictures:FindChild(name)
+    if own then
+        return own:GetComponent(Image).sprite
+    end
+    self.loadedPictures = self.loadedPictures or {}
+    local asset = self.loadedPictures[name] or Oru.AssetBundleManager.LoadResource("Textures", name, "Sprite")
+    if not asset then
+        return nil
+    end
+    self.loadedPictures[name] = asset
+    return asset.asset
 end
 
 -- The buttons. A press that repeats within the gap, or one on a button the
@@ -182,7 +203,7 @@ function LevelWindow:OnNextButton(on)
     self.paperOffered = true
     self.panel = "paper"
     local papers = {}
-    for i, paper in ipairs(Items.papers) do
+    for i, paper in ipairs(Items.Papers()) do
         local info = PaperInfo()
         info.isLock = false
         info.isSelect = paper.colourable
@@ -282,7 +303,7 @@ function LevelWindow:Layers()
 end
 
 function LevelWindow:AddSticker(index)
-    Oru.CrossCtxEvtManager.PubEvt("StickerCreateEvent", Items.stickers[index])
+    Oru.CrossCtxEvtManager.PubEvt("StickerCreateEvent", Items.Stickers()[index])
 end
 
 function LevelWindow:AddFlower(index)
@@ -448,7 +469,7 @@ function LevelWindow:Choices()
     if self.panel == "composite" and self.tab == "tape" then
         for i, tape in ipairs(Items.tapes) do add(tape.icon, function(w) w:ChooseTape(i) end) end
     elseif self.panel == "composite" and self.tab == "sticker" then
-        for i, name in ipairs(Items.stickers) do add(name, function(w) w:AddSticker(i) end) end
+        for i, name in ipairs(Items.Stickers()) do add(name, function(w) w:AddSticker(i) end) end
     elseif self.panel == "composite" and self.tab == "flower" then
         for i, name in ipairs(Items.flowers) do add(name, function(w) w:AddFlower(i) end) end
     elseif self.panel == "composite" and self.tab == "seal" then
@@ -654,7 +675,7 @@ function LevelWindow:RefreshPanel(ui)
         if choice then
             slot.icon:SetActive(choice[1] ~= nil)
             if choice[1] then
-                slot.picture.sprite = ui.pictures:FindChild(choice[1]):GetComponent(Image).sprite
+                slot.picture.sprite = self:Picture(choice[1])
                 slot.picture.color = choice[3] or PLAIN
             end
             slot.caption.text = choice[4] or ""
@@ -770,7 +791,7 @@ function LevelWindow:OnLevelDone()
     self.panel = nil
     self.finishEnabled = false
     if not self.photo then self:TakePhoto() end
-    SceneManager.LoadScene(SHOW_SCENE)
+    LoadingManager.LoadScene(SHOW_SCENE, function(_) end, function(_) end)
 end
 
 function LevelWindow:SavePhoto()

@@ -18,9 +18,16 @@ class Renderer;
 /// Needs the window's GL context current. Main thread only.
 namespace RenderSystem {
 
-/// The framebuffer cameras without a target draw into, and its size: the
-/// screen the game sees. The window sets it.
-void SetScreen(unsigned framebuffer, glm::ivec2 size);
+/// The framebuffer cameras without a target draw into, its size and its
+/// multisampling: the screen the game sees. The window sets it.
+///
+/// On a screen without multisampling, the first camera of a frame that clears
+/// the whole screen keeps what its opaque draws made. The next frame draws
+/// again only where something of them changed (a renderer moved, a mesh, a
+/// material or a shadow changed) and copies the rest, then draws what blends
+/// over it as usual: the same pixels for much less work on a software
+/// rasteriser, whose every shaded pixel costs processor time.
+void SetScreen(unsigned framebuffer, glm::ivec2 size, int samples);
 glm::ivec2 ScreenSize();
 
 /// Draws one frame of every camera and the overlays.
@@ -32,6 +39,7 @@ struct Statistics {
     int drawCalls = 0;
     int programChanges = 0;
     int shadowCasters = 0;
+    int keptPixels = 0;  ///< copied from the kept opaque picture rather than drawn again
 };
 /// Counts since the last RenderFrame began.
 const Statistics& Counters();
