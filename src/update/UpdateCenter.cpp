@@ -369,7 +369,12 @@ void UpdateCenter::DownloadFinish(const std::string& filePath, const ErrorPtr& e
     }
     if (install) {
         CrossCtxEvtManager::PubNoArgEvt(CommonConst::START_UNZIP);
-        CompleteInstallation();  // the stage starts empty
+        // The stage starts empty. A plan that still cannot be completed stays
+        // as it is: staging over it would switch in a mix of two updates.
+        if (!CompleteInstallation()) {
+            PublishSwitchFailed();
+            return;
+        }
         m_removed.clear();
         StartNextUnzip();
     } else {
@@ -409,7 +414,10 @@ void UpdateCenter::StepUnzip() {
     auto job = FileHelper::FileCoper::Create(content->FullFilePath(), StagedFiles() + content->Url(),
                                              content->State());
     job->SetCanMove(false);  // the download folder keeps its copy until the update is complete
-    job->Start(kManifestName, [this, alive](FileHelper::FileCoper&, const ErrorPtr& error) {
+    // The job skips every file whose name begins with the ignored name; only
+    // the manifest itself waits for the switch, so only it is named.
+    std::string ignored = content->Url() == kManifestName ? kManifestName : "";
+    job->Start(ignored, [this, alive](FileHelper::FileCoper&, const ErrorPtr& error) {
         if (alive.lock()) {
             FileCoperFinish(error);
         }
@@ -453,18 +461,22 @@ void UpdateCenter::InstallFinished(const ErrorPtr& error, bool fromUnzip) {
     bool moved = MoveMeta();
     Console::Warning(std::string("最终") + TrueFalse(moved));
     if (!moved) {
-        // Nothing was switched in: the old version stays, and saying
-        // "unzipFinish" would report the failure as success.
-        auto failure = std::make_shared<Error>();
-        failure->Domain = ErrorDomain::Update;
-        failure->Code = kSwitchFailed;
-        failure->Description = std::string(kManifestName) + ": the update could not be switched in";
-        CrossCtxEvtManager::PubEvt(kUpdateFailedEvent, failure);
+        // Not switched in whole: saying "unzipFinish" would report the
+        // failure as success.
+        PublishSwitchFailed();
         return;
     }
     std::error_code code;
     fs::remove_all(PathHelper::DownloadPath(), code);
     CrossCtxEvtManager::PubNoArgEvt(CommonConst::UNZIP_FINISH);
+}
+
+void UpdateCenter::PublishSwitchFailed() {
+    auto failure = std::make_shared<Error>();
+    failure->Domain = ErrorDomain::Update;
+    failure->Code = kSwitchFailed;
+    failure->Description = std::string(kManifestName) + ": the update could not be switched in";
+    CrossCtxEvtManager::PubEvt(kUpdateFailedEvent, failure);
 }
 
 bool UpdateCenter::MoveMeta() {
@@ -538,10 +550,12 @@ bool UpdateCenter::CompleteInstallation() {
             fs::remove(data / path, code);
         }
     }
-    if (!whole) {
-        return false;  // the next start tries again; the old manifest still stands
-    }
-    if (fs::exists(files / kManifestName, code) && !PutInPlace(files / kManifestName, data / kManifestName)) {
+    // The plan stays until every file is in place: the next start goes on
+    // with it. The old manifest stands until then.
+    if (!whole || (fs::exists(files / kManifestName, code) &&
+                   !PutInPlace(files / kManifestName, data / kManifestName))) {
+        Console::Error("update: the switch stopped part way; its plan in " + stage.string() +
+                       " is kept and the next start completes it");
         return false;
     }
     fs::remove_all(stage, code);

@@ -149,6 +149,8 @@ public:
     void DownloadFinish(const std::string& filePath, const ErrorPtr& error);
     void UnzipFinish(Unzip& unzip, const ErrorPtr& error);
     void FileCoperFinish(const ErrorPtr& error);
+    /// "updateFailed" with kSwitchFailed: the update is not switched in whole.
+    static void PublishSwitchFailed();
     bool MoveMeta();
     void SetState(EnumUpdateStep step) { m_curStep = step; }
     EnumUpdateStep State() const { return m_curStep; }

@@ -29,6 +29,7 @@
 #include "net/Reachability.h"
 #include "script/host/HotfixManager.h"
 #include "script/lua/ModuleImage.h"
+#include "update/UpdateCenter.h"
 #include "update/http/HttpDownloadTask.h"
 
 namespace fs = std::filesystem;
@@ -180,6 +181,33 @@ TEST_F(StartupTest, ADataFolderThatCannotBeWrittenStillStartsTheGame) {
     // No file there; the log file stays open for the process, so an earlier
     // start-up in this process may still hold its own.
     EXPECT_FALSE(Log::FilePath().starts_with((root / "plain").string())) << Log::FilePath();
+}
+
+// A switch that stopped part way is finished by the next start; while it
+// cannot be, the start says so and keeps the plan for a later one.
+TEST_F(StartupTest, AnUpdateThatCannotBeSwitchedInWholeIsReportedAndKept) {
+    fs::path stage = Oru::UpdateCenter::StagePath();
+    fs::path live = Oru::PathHelper::DataPath();
+    fs::create_directories(stage / "files");
+    std::ofstream(stage / "plan") << "";
+    std::ofstream(stage / "files/a.txt") << "new a";
+    std::ofstream(stage / "files/b.txt") << "new b";
+    fs::create_directories(live / "b.txt/inside");  // a folder stands where the file must go
+    auto Text = [](const fs::path& path) {
+        std::ifstream file(path);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    TestSupport::ExpectFaults faults;
+    StartUp();
+    EXPECT_EQ(heard, std::vector<std::string>{"entered 1"});
+    EXPECT_TRUE(faults.Contains("could not be switched in whole"));
+    EXPECT_TRUE(fs::exists(stage / "plan"));
+    EXPECT_EQ(Text(live / "a.txt"), "new a");
+
+    fs::remove_all(live / "b.txt");
+    EXPECT_TRUE(Oru::UpdateCenter::CompleteInstallation());
+    EXPECT_EQ(Text(live / "b.txt"), "new b");
+    EXPECT_FALSE(fs::exists(stage));
 }
 
 TEST_F(StartupTest, AFreshStartAfterTheWorldWasShutDownRunsTheStartUpAgain) {

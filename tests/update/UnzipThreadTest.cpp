@@ -120,7 +120,13 @@ TEST_F(UnzipThreadTest, BombsAndSizeLiesAreRefusedAndLeaveNothing) {
         std::uint32_t declared;
         std::string failure;
     };
+    ZipEntries manySmall{{"fine.txt", "ok"}};
+    for (int i = 0; i < 50; ++i) {  // each under the size that is free of the ratio
+        manySmall.emplace_back("zeros" + std::to_string(i) + ".bin",
+                               std::string(Unzip::kRatioFreeBytes, '\0'));
+    }
     const Case cases[] = {
+        {"many small bombs", manySmall, ZipCompression::kDeflate, "", 0, "would grow"},
         {"a bomb",
          {{"fine.txt", "ok"}, {"zeros.bin", std::string(64 << 20, '\0')}},
          ZipCompression::kDeflate,

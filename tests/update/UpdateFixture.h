@@ -14,6 +14,7 @@
 
 #include "core/events/EventBuses.h"
 #include "core/log/Console.h"
+#include "core/time/Runloop.h"
 #include "data/files/PathHelper.h"
 #include "engine/base/Value.h"
 #include "engine/os/Application.h"
@@ -38,6 +39,7 @@ protected:
         Engine::Time::SetClock([this] { return m_now; });
         Engine::Frame::Step();
         Oru::Console::SetSink([](Oru::Console::Level, std::string_view) {});
+        SkipWithoutTheRunLoop();
     }
     void TearDown() override {
         Oru::Console::SetSink(nullptr);
@@ -46,6 +48,17 @@ protected:
         TempFolderTest::TearDown();
     }
 
+    /// The tests named for threads wait for results that workers send through
+    /// the run loop, which closes for the process once a world reset destroyed
+    /// it: after another such test in the same process they cannot run.
+    static void SkipWithoutTheRunLoop() {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        if (Oru::Runloop::Closed() && name.find("Thread") != std::string::npos) {
+            GTEST_SKIP() << name
+                         << ": an earlier test closed the run loop for this process; run it on its own";
+        }
+    }
     void Step() {
         m_now += 1.0 / 60;
         Engine::Frame::Step();

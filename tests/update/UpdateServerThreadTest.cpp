@@ -227,4 +227,49 @@ TEST_F(UpdateServerThreadTest, AnswersWithoutLengthAndRangesInPiecesAreAccepted)
     }
 }
 
+// Only the manifest at the top is held back for the switch: plain files whose
+// names merely look like it are content like any other.
+TEST_F(UpdateServerThreadTest, FilesNamedLikeTheManifestAreInstalled) {
+    Write(content / "notes/meta.json.txt", "notes v1");
+    ResManifest::Publish(content.string(), 1);
+    InstallAsReleased(content);
+    Write(served() / "notes/meta.json.txt", "notes v2");
+    Write(served() / "extra/meta.json.bak", "new in v2");
+    Write(served() / "extra/meta.json", "a page's own description");
+    ResManifest::Publish(served().string(), 2);
+    FolderServer server(served(), "");
+    EventLog log;
+    ASSERT_TRUE(DriveUpdate(server.Url("/meta.json"), log));
+    EXPECT_EQ(Differences(Content(), Installed(served())), std::vector<std::string>{});
+    EXPECT_EQ(Read(DataPath() / "notes/meta.json.txt"), "notes v2");
+}
+
+// A rename that fails in the middle of the switch: the update says so, its
+// plan stays, a later update of the same run stages nothing over it, and the
+// next start, once the way is clear, completes it.
+TEST_F(UpdateServerThreadTest, ASwitchThatStopsPartWayIsKeptForTheNextStart) {
+    fs::path blocker = DataPath() / "Settings/config.db";
+    fs::remove(blocker);
+    fs::create_directories(blocker / "inside");  // a folder stands where the new database must go
+    fs::path plan = fs::path(UpdateCenter::StagePath()) / "plan";
+    FolderServer server(served(), "");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EventLog log;
+        EXPECT_FALSE(DriveUpdate(server.Url("/meta.json"), log));
+        EXPECT_FALSE(log.Has("unzipFinish"));
+        auto failed = log.Last("updateFailed").AsRecord<Error>();
+        ASSERT_TRUE(failed);
+        EXPECT_EQ(failed->Code, UpdateCenter::kSwitchFailed);
+        EXPECT_TRUE(fs::exists(plan));
+        if (attempt == 1) {
+            EXPECT_EQ(log.Count("keepUnzip"), 0) << "staged over a plan still standing";
+        }
+    }
+    fs::remove_all(blocker);
+    EXPECT_TRUE(UpdateCenter::CompleteInstallation());
+    EXPECT_EQ(Differences(Content(), Installed(served())), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(UpdateCenter::StagePath()));
+}
+
 }  // namespace

@@ -40,8 +40,12 @@ void CompIniter::StartGame() {
     }
     SetCurLanguage();
     OpenLogFile();
-    // An update cut off while it was switched in is finished before anything reads the content.
-    Oru::UpdateCenter::CompleteInstallation();
+    // An update cut off while it was switched in is finished before anything
+    // reads the content. One that still cannot be finished leaves the game on
+    // a mix of two versions until a later start finishes it: that is a fault.
+    if (!Oru::UpdateCenter::CompleteInstallation()) {
+        Engine::Fault::Report("update", "an installed update could not be switched in whole");
+    }
     Engine::WorkerPool::Shared().SetLimits(kWorkerThreads, kIoThreads);
     Engine::Application::SetTargetFrameRate(kFrameRate);
     AddPersistentServices();

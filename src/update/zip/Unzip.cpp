@@ -250,6 +250,7 @@ bool Unzip::IsIgnored(const std::string& name) const {
 
 bool Unzip::CheckArchive() {
     std::uint64_t declared = 0;
+    std::uint64_t packedTotal = 0;
     zip_int64_t count = zip_get_num_entries(m_zipFile, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
@@ -274,6 +275,13 @@ bool Unzip::CheckArchive() {
             return false;
         }
         declared += size;
+        packedTotal += packed;
+    }
+    // Many small entries, each under the allowance, make a bomb as well.
+    if (declared > kRatioFreeTotalBytes && (declared - kRatioFreeTotalBytes) / kMaxRatio > packedTotal) {
+        RecordError(0, m_srcZipPath + ": refused, " + std::to_string(packedTotal) +
+                           " bytes that would grow to " + std::to_string(declared));
+        return false;
     }
     std::error_code code;
     fs::space_info space = fs::space(m_destPath, code);

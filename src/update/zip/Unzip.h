@@ -56,10 +56,10 @@ private:
 ///
 /// An archive is refused, before anything is written, when an entry's name is
 /// absolute or climbs out of the folder, when what it declares does not fit in
-/// the free space with a margin, or when an entry would grow more than
-/// kMaxRatio times (a bomb). An entry that reads more or fewer bytes than it
-/// declares is refused while it is written. A refused archive leaves none of
-/// its files behind. Ignored names are matched exactly.
+/// the free space with a margin, or when an entry, or all of them together,
+/// would grow more than kMaxRatio times (a bomb). An entry that reads more or
+/// fewer bytes than it declares is refused while it is written. A refused
+/// archive leaves none of its files behind. Ignored names are matched exactly.
 ///
 /// Progress and the one finish run on the main thread. Make it with Create: it
 /// keeps itself alive until its finish has run. The archive file itself is
@@ -71,6 +71,8 @@ public:
     static constexpr std::uint64_t kMaxRatio = 200;
     /// Entries up to this size are not held to the ratio.
     static constexpr std::uint64_t kRatioFreeBytes = 1 << 20;
+    /// What the whole archive may grow beyond kMaxRatio times its compressed size.
+    static constexpr std::uint64_t kRatioFreeTotalBytes = 16 << 20;
     /// Free space kept beyond what the archive declares.
     static constexpr std::uint64_t kFreeSpaceMargin = 16 << 20;
 
@@ -84,7 +86,7 @@ public:
     Unzip(const Unzip&) = delete;
     Unzip& operator=(const Unzip&) = delete;
 
-    /// Skips entries whose names begin with the ignored name, opens the
+    /// Skips the entry named exactly as the ignored name, opens the
     /// archive and extracts it on the worker pool.
     void Start(const std::string& ignoreFileName, OnUnzipFinish finishCallback,
                OnUnzipProgress progressCallback = nullptr);
