@@ -76,6 +76,7 @@ protected:
     void TearDown() override {
         TestSupport::ResetWorld();
         Time::SetClock(nullptr);
+        TestSupport::ForgetAssets();
         Resources::UnmountAll();
         m_window.reset();
         std::filesystem::remove_all(m_data);
