@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include "data/assets/AssetBundleManager.h"
+#include "data/assets/Assets.h"
+#include "data/assets/Bundle.h"
 #include "engine/base/Fault.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
@@ -35,6 +38,17 @@ bool ExpectFaults::Contains(const std::string& text) const {
 void ResetWorld() {
     Engine::SceneManager::Shutdown();
     Engine::Input::Reset();
+}
+
+void ForgetAssets() {
+    Oru::Bundles::ClearCahe();
+    Oru::Assets::assets.clear();
+    Oru::Assets::s_ignoreList.clear();
+    Oru::Assets::manifest = {};
+    Oru::Bundles::manifest = nullptr;
+    Oru::AssetBundleManager::s_loadedAssets.clear();
+    Oru::AssetBundleManager::s_loadedTexture.clear();
+    Oru::AssetBundleManager::ClearResPathCache();
 }
 
 }  // namespace TestSupport

@@ -30,4 +30,10 @@ bool ExpectingFaults();
 /// held, so that each test starts from an empty world with nothing pressed.
 void ResetWorld();
 
+/// Forgets everything the asset door loaded or resolved (its records, their
+/// bundles and both manifests, the loads by group and name, the paths of the
+/// asset map), so that the next test reads its content afresh from the sources
+/// it mounts, even where a path is the same as the last test's.
+void ForgetAssets();
+
 }  // namespace TestSupport

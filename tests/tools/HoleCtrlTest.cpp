@@ -109,6 +109,10 @@ TEST_F(HoleCtrlTest, AShapeChosenAgainAppliesToTheHolesNotYetPunched) {
     Confirm();
     EXPECT_TRUE(Trigger(0)->holeObjList[0]->ActiveSelf()) << "the first hole stays a circle";
     EXPECT_FALSE(Trigger(0)->holeObjList[1]->ActiveSelf());
+    EXPECT_EQ(Trigger(0)->m_name, "circle");
+    for (const Ref<Node>& tip : Trigger(0)->holeTipList) {
+        EXPECT_FALSE(tip->ActiveSelf()) << tip->Name() << ": no outline over the punched hole";
+    }
     EXPECT_TRUE(Trigger(1)->holeTipList[1]->ActiveSelf()) << "the next shows the star's outline";
     StepFor(punch->moveToHoleTime + 0.1);
     Tap();

@@ -131,8 +131,8 @@ protected:
         TestSupport::ResetWorld();
         Time::SetTimeScale(1);
         Time::SetClock(nullptr);
-        // The names this test's asset map resolved lead into its own folder.
-        Oru::AssetBundleManager::ClearResPathCache();
+        // What this test's asset map resolved and loaded came from its own folder.
+        TestSupport::ForgetAssets();
         Resources::UnmountAll();
         Screen::SetSize(Screen::kDesignSize);
         std::filesystem::remove_all(m_folder);
@@ -164,7 +164,7 @@ protected:
         std::string map = "{";
         for (const auto& [key, path] : m_assets) {
             map.append(map.size() > 1 ? ", \"" : "\"").append(key);
-            map.append("\": [\"Assets/Resources/").append(path).append("\"]");
+            map.append("\": [\"").append(path).append("\"]");
         }
         Write("buildInfo.json", map + "}");
         Oru::PathHelper::Init(Oru::EnumI18nType::kDefault);

@@ -51,6 +51,7 @@ protected:
     void TearDown() override {
         TestSupport::ResetWorld();
         window.reset();
+        TestSupport::ForgetAssets();
         Resources::UnmountAll();
         Time::SetClock(nullptr);
     }

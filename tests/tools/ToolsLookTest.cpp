@@ -76,6 +76,7 @@ protected:
     void TearDown() override {
         TestSupport::ResetWorld();
         Time::SetClock(nullptr);
+        TestSupport::ForgetAssets();
         Resources::UnmountAll();
         m_window.reset();
         std::filesystem::remove_all(m_data);
@@ -318,6 +319,10 @@ TEST_F(ToolsLookTest, TheHolePunchPunchesEveryHoleInTurn) {
     auto* first = holes[0]->GetComponent<HoleTrigger>();
     EXPECT_TRUE(first->holeObjList[1]->ActiveSelf()) << "a punched hole keeps its shape";
     EXPECT_FALSE(first->holeObjList[2]->ActiveSelf());
+    EXPECT_EQ(first->m_name, "heart");
+    for (const Ref<Node>& tip : first->holeTipList) {
+        EXPECT_FALSE(tip->ActiveSelf()) << tip->Name() << ": and shows no outline over it";
+    }
     StepFor(1);
     EXPECT_DOUBLE_EQ(PayloadsOf("showCurrentProgress").back().AsDouble(), 1.0);
     EXPECT_EQ(CountOf("GetKeyEvent"), 1);
