@@ -15,7 +15,9 @@ Runloop* Runloop::Instance() {
     if (Runloop* alive = s_instance.Get(); alive && !alive->IsDestroying()) {
         return alive;
     }
-    // Worker results must reach the main thread whatever scene is loaded.
+    // Worker results must reach the main thread whatever scene is loaded, so
+    // the run loop made here is kept across scene loads: one that went with
+    // its scene would close the queue for the rest of the process.
     Engine::Node* node = Engine::Node::Create("Runloop");
     Engine::DontDestroyOnLoad(node);
     node->AddComponent<Runloop>();

@@ -101,6 +101,8 @@ bool FileHelper::CreateNewFolder(const std::string& path) {
 }
 
 bool FileHelper::CreateNewFolder(const std::string& parentsPath, const std::string& newFolderName) {
+    // Joined with '/', the separator of this platform's paths ('\\' would
+    // become part of the folder's name here).
     return CreateNewFolder(fmt::format("{}/{}", parentsPath, newFolderName));
 }
 
