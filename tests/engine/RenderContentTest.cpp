@@ -329,7 +329,8 @@ TEST_F(ContentTest, GltfFromOtherToolsIsReadOrRefusedWithTheReason) {
     Write("models/quantized.gltf", file(R"("extensionsUsed": ["KHR_mesh_quantization"],
         "extensionsRequired": ["KHR_mesh_quantization"],)",
                                         5122, true));
-    const Mesh& mesh = *Resources::Load<Model>("models/quantized.gltf")->meshes[0];
+    const std::shared_ptr<Model> quantized = Resources::Load<Model>("models/quantized.gltf");
+    const Mesh& mesh = *quantized->meshes[0];
     EXPECT_EQ(mesh.Positions()[1], Vector3(-1, 0, 1));  // x mirrored
     EXPECT_EQ(mesh.Positions()[2], Vector3(0, -1, 1));  // -32768 reads as -1
 
