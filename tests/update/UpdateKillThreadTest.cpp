@@ -186,8 +186,9 @@ TEST_F(UpdateKillThreadTest, KilledAndStartedAgainTheDataFolderEndsAsServed) {
     EXPECT_EQ(Differences(Content(), Installed(served)), std::vector<std::string>{});
 
     // Each file's requests, in the order they began, ask for ever later bytes:
-    // what was had is kept. (The log is in the order requests ended; a killed
-    // client's request may end after its successor's.)
+    // what was had is kept, unless a partial file that fails its check is
+    // dropped and fetched again from the start. (The log is in the order
+    // requests ended; a killed client's request may end after its successor's.)
     std::map<std::string, std::vector<std::pair<double, long>>> starts;
     std::ifstream access(server.Log());
     std::string line;
@@ -207,9 +208,11 @@ TEST_F(UpdateKillThreadTest, KilledAndStartedAgainTheDataFolderEndsAsServed) {
     EXPECT_FALSE(starts.empty());
     for (auto& [uri, requests] : starts) {
         std::sort(requests.begin(), requests.end());
-        EXPECT_TRUE(std::is_sorted(requests.begin(), requests.end(), [](const auto& a, const auto& b) {
-            return a.second < b.second;
-        })) << uri;
+        for (std::size_t i = 1; i < requests.size(); ++i) {
+            const long from = requests[i].second;
+            EXPECT_TRUE(from == 0 || from >= requests[i - 1].second)
+                << uri << ": request " << i << " asks from " << from << " after " << requests[i - 1].second;
+        }
     }
 }
 
