@@ -35,6 +35,17 @@ protected:
         e.button.y = y;
         return e;
     }
+    /// The left button pressed at (10, 10), moved 10 to the right and let go.
+    static void PushDrag() {
+        Push(Button(SDL_MOUSEBUTTONDOWN, 10, 10));
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = 20;
+        move.motion.y = 10;
+        move.motion.xrel = 10;
+        Push(move);
+        Push(Button(SDL_MOUSEBUTTONUP, 20, 10));
+    }
 
     std::vector<InputEvent> events;
 };
@@ -102,14 +113,7 @@ TEST_F(WindowTest, PhoneRunsReportTheMouseAsAFinger) {
     WindowOptions options = Headless();
     options.mouseAsTouch = true;
     Window window(options);
-    Push(Button(SDL_MOUSEBUTTONDOWN, 10, 10));
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = 20;
-    move.motion.y = 10;
-    move.motion.xrel = 10;
-    Push(move);
-    Push(Button(SDL_MOUSEBUTTONUP, 20, 10));
+    PushDrag();
     window.PollEvents();
     std::vector<InputEvent::Kind> kinds;
     for (const InputEvent& e : events) {
@@ -126,14 +130,7 @@ TEST_F(WindowTest, PhoneRunsPutASecondFingerDownWhileCtrlIsHeld) {
     options.mouseAsTouch = true;
     Window window(options);
     SDL_SetModState(KMOD_LCTRL);
-    Push(Button(SDL_MOUSEBUTTONDOWN, 10, 10));
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = 20;
-    move.motion.y = 10;
-    move.motion.xrel = 10;
-    Push(move);
-    Push(Button(SDL_MOUSEBUTTONUP, 20, 10));
+    PushDrag();
     window.PollEvents();
     SDL_SetModState(KMOD_NONE);
     using K = InputEvent::Kind;

@@ -61,15 +61,6 @@ struct Player {
 class LevelPlayTest : public PlayTest::LevelSession, public testing::WithParamInterface<Player> {
 protected:
     void SetUp() override { Boot(GetParam().phone, GetParam().level); }
-    /// Types as a keyboard does: one text event per character.
-    static void Type(const std::string& text) {
-        for (char c : text) {
-            Engine::InputEvent event;
-            event.kind = Kind::Text;
-            event.text = std::string(1, c);
-            Engine::InputEvents::Dispatch(event);
-        }
-    }
     /// Draws the screen and keeps it as build/screenshots/level-NN-name.png.
     void Shot(const std::string& name) override {
         if (leaveAt != kToTheEnd) {

@@ -134,6 +134,15 @@ void LevelSession::Key(Kind kind, Engine::Key key) {
     Engine::InputEvents::Dispatch(event);
 }
 
+void LevelSession::Type(const std::string& text) {
+    for (char c : text) {
+        Engine::InputEvent event;
+        event.kind = Kind::Text;
+        event.text = std::string(1, c);
+        Engine::InputEvents::Dispatch(event);
+    }
+}
+
 void LevelSession::Click(Vector2 at) {
     Press(Kind::MouseMove, at);
     Step();

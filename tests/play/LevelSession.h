@@ -58,6 +58,8 @@ protected:
     /// A touch of any finger, on either kind of device.
     static void Touch(Kind kind, long finger, Vector2 at);
     static void Key(Kind kind, Engine::Key key);
+    /// Types as a keyboard does: one text event per character.
+    static void Type(const std::string& text);
     void Click(Vector2 at);
     /// Moves a pressed pointer from `from` to `to` in `steps` frames and lifts
     /// it there; `frame` steps each frame, a plain Step when none is given.

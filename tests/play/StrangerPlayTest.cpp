@@ -120,14 +120,6 @@ protected:
             Run(0.5);
         }
     }
-    static void Type(const std::string& text) {
-        for (char c : text) {
-            Engine::InputEvent event;
-            event.kind = Kind::Text;
-            event.text = std::string(1, c);
-            Engine::InputEvents::Dispatch(event);
-        }
-    }
     void Keep(const std::string& line) {
         Engine::RenderSystem::RenderFrame();
         char number[16];
