@@ -82,6 +82,14 @@ protected:
         Oru::CrossCtxEvtManager::PubEvt("CreateSelectPage", Engine::Value(papers));
     }
     static void Finish() { Oru::CrossCtxEvtManager::PubEvt("FinishStepEvent", Engine::Value()); }
+    /// Chooses the heart punch in the hole step's choice, a frame after the step began.
+    void ChooseHeartPunch() {
+        auto hole = std::make_shared<HoleInfo>();
+        hole->holeName = "heart";
+        hole->puncherName = "puncher_heart";
+        Step();
+        Oru::CrossCtxEvtManager::PubEvt("HoleShapeShow", Engine::Value(hole));
+    }
     /// Swipes the old page out and takes the first paper offered; true once
     /// the composite step has come.
     bool TearAndTakeAPaper() {
@@ -133,11 +141,7 @@ protected:
         if (!cut4) {
             return false;
         }
-        auto hole = std::make_shared<HoleInfo>();
-        hole->holeName = "heart";
-        hole->puncherName = "puncher_heart";
-        Step();
-        Oru::CrossCtxEvtManager::PubEvt("HoleShapeShow", Engine::Value(hole));
+        ChooseHeartPunch();
         Finish();
         for (int tap = 0; tap < 12 && director->GetCurIndex() == 6; ++tap) {
             Run(1.5);
@@ -267,11 +271,7 @@ TEST_F(LevelSceneTest, ALevelPlaysFromTheOpenBookToTheKeptBook) {
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1);
 
     // The hole punch: a shape, the confirmation, and a tap per hole.
-    auto hole = std::make_shared<HoleInfo>();
-    hole->holeName = "heart";
-    hole->puncherName = "puncher_heart";
-    Step();
-    Oru::CrossCtxEvtManager::PubEvt("HoleShapeShow", Engine::Value(hole));
+    ChooseHeartPunch();
     Finish();
     // Another model chosen but not confirmed stays hidden: the punch goes on without its animation.
     auto star = std::make_shared<HoleInfo>();
